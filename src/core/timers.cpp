@@ -1,0 +1,80 @@
+#include "core/timers.h"
+
+namespace kelvaro {
+namespace {
+
+struct TimerRow {
+  const char* name;
+  std::uint32_t interval;
+  bool enabled;
+};
+
+constexpr std::array<TimerRow, kTimerCount> kTable{{
+    {"DXTimer", 30, true},
+    {"TimerDice", 100, true},
+    {"TimerComputer", 2500, false},
+    {"TimerTradeAnim", 1, true},
+    {"Timer_Build", 2000, false},
+    {"Timer_Mortgage", 2000, false},
+    {"Timer_Propose", 2000, false},
+    {"TimerChangeSkin", 500, false},
+    {"TimerConnect", 300, false},
+    {"Timer_Chat", 5000, false},
+    {"Timer_Logo", 6000, false},
+}};
+
+}  // namespace
+
+const char* TimerName(TimerId id) { return kTable[id].name; }
+
+TimerSet::TimerSet() {
+  for (int i = 0; i < kTimerCount; ++i) {
+    timers_[i].interval = kTable[i].interval;
+    timers_[i].enabled = kTable[i].enabled;
+    timers_[i].due = kTable[i].interval;
+  }
+  RememberPauseSet();
+}
+
+void TimerSet::SetEnabled(TimerId id, bool on) {
+  Timer& t = timers_[id];
+  if (t.enabled == on) return;
+  t.enabled = on;
+  if (on) t.due = now_ + t.interval;
+}
+
+void TimerSet::SetInterval(TimerId id, std::uint32_t ms) {
+  Timer& t = timers_[id];
+  if (t.interval == ms) return;
+  t.interval = ms;
+  t.due = now_ + ms;
+}
+
+std::optional<TimerSet::Millis> TimerSet::NextDue() const {
+  std::optional<Millis> best;
+  for (const Timer& t : timers_) {
+    if (t.enabled && (!best || t.due < *best)) best = t.due;
+  }
+  return best;
+}
+
+void TimerSet::RememberPauseSet() {
+  for (int i = 0; i < kPauseSetSize; ++i) remembered_[i] = timers_[i].enabled;
+}
+
+void TimerSet::Deactivate() {
+  if (paused_) return;
+  paused_ = true;
+  for (int i = 0; i < kPauseSetSize; ++i) {
+    remembered_[i] = timers_[i].enabled;
+    SetEnabled(static_cast<TimerId>(i), false);
+  }
+}
+
+void TimerSet::Activate() {
+  if (!paused_) return;
+  paused_ = false;
+  for (int i = 0; i < kPauseSetSize; ++i) SetEnabled(static_cast<TimerId>(i), remembered_[i]);
+}
+
+}  // namespace kelvaro

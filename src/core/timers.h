@@ -1,0 +1,100 @@
+// The main window's eleven timers, run on a clock that the owner advances: the
+// window loop from real time, tests and the simulator from a virtual clock.
+//
+// Firing order: when an advance passes several due times, timers fire one at a
+// time in order of their due time; timers due at the same instant fire in the
+// order of TimerId (DXTimer first, Timer_Logo last). A handler that starts,
+// stops or re-times a timer takes effect before the next firing is chosen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace kelvaro {
+
+enum TimerId : int {
+  DXTimer,
+  TimerDice,
+  TimerComputer,
+  TimerTradeAnim,
+  Timer_Build,
+  Timer_Mortgage,
+  Timer_Propose,
+  TimerChangeSkin,
+  TimerConnect,
+  Timer_Chat,
+  Timer_Logo,
+  kTimerCount
+};
+
+// All timers but Timer_Logo pause while the program is in the background.
+inline constexpr int kPauseSetSize = 10;
+
+const char* TimerName(TimerId id);
+
+class TimerSet {
+ public:
+  using Millis = std::uint64_t;
+
+  TimerSet();  // the table's intervals and start flags, clock at 0
+
+  Millis Now() const { return now_; }
+  bool Enabled(TimerId id) const { return timers_[id].enabled; }
+  std::uint32_t Interval(TimerId id) const { return timers_[id].interval; }
+
+  // Switching a timer on starts its countdown; switching on a running timer,
+  // or off a stopped one, changes nothing.
+  void SetEnabled(TimerId id, bool on);
+  void Start(TimerId id) { SetEnabled(id, true); }
+  void Stop(TimerId id) { SetEnabled(id, false); }
+  // A new interval restarts the countdown of a running timer; the same one
+  // changes nothing.
+  void SetInterval(TimerId id, std::uint32_t ms);
+
+  // Due time of the next firing, if any timer runs.
+  std::optional<Millis> NextDue() const;
+
+  // Fires every firing due up to and including `to`, then sets the clock to
+  // `to`. With `coalesce` a timer that has fallen behind by several intervals
+  // fires once, as window timers do after a stall; without it every interval
+  // fires (the simulator's exact time).
+  template <typename Fire>
+  void AdvanceTo(Millis to, Fire&& fire, bool coalesce = false) {
+    while (true) {
+      int next = -1;
+      for (int i = 0; i < kTimerCount; ++i) {
+        const Timer& t = timers_[i];
+        if (t.enabled && t.due <= to && (next < 0 || t.due < timers_[next].due)) next = i;
+      }
+      if (next < 0) break;
+      Timer& t = timers_[next];
+      if (t.due > now_) now_ = t.due;
+      t.due += t.interval == 0 ? 1 : t.interval;
+      if (coalesce && t.due <= to) t.due = to + (t.interval == 0 ? 1 : t.interval);
+      fire(static_cast<TimerId>(next));
+    }
+    if (to > now_) now_ = to;
+  }
+
+  // Remember the Enabled flag of each timer of the pause set (start-up).
+  void RememberPauseSet();
+  // The program went to the background: remember and stop the pause set.
+  void Deactivate();
+  // Back in front: give the pause set its remembered flags back.
+  void Activate();
+  bool Paused() const { return paused_; }
+
+ private:
+  struct Timer {
+    std::uint32_t interval = 0;
+    bool enabled = false;
+    Millis due = 0;
+  };
+  std::array<Timer, kTimerCount> timers_{};
+  std::array<bool, kPauseSetSize> remembered_{};
+  bool paused_ = false;  // a second deactivation must not forget the first
+  Millis now_ = 0;
+};
+
+}  // namespace kelvaro
