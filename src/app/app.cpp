@@ -1,0 +1,303 @@
+#include "app/app.h"
+
+#include <exception>
+#include <utility>
+
+#include "core/errors.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "platform/draw.h"
+
+namespace kelvaro {
+namespace {
+
+// The order in which the frame tick tests the screen states.
+constexpr std::array<TScreenState, 13> kTickOrder{
+    ssLogo,     ssMainMenu, ssNewGame, ssLocalSetup, ssMultiplayer, ssSessionList, ssHostSetup,
+    ssJoinGame, ssLobby,    ssOptions, ssBoard,      ssTrade,       ssBuild};
+
+const char* StateName(std::uint8_t state) {
+  switch (state) {
+    case ssMainMenu:
+      return "Main menu";
+    case ssBoard:
+      return "Board";
+    case ssTrade:
+      return "Trade";
+    case ssBuild:
+      return "Build";
+    case ssNewGame:
+      return "New game";
+    case ssLocalSetup:
+      return "Players";
+    case ssMultiplayer:
+      return "Multiplayer";
+    case ssSessionList:
+      return "Sessions";
+    case ssHostSetup:
+      return "Host a game";
+    case ssJoinGame:
+      return "Join a game";
+    case ssLobby:
+      return "Lobby";
+    case ssOptions:
+      return "Options";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
+    : host_(host), seed_(seed) {
+  game.AppFolder = appFolder.string();
+  game.shell = this;
+  // Until its data arrive, the logo's list is empty and draws nothing.
+  startup.LoadImageLists = [](App& app) {
+    const std::filesystem::path logo = ResolveIn(app.game.AppFolder, "Data\\data_11.il");
+    if (std::filesystem::exists(logo)) app.IL_Logo.LoadFromFile(logo);
+  };
+}
+
+App::~App() {
+  game.shell = &NullShell();
+}
+
+void App::RegisterScreen(TScreenState state, ScreenRoutines routines) {
+  screens_[state] = std::move(routines);
+}
+
+void App::SetTimerHandler(TimerId id, std::function<void(App&)> handler) {
+  timerHandlers_[id] = std::move(handler);
+}
+
+template <typename F>
+void App::Guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+void App::FormCreate() {
+  const auto step = [this](const std::function<void(App&)>& f) {
+    if (f) f(*this);
+  };
+  try {
+    game.Timers.RememberPauseSet();
+    // The window loop calls AppActivate and AppDeactivate from here on.
+    step(startup.NetworkDefaults);
+    step(startup.ResetDecks);
+    game.SkinName = "space";
+    game.Random.Seed(seed_);
+    ReadSettings(game);
+    step(startup.ReadHouseFile);
+    // The window stands at (0, 0) with its 800 x 600 surface already.
+    step(startup.ReadCoordinates);
+    step(startup.LoadImageLists);
+    NewGameSetup(game);
+    step(startup.LoadSkin);
+    game.CurrentPlayer = 1;
+    game.Timers.Start(Timer_Logo);
+    game.ScreenState = ssLogo;
+  } catch (const std::exception& e) {
+    ShowError(e.what(), true);
+  }
+}
+
+void App::ScreenRoutine(std::uint8_t state) {
+  if (state == ssIntro) {
+    IntroStep();
+    return;
+  }
+  if (state < screens_.size() && screens_[state].Tick) {
+    screens_[state].Tick(*this);
+  } else if (state == ssLogo) {
+    LogoScreen();
+  } else {
+    Placeholder(state);
+  }
+}
+
+void App::DXTimerTimer() {
+  if (game.ScreenState == ssIntro) ScreenRoutine(ssIntro);
+  // Each test reads the state afresh: a routine that changes it lets the new
+  // state's routine run in the same tick.
+  for (TScreenState state : kTickOrder) {
+    if (game.ScreenState == state) ScreenRoutine(state);
+  }
+  if (game.TokenMoving == 1 && stepToken) stepToken(*this);
+}
+
+void App::IntroStep() {
+  std::filesystem::path video =
+      ResolveIn(game.AppFolder, "Skins\\" + game.SkinName + "\\Video\\intro.avi");
+  if (!std::filesystem::exists(video)) {
+    video = ResolveIn(game.AppFolder, "Skins\\Space\\Video\\intro.avi");
+  }
+  if (std::filesystem::exists(video)) {
+    game.Timers.Stop(DXTimer);
+    if (host_.PlayIntroVideo(video)) return;
+  }
+  // No video, or none that plays: straight to the main menu.
+  host_.ShowIntroPlayer(false);
+  game.ScreenState = ssMainMenu;
+  game.Timers.Start(DXTimer);
+}
+
+void App::IntroVideoEnded() {
+  Guarded([this] {
+    host_.ShowIntroPlayer(false);
+    if (game.ScreenState == ssIntro) game.ScreenState = ssMainMenu;
+    game.Timers.Start(DXTimer);
+  });
+}
+
+void App::LogoScreen() {
+  surface.Fill(0);
+  DrawImage(surface, IL_Logo, 0, 0, 0);
+  FlipScreen(surface);
+}
+
+void App::Placeholder(std::uint8_t state) {
+  // A screen whose drawing is not here yet: its name on black.
+  surface.Fill(0);
+  const char* name = StateName(state);
+  if (*name) {
+    const int size = surface.FontSize;
+    const TColor font = surface.FontColor, brush = surface.BrushColor;
+    surface.FontSize = 16;
+    surface.FontColor = clGray;
+    surface.BrushColor = clBlack;
+    WriteText(surface, 40, 40, name);
+    surface.FontSize = size;
+    surface.FontColor = font;
+    surface.BrushColor = brush;
+  }
+  FlipScreen(surface);
+}
+
+void App::Timer_LogoTimer() {
+  host_.ShowIntroPlayer(true);
+  game.ScreenState = ssIntro;
+  game.Timers.Stop(Timer_Logo);
+}
+
+void App::OnTimer(TimerId id) {
+  if (ErrorShown()) return;  // the box holds the game until it is acknowledged
+  Guarded([this, id] {
+    if (id == DXTimer) {
+      DXTimerTimer();
+    } else if (id == Timer_Logo) {
+      Timer_LogoTimer();
+    } else if (timerHandlers_[id]) {
+      timerHandlers_[id](*this);
+    }
+  });
+}
+
+void App::DXDrawClick(int x, int y) {
+  if (ErrorShown()) {
+    switch (errors_.Click(x, y)) {
+      case ErrorBox::Result::CloseProgram:
+        host_.Close();
+        break;
+      case ErrorBox::Result::Dismissed:
+        if (ErrorShown()) errors_.Draw(surface, MouseX, MouseY);
+        break;
+      case ErrorBox::Result::None:
+        break;
+    }
+    return;
+  }
+  if (!game.Timers.Enabled(DXTimer)) return;
+  Guarded([this, x, y] {
+    switch (game.ScreenState) {
+      case ssLogo:
+        game.Timers.Stop(Timer_Logo);
+        game.ScreenState = ssMainMenu;
+        game.Timers.Start(DXTimer);
+        break;
+      case ssIntro:
+        host_.StopIntroVideo();
+        host_.ShowIntroPlayer(false);
+        game.ScreenState = ssMainMenu;
+        game.Timers.Start(DXTimer);
+        break;
+      default:
+        if (game.ScreenState < screens_.size() && screens_[game.ScreenState].Click) {
+          screens_[game.ScreenState].Click(*this, x, y);
+        }
+    }
+  });
+}
+
+void App::DXDrawMouseMove(int x, int y) {
+  MouseX = x;
+  MouseY = y;
+  if (ErrorShown()) {
+    errors_.Draw(surface, x, y);  // the OK button's highlight
+    return;
+  }
+  Guarded([this, x, y] {
+    // Back on the surface from an overlay panel: the frame runs again.
+    if (game.ScreenState == ssOptions || game.ScreenState == ssSessionList) {
+      game.Timers.Start(DXTimer);
+    }
+    if (game.ScreenState < screens_.size() && screens_[game.ScreenState].MouseMove) {
+      screens_[game.ScreenState].MouseMove(*this, x, y);
+    }
+  });
+}
+
+void App::KeyAcknowledge() {
+  if (!ErrorShown()) return;
+  if (errors_.Acknowledge() == ErrorBox::Result::CloseProgram) {
+    host_.Close();
+  } else if (ErrorShown()) {
+    errors_.Draw(surface, MouseX, MouseY);
+  }
+}
+
+void App::AppActivate() {
+  game.Timers.Activate();
+}
+
+void App::AppDeactivate() {
+  game.Timers.Deactivate();
+}
+
+void App::AdvanceClock(std::uint64_t now) {
+  if (ErrorShown()) return;
+  lastAdvance_ = now;
+  advancedOnce_ = true;
+  // Coalesced like window timers: one that fell behind fires once.
+  game.Timers.AdvanceTo(
+      now, [this](TimerId id) { OnTimer(id); }, true);
+}
+
+std::optional<std::uint64_t> App::NextWake() const {
+  if (ErrorShown()) return std::nullopt;
+  std::optional<std::uint64_t> due = game.Timers.NextDue();
+  if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
+    due = lastAdvance_ + kMinTimerStep;
+  }
+  return due;
+}
+
+void App::ShowError(const std::string& message, bool closeAfter) {
+  errors_.Push(message, closeAfter, surface);
+  errors_.Draw(surface, MouseX, MouseY);
+}
+
+void App::SetCursor(CursorKind kind) {
+  host_.SetCursor(kind);
+}
+
+void App::RedrawBoard() {
+  if (drawBoard) drawBoard(*this);
+}
+
+}  // namespace kelvaro

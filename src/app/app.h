@@ -1,0 +1,127 @@
+// The main window's logic without the window: start-up, the frame tick, the
+// timers, clicks and mouse moves by screen state, activation, and the error
+// box. The SDL loop feeds it events and real time; tests feed it directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/error_box.h"
+#include "core/game.h"
+#include "platform/image_list.h"
+#include "platform/sprites.h"
+#include "platform/surface.h"
+
+namespace kelvaro {
+
+class App;
+
+// What a screen state does on each frame tick and with the mouse.
+struct ScreenRoutines {
+  std::function<void(App&)> Tick;
+  std::function<void(App&, int x, int y)> Click;
+  std::function<void(App&, int x, int y)> MouseMove;
+};
+
+// Start-up steps that the skin, data and network code fill in.
+struct StartupSteps {
+  std::function<void(App&)> NetworkDefaults;
+  std::function<void(App&)> ResetDecks;
+  std::function<void(App&)> ReadHouseFile;
+  std::function<void(App&)> ReadCoordinates;
+  std::function<void(App&)> LoadImageLists;
+  std::function<void(App&)> LoadSkin;  // picture items, every skin picture, sprites
+};
+
+// The window side: cursor, closing, the intro video player.
+class AppHost {
+ public:
+  virtual ~AppHost() = default;
+  virtual void SetCursor(CursorKind /*kind*/) {}
+  // Ends the program once the current event is handled.
+  virtual void Close() {}
+  virtual void ShowIntroPlayer(bool /*show*/) {}
+  // Starts the full-screen intro video; false when it cannot be played.
+  virtual bool PlayIntroVideo(const std::filesystem::path& /*file*/) { return false; }
+  virtual void StopIntroVideo() {}
+};
+
+// Window timers fire no closer together than this, as on the desktop the game
+// was made for; the 1 ms trade glide timer would otherwise keep a core awake.
+inline constexpr std::uint64_t kMinTimerStep = 10;
+
+class App : public Shell {
+ public:
+  App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Game game;
+  Surface surface;
+  ImageList IL_Logo;
+  SpriteEngine sprites;
+  StartupSteps startup;
+  // One step of a walking token; the rules fill it in.
+  std::function<void(App&)> stepToken;
+  // Draws the board screen alone, between frame ticks.
+  std::function<void(App&)> drawBoard;
+  int MouseX = -1;
+  int MouseY = -1;
+
+  void RegisterScreen(TScreenState state, ScreenRoutines routines);
+  void SetTimerHandler(TimerId id, std::function<void(App&)> handler);
+
+  // Start-up in its fixed order. A failing step shows its error, skips the
+  // rest, and the program closes when the error is acknowledged.
+  void FormCreate();
+
+  // Event handlers of the main window.
+  void DXTimerTimer();
+  void DXDrawClick(int x, int y);
+  void DXDrawMouseMove(int x, int y);
+  void AppActivate();
+  void AppDeactivate();
+  void Timer_LogoTimer();
+  // The intro video stopped at its end or was clicked.
+  void IntroVideoEnded();
+  // Enter, Space or Escape: acknowledges the error box.
+  void KeyAcknowledge();
+
+  // Fires every timer due by `now` (milliseconds of the run).
+  void AdvanceClock(std::uint64_t now);
+  // When AdvanceClock has work next; none while the error box waits.
+  std::optional<std::uint64_t> NextWake() const;
+
+  // The standard error box over the screen, with an OK button.
+  void ShowError(const std::string& message, bool closeAfter = false);
+  bool ErrorShown() const { return errors_.Shown(); }
+
+  // Shell.
+  void SetCursor(CursorKind kind) override;
+  void RedrawBoard() override;
+  // The per-tick routine of a state (intro step included).
+  void ScreenRoutine(std::uint8_t state);
+
+ private:
+  void OnTimer(TimerId id);
+  void IntroStep();
+  void LogoScreen();
+  void Placeholder(std::uint8_t state);
+  template <typename F>
+  void Guarded(F&& f);
+
+  AppHost& host_;
+  std::uint64_t seed_;
+  std::array<ScreenRoutines, 16> screens_;
+  std::array<std::function<void(App&)>, kTimerCount> timerHandlers_;
+  ErrorBox errors_;
+  std::uint64_t lastAdvance_ = 0;
+  bool advancedOnce_ = false;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,148 @@
+// kelvaro-game: the splash, the main window, start-up, then the event loop,
+// which sleeps until the next timer is due or an event arrives.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <random>
+
+#include "app/app.h"
+#include "app/splash_picture.h"
+#include "core/errors.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace {
+
+using namespace kelvaro;
+
+class SdlHost : public AppHost {
+ public:
+  explicit SdlHost(Window& window) : window_(window) {}
+  void SetCursor(CursorKind kind) override { window_.SetCursor(kind); }
+  void Close() override { closed = true; }
+  bool closed = false;
+
+ private:
+  Window& window_;
+};
+
+std::unique_ptr<TtfText> OpenFont(const std::filesystem::path& folder) {
+  try {
+    return std::make_unique<TtfText>(GameFontPath(folder));
+  } catch (const std::exception& e) {
+    // The game folder lost its font: the system's copy still shows the texts.
+    std::fprintf(stderr, "kelvaro: %s\n", e.what());
+    return std::make_unique<TtfText>("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  }
+}
+
+void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
+  int x = 0, y = 0;
+  switch (ev.type) {
+    case SDL_QUIT:
+      host.closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.windowID != window.Id()) break;
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          app.AppActivate();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          app.AppDeactivate();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          window.Repaint();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          host.closed = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.windowID != window.Id()) break;
+      window.MapMouse(ev.motion.x, ev.motion.y, x, y);
+      app.DXDrawMouseMove(x, y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.windowID != window.Id() || ev.button.button != SDL_BUTTON_LEFT) break;
+      window.MapMouse(ev.button.x, ev.button.y, x, y);
+      if (x != app.MouseX || y != app.MouseY) app.DXDrawMouseMove(x, y);
+      app.DXDrawClick(x, y);
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = ev.key.keysym.sym;
+      const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+      if (enter && (ev.key.keysym.mod & KMOD_ALT)) {
+        if (!ev.key.repeat) window.ToggleFullScreen();
+      } else if (enter || key == SDLK_SPACE || key == SDLK_ESCAPE) {
+        app.KeyAcknowledge();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int Run() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "kelvaro: cannot open the display: %s\n", SDL_GetError());
+    return 1;
+  }
+  const std::filesystem::path folder = std::filesystem::current_path();
+  std::unique_ptr<TtfText> text = OpenFont(folder);
+
+  auto splash = std::make_unique<SplashWindow>(SplashPicture(folder, text.get()));
+  Window window;
+  SdlHost host(window);
+  const auto seed =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+      std::random_device{}();
+  App app(host, folder, seed);
+  app.surface.Text = text.get();
+  app.surface.Screen = &window;
+  app.FormCreate();
+  splash.reset();
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto now = [start] {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+  };
+  SDL_Event ev;
+  while (!host.closed) {
+    app.AdvanceClock(now());
+    if (host.closed) break;
+    int timeout = -1;  // no timer running: wait for an event only
+    if (const auto wake = app.NextWake()) {
+      const std::uint64_t t = now();
+      timeout = *wake > t ? static_cast<int>(std::min<std::uint64_t>(*wake - t, 60000)) : 0;
+    }
+    const int got = timeout < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout);
+    if (!got) continue;
+    Handle(ev, app, window, host);
+    while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int rc = 1;
+  try {
+    rc = Run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kelvaro: %s\n", e.what());
+  }
+  SDL_Quit();
+  return rc;
+}

@@ -1,0 +1,151 @@
+#include "platform/draw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace kelvaro {
+namespace {
+
+// The part of a w x h block at (x, y) that lies on the surface.
+struct Clipped {
+  int x0, y0, x1, y1;  // on the surface
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Clipped ClipBlock(const Surface& s, long long x, long long y, long long w, long long h) {
+  const long long x0 = std::max(x, 0LL), y0 = std::max(y, 0LL);
+  const long long x1 = std::min(x + w, static_cast<long long>(s.Width()));
+  const long long y1 = std::min(y + h, static_cast<long long>(s.Height()));
+  if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+}
+
+// Two 565 pixels mixed with a weight of 0..32 for `src`, all three channels
+// at once in one 32-bit word.
+inline Pixel Mix(Pixel src, Pixel dst, std::uint32_t weight) {
+  std::uint32_t s = src, d = dst;
+  s = (s | (s << 16)) & 0x07E0F81Fu;
+  d = (d | (d << 16)) & 0x07E0F81Fu;
+  const std::uint32_t r = ((((s - d) * weight) >> 5) + d) & 0x07E0F81Fu;
+  return static_cast<Pixel>((r >> 16) | r);
+}
+
+// Source column of each clipped destination column, and source row of each
+// clipped destination row, for a scaled copy of `src` into `r`.
+void ScaleTable(std::vector<int>& table, int from, int to, int destStart, int destLength,
+                int srcStart, int srcLength) {
+  table.resize(static_cast<std::size_t>(to - from));
+  for (int d = from; d < to; ++d) {
+    const long long offset = static_cast<long long>(d - destStart) * srcLength / destLength;
+    table[static_cast<std::size_t>(d - from)] = srcStart + static_cast<int>(offset);
+  }
+}
+
+template <typename PixelOp>
+void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, PixelOp op) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  const SurfacePicture& pic = item.Prepared();
+  if (pic.Empty()) return;
+  const Rect src = item.PatternRect(pattern);
+  if (src.Width() <= 0 || src.Height() <= 0) return;
+  const Clipped c = ClipBlock(s, r.Left, r.Top, r.Width(), r.Height());
+  if (c.empty()) return;
+  thread_local std::vector<int> columns, rows;
+  ScaleTable(columns, c.x0, c.x1, r.Left, r.Width(), src.Left, src.Width());
+  ScaleTable(rows, c.y0, c.y1, r.Top, r.Height(), src.Top, src.Height());
+  const bool keyed = item.Transparent;
+  for (int y = c.y0; y < c.y1; ++y) {
+    const int sy = rows[static_cast<std::size_t>(y - c.y0)];
+    const Pixel* from = pic.Row(sy);
+    const std::uint8_t* mask = pic.Mask(sy);
+    Pixel* to = s.Row(y);
+    for (int x = c.x0; x < c.x1; ++x) {
+      const int sx = columns[static_cast<std::size_t>(x - c.x0)];
+      if (!keyed || mask[sx]) to[x] = op(from[sx], to[x]);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
+  const SurfacePicture& pic = item.Prepared();
+  if (pic.Empty()) return;
+  const Rect src = item.PatternRect(pattern);
+  if (src.Width() <= 0 || src.Height() <= 0) return;
+  const Clipped c = ClipBlock(s, x, y, src.Width(), src.Height());
+  if (c.empty()) return;
+  const int sx0 = src.Left + (c.x0 - x);
+  const int sx1 = sx0 + (c.x1 - c.x0);
+  for (int dy = c.y0; dy < c.y1; ++dy) {
+    const int sy = src.Top + (dy - y);
+    const Pixel* from = pic.Row(sy);
+    Pixel* to = s.Row(dy) + c.x0;
+    if (!item.Transparent) {
+      std::memcpy(to, from + sx0, static_cast<std::size_t>(sx1 - sx0) * sizeof(Pixel));
+      continue;
+    }
+    for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != pic.RunsEnd(sy); ++run) {
+      const int a = std::max<int>(run->x, sx0);
+      const int b = std::min<int>(run->x + run->length, sx1);
+      if (a < b) {
+        std::memcpy(to + (a - sx0), from + a, static_cast<std::size_t>(b - a) * sizeof(Pixel));
+      }
+    }
+  }
+}
+
+void DrawImage(Surface& s, const ImageList& list, int index, int x, int y) {
+  if (list.Has(index)) DrawPattern(s, list[index], 0, x, y);
+}
+
+void StretchPattern(Surface& s, const ImageItem& item, int pattern, Rect r) {
+  if (r.Width() == item.Width() && r.Height() == item.Height()) {
+    DrawPattern(s, item, pattern, r.Left, r.Top);
+    return;
+  }
+  ScaledPattern(s, item, pattern, r, [](Pixel src, Pixel) { return src; });
+}
+
+void StretchImage(Surface& s, const ImageList& list, int index, Rect r) {
+  if (list.Has(index)) StretchPattern(s, list[index], 0, r);
+}
+
+void BlendImage(Surface& s, const ImageList& list, int index, Rect r, int alpha) {
+  if (!list.Has(index) || alpha <= 0) return;
+  if (alpha >= 255) {
+    StretchPattern(s, list[index], 0, r);
+    return;
+  }
+  const auto weight = static_cast<std::uint32_t>((alpha * 32 + 127) / 255);
+  if (weight == 0) return;
+  ScaledPattern(s, list[index], 0, r,
+                [weight](Pixel src, Pixel dst) { return Mix(src, dst, weight); });
+}
+
+void WriteText(Surface& s, int x, int y, std::string_view text) {
+  if (!s.Text || text.empty()) return;
+  const TextImage& img = s.Text->Render(text, s.FontSize, s.FontColor, s.BrushColor);
+  const Clipped c = ClipBlock(s, x, y, img.width, img.height);
+  if (c.empty()) return;
+  for (int dy = c.y0; dy < c.y1; ++dy) {
+    const Pixel* from = img.pixels.data() + static_cast<std::size_t>(dy - y) * img.width;
+    std::memcpy(s.Row(dy) + c.x0, from + (c.x0 - x),
+                static_cast<std::size_t>(c.x1 - c.x0) * sizeof(Pixel));
+  }
+}
+
+void FlipScreen(Surface& s) {
+  ++s.FlipCount;
+  if (s.Screen) s.Screen->Present(s);
+}
+
+bool MouseOver(const ImageItem& item, int mouseX, int mouseY) {
+  return mouseX > item.Left && mouseX < item.Left + item.Width() && mouseY > item.Top &&
+         mouseY < item.Top + item.Height();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,28 @@
+# The SDL2 layer: back surface and drawing operations, image lists, sprites,
+# text, cursor and the window.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+
+add_library(kelvaro_platform
+  draw.cpp
+  image_list.cpp
+  sprites.cpp
+  surface.cpp
+  text.cpp
+  window.cpp
+)
+target_include_directories(kelvaro_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core PkgConfig::SDL2)
+
+# The font travels with the game, in its folder.
+set(KELVARO_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(KELVARO_FONT ${KELVARO_GAME_DIR}/Fonts/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${KELVARO_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVARO_GAME_DIR}/Fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELVARO_FONT_SOURCE} ${KELVARO_FONT}
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright
+          ${KELVARO_GAME_DIR}/Fonts/DejaVuSans-copyright.txt
+  DEPENDS ${KELVARO_FONT_SOURCE}
+  COMMENT "Copying the game font")
+add_custom_target(kelvaro_font ALL DEPENDS ${KELVARO_FONT})
+add_dependencies(kelvaro_platform kelvaro_font)

@@ -1,0 +1,25 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+
+namespace kelvaro {
+
+Surface::Surface(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, 0) {}
+
+void Surface::Fill(Pixel p) {
+  std::fill(pixels_.begin(), pixels_.end(), p);
+}
+
+Rect Surface::Clip(Rect r) const {
+  return {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, width_),
+          std::min(r.Bottom, height_)};
+}
+
+void Surface::FillRect(Rect r, Pixel p) {
+  r = Clip(r);
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  for (int y = r.Top; y < r.Bottom; ++y) std::fill(Row(y) + r.Left, Row(y) + r.Right, p);
+}
+
+}  // namespace kelvaro

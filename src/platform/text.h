@@ -1,0 +1,60 @@
+// Text drawing with SDL2_ttf: one font file at the sizes asked for, rendered
+// texts kept in a small cache since most texts repeat from frame to frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace kelvaro {
+
+// A text rendered on its brush colour, in the surface format.
+struct TextImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel> pixels;
+};
+
+class TextRenderer {
+ public:
+  virtual ~TextRenderer() = default;
+  virtual const TextImage& Render(std::string_view text, int sizePt, TColor font, TColor brush) = 0;
+  // Width in pixels of the text at that size.
+  virtual int TextWidth(std::string_view text, int sizePt) = 0;
+  virtual int LineHeight(int sizePt) = 0;
+};
+
+// The font file of the game folder, `Fonts/DejaVuSans.ttf`.
+std::filesystem::path GameFontPath(const std::filesystem::path& appFolder);
+
+class TtfText : public TextRenderer {
+ public:
+  // Throws GameError("Cannot open file <path>") when the font cannot be read.
+  explicit TtfText(const std::filesystem::path& fontFile);
+  ~TtfText() override;
+  TtfText(const TtfText&) = delete;
+  TtfText& operator=(const TtfText&) = delete;
+
+  const TextImage& Render(std::string_view text, int sizePt, TColor font, TColor brush) override;
+  int TextWidth(std::string_view text, int sizePt) override;
+  int LineHeight(int sizePt) override;
+
+ private:
+  struct FontHandle;
+  FontHandle& Font(int sizePt);
+
+  std::filesystem::path file_;
+  std::map<int, std::unique_ptr<FontHandle>> fonts_;
+  using Key = std::tuple<std::string, int, TColor, TColor>;
+  std::map<Key, TextImage> cache_;
+  TextImage empty_;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,75 @@
+// The game's one window: full screen by default (the 800 x 600 picture scaled
+// up with its aspect kept, black bars), or an ordinary window after Alt+Enter.
+// Presenting uploads the back surface to a texture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/shell.h"
+#include "platform/surface.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+
+namespace kelvaro {
+
+// Where a picture of picW x picH lands in an output of outW x outH: as large as
+// fits with its aspect kept, centred.
+Rect FitPicture(int outW, int outH, int picW = kScreenWidth, int picH = kScreenHeight);
+// A point of a window of winW x winH in the coordinates of the picture shown
+// in it (outside 0..799 / 0..599 when it lies on a bar).
+void MapToPicture(int winX, int winY, int winW, int winH, int& x, int& y);
+
+class Window : public Presenter {
+ public:
+  // Opens the window captioned "Kelvaro", full screen. Throws GameError when
+  // the display cannot be opened.
+  Window();
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Shows the frame; an unchanged frame is not uploaded again.
+  void Present(const Surface& surface) override;
+  // Shows the last frame again (after the window was uncovered or resized).
+  void Repaint();
+
+  void ToggleFullScreen();
+  bool FullScreen() const;
+  void SetCursor(CursorKind kind);
+  std::uint32_t Id() const;
+  // A mouse position of this window's events in surface coordinates.
+  void MapMouse(int winX, int winY, int& x, int& y) const;
+
+ private:
+  void Draw();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* cursors_[3] = {};
+  std::vector<Pixel> shown_;
+  bool haveFrame_ = false;
+};
+
+// The borderless start-up picture, 394 x 297 and centred, showing the top-left
+// part of a 400 x 300 picture.
+class SplashWindow {
+ public:
+  explicit SplashWindow(const Surface& picture);
+  ~SplashWindow();
+  SplashWindow(const SplashWindow&) = delete;
+  SplashWindow& operator=(const SplashWindow&) = delete;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+inline constexpr int kSplashWidth = 394;
+inline constexpr int kSplashHeight = 297;
+
+}  // namespace kelvaro
