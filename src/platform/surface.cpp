@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelvaro {
 
@@ -19,7 +20,12 @@ Rect Surface::Clip(Rect r) const {
 void Surface::FillRect(Rect r, Pixel p) {
   r = Clip(r);
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  for (int y = r.Top; y < r.Bottom; ++y) std::fill(Row(y) + r.Left, Row(y) + r.Right, p);
+  Pixel* first = Row(r.Top) + r.Left;
+  const int n = r.Width();
+  for (int x = 0; x < n; ++x) first[x] = p;
+  for (int y = r.Top + 1; y < r.Bottom; ++y) {
+    std::memcpy(Row(y) + r.Left, first, static_cast<std::size_t>(n) * sizeof(Pixel));
+  }
 }
 
 }  // namespace kelvaro

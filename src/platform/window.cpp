@@ -51,8 +51,11 @@ void InitVideo() {
 Window::Window() {
   InitVideo();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  window_ = SDL_CreateWindow("Kelvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth, kScreenHeight,
+  // Created at the desktop's size as well as full screen, so it covers the
+  // screen even where no window manager carries out the full-screen request.
+  SDL_Rect desktop{0, 0, kScreenWidth, kScreenHeight};
+  SDL_GetDisplayBounds(0, &desktop);
+  window_ = SDL_CreateWindow("Kelvaro", desktop.x, desktop.y, desktop.w, desktop.h,
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) throw GameError(std::string("Cannot open the window: ") + SDL_GetError());
