@@ -64,7 +64,9 @@ bool Inside(Rect r, int x, int y) {
 
 std::string ErrorBox::Displayed(std::string_view message) {
   std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  if (!text.empty() && std::string_view(".!?:").find(text.back()) == std::string_view::npos) {
+    text += '.';
+  }
   return text;
 }
 

@@ -1,0 +1,273 @@
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "platform/draw.h"
+
+namespace kelvaro {
+namespace {
+
+struct FakeHost : AppHost {
+  void Close() override { closed = true; }
+  void ShowIntroPlayer(bool show) override { log.push_back(show ? "show player" : "hide player"); }
+  bool PlayIntroVideo(const std::filesystem::path& file) override {
+    log.push_back("play " + file.filename().string());
+    return playable;
+  }
+  void StopIntroVideo() override { log.push_back("stop video"); }
+  bool closed = false;
+  bool playable = true;
+  std::vector<std::string> log;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              (std::string("kelvaro_app_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "Skins/space/Data");
+    const char* game = std::getenv("KELVARO_GAME_DIR");
+    ASSERT_NE(game, nullptr);
+    std::filesystem::copy_file(std::filesystem::path(game) / "Skins/space/Data/prices.dat",
+                               folder_ / "Skins/space/Data/prices.dat");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // A started app in the logo state, its routines logging into `log`.
+  App& Started() {
+    app_ = std::make_unique<App>(host_, folder_, 7);
+    app_->FormCreate();
+    return *app_;
+  }
+  void Logging(TScreenState state, std::string name) {
+    app_->RegisterScreen(state, {[this, name](App&) { log_.push_back(name); },
+                                 [this, name](App&, int x, int y) {
+                                   log_.push_back("click " + name + " " + std::to_string(x) + "," +
+                                                  std::to_string(y));
+                                 },
+                                 {}});
+  }
+
+  std::filesystem::path folder_;
+  FakeHost host_;
+  std::unique_ptr<App> app_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(AppTest, StartUpEndsInTheLogoStateWithTheLogoTimerOn) {
+  App& app = Started();
+  EXPECT_FALSE(app.ErrorShown());
+  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.game.CurrentPlayer, 1);
+  EXPECT_TRUE(app.game.Timers.Enabled(Timer_Logo));
+  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_EQ(app.game.SkinName, "space");
+  // The logo list is empty until its file exists: the logo draws nothing.
+  app.DXTimerTimer();
+  EXPECT_EQ(app.surface.FlipCount, 1);
+}
+
+TEST_F(AppTest, StartUpFileErrorSkipsTheRestAndClosesWhenAcknowledged) {
+  std::filesystem::remove(folder_ / "Skins/space/Data/prices.dat");
+  App& app = Started();
+  ASSERT_TRUE(app.ErrorShown());
+  EXPECT_EQ(app.game.ScreenState, ssNone);
+  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
+  EXPECT_FALSE(app.NextWake().has_value());
+  app.DXDrawClick(0, 0);  // not on OK
+  EXPECT_FALSE(host_.closed);
+  app.KeyAcknowledge();
+  EXPECT_TRUE(host_.closed);
+}
+
+TEST_F(AppTest, FrameTickRunsEachStateThatIsCurrentWhenItsTurnComes) {
+  App& app = Started();
+  Logging(ssMainMenu, "menu");
+  Logging(ssTrade, "trade");
+  app.RegisterScreen(ssLogo, {[this](App& a) {
+                                log_.push_back("logo");
+                                a.game.ScreenState = ssMainMenu;  // later in the order: runs too
+                              },
+                              {},
+                              {}});
+  app.RegisterScreen(ssBoard, {[this](App& a) {
+                                 log_.push_back("board");
+                                 a.game.ScreenState = ssLogo;  // earlier: waits for the next tick
+                               },
+                               {},
+                               {}});
+  app.stepToken = [this](App&) { log_.push_back("step"); };
+
+  app.DXTimerTimer();
+  EXPECT_EQ(log_, (std::vector<std::string>{"logo", "menu"}));
+
+  log_.clear();
+  app.game.ScreenState = ssBoard;
+  app.game.TokenMoving = 1;
+  app.DXTimerTimer();
+  EXPECT_EQ(log_, (std::vector<std::string>{"board", "step"}));
+
+  log_.clear();
+  app.game.ScreenState = ssTrade;
+  app.DXTimerTimer();  // the walk steps whatever the state
+  EXPECT_EQ(log_, (std::vector<std::string>{"trade", "step"}));
+}
+
+TEST_F(AppTest, LogoTimerLeadsThroughTheIntroToTheMainMenuInOneTick) {
+  App& app = Started();
+  Logging(ssMainMenu, "menu");
+  app.AdvanceClock(5990);
+  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  log_.clear();
+  app.AdvanceClock(6000);  // the logo timer fires after the frame tick due then
+  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"show player"}));
+  log_.clear();
+  app.AdvanceClock(6030);  // no intro video anywhere: the menu is drawn at once
+  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_EQ(log_, (std::vector<std::string>{"menu"}));
+  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+}
+
+TEST_F(AppTest, IntroVideoStopsTheFrameUntilItEnds) {
+  std::filesystem::create_directories(folder_ / "Skins/Space/video");
+  std::ofstream(folder_ / "Skins/Space/video/INTRO.avi") << "x";
+  App& app = Started();
+  app.Timer_LogoTimer();
+  app.DXTimerTimer();
+  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  EXPECT_FALSE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_EQ(host_.log.back(), "play INTRO.avi");
+  Logging(ssIntro, "intro");
+  app.DXDrawClick(5, 5);  // the frame is stopped: the surface ignores it
+  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  app.IntroVideoEnded();
+  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+}
+
+TEST_F(AppTest, ClickOnTheLogoSkipsTheIntro) {
+  App& app = Started();
+  app.DXDrawClick(400, 300);
+  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
+  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+}
+
+TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
+  App& app = Started();
+  Logging(ssBoard, "board");
+  Logging(ssTrade, "trade");
+  app.game.ScreenState = ssBoard;
+  app.DXDrawClick(3, 4);
+  app.game.Timers.Stop(DXTimer);
+  app.DXDrawClick(5, 6);
+  app.game.Timers.Start(DXTimer);
+  app.game.ScreenState = ssTrade;
+  app.DXDrawClick(7, 8);
+  EXPECT_EQ(log_, (std::vector<std::string>{"click board 3,4", "click trade 7,8"}));
+}
+
+TEST_F(AppTest, DeactivationPausesAllButTheLogoTimerAndActivationResumesExactlyThose) {
+  App& app = Started();
+  app.game.Timers.Start(TimerComputer);
+  app.game.Timers.Stop(TimerDice);
+  app.AppDeactivate();
+  for (int id = 0; id < Timer_Logo; ++id) {
+    EXPECT_FALSE(app.game.Timers.Enabled(static_cast<TimerId>(id))) << id;
+  }
+  EXPECT_TRUE(app.game.Timers.Enabled(Timer_Logo));
+  app.AppDeactivate();  // twice in a row must not forget the first
+  app.AppActivate();
+  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.game.Timers.Enabled(TimerComputer));
+  EXPECT_TRUE(app.game.Timers.Enabled(TimerTradeAnim));
+  EXPECT_FALSE(app.game.Timers.Enabled(TimerDice));
+  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Build));
+  // The logo timer ran on in the background.
+  app.AppDeactivate();
+  app.AdvanceClock(6000);
+  EXPECT_EQ(app.game.ScreenState, ssIntro);
+}
+
+TEST_F(AppTest, EveryTimerFiresItsHandler) {
+  App& app = Started();
+  std::vector<int> fired;
+  for (int id = TimerDice; id < Timer_Logo; ++id) {
+    app.SetTimerHandler(static_cast<TimerId>(id), [&fired, id](App&) { fired.push_back(id); });
+    app.game.Timers.Start(static_cast<TimerId>(id));
+  }
+  app.AdvanceClock(5000);
+  for (int id = TimerDice; id < Timer_Logo; ++id) {
+    EXPECT_NE(std::find(fired.begin(), fired.end(), id), fired.end()) << TimerName(TimerId(id));
+  }
+}
+
+TEST_F(AppTest, FailedOperationShowsTheBoxHoldsTheTimersAndGoesOn) {
+  App& app = Started();
+  app.SetTimerHandler(TimerDice, [](App&) { throw GameError("Cannot open file x.bmp"); });
+  int ticks = 0;
+  app.RegisterScreen(ssLogo, {[&ticks](App& a) {
+                                ++ticks;
+                                FlipScreen(a.surface);
+                              },
+                              {},
+                              {}});
+  app.AdvanceClock(100);
+  ASSERT_TRUE(app.ErrorShown());
+  app.SetTimerHandler(TimerDice, {});
+  const int before = ticks;
+  EXPECT_FALSE(app.NextWake().has_value());
+  app.AdvanceClock(1000);
+  EXPECT_EQ(ticks, before);
+  app.DXDrawClick(0, 0);  // beside the button
+  EXPECT_TRUE(app.ErrorShown());
+  // The button is below the message, centred.
+  for (int y = 300; y < 400 && app.ErrorShown(); ++y) app.DXDrawClick(400, y);
+  EXPECT_FALSE(app.ErrorShown());
+  EXPECT_FALSE(host_.closed);
+  EXPECT_EQ(app.game.ScreenState, ssLogo);  // the click closed the box, nothing else
+  app.AdvanceClock(1030);
+  EXPECT_GT(ticks, before);
+}
+
+TEST(ErrorBoxText, EndsWithAFullStop) {
+  EXPECT_EQ(ErrorBox::Displayed("Cannot open file a.bmp"), "Cannot open file a.bmp.");
+  EXPECT_EQ(ErrorBox::Displayed("Done."), "Done.");
+  EXPECT_EQ(ErrorBox::Displayed("Why?"), "Why?");
+  EXPECT_EQ(ErrorBox::Displayed(""), "");
+}
+
+TEST_F(AppTest, ShortTimersWakeTheLoopNoMoreThanEveryTenMilliseconds) {
+  App& app = Started();
+  app.AdvanceClock(95);
+  ASSERT_TRUE(app.game.Timers.Enabled(TimerTradeAnim));
+  EXPECT_EQ(app.NextWake(), 95 + kMinTimerStep);
+  app.AppDeactivate();
+  EXPECT_EQ(app.NextWake(), 6000u);  // only the logo timer runs
+}
+
+TEST_F(AppTest, MovingOverTheSurfaceRestartsTheFrameOnPanelScreens) {
+  App& app = Started();
+  app.game.ScreenState = ssOptions;
+  app.game.Timers.Stop(DXTimer);
+  app.DXDrawMouseMove(10, 20);
+  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_EQ(app.MouseX, 10);
+  app.game.ScreenState = ssBoard;
+  app.game.Timers.Stop(DXTimer);
+  app.DXDrawMouseMove(11, 20);
+  EXPECT_FALSE(app.game.Timers.Enabled(DXTimer));
+}
+
+}  // namespace
+}  // namespace kelvaro
