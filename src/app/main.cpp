@@ -18,6 +18,8 @@ namespace {
 
 using namespace kelvaro;
 
+constexpr int kIdleLook = 500;  // milliseconds
+
 class SdlHost : public AppHost {
  public:
   explicit SdlHost(Window& window) : window_(window) {}
@@ -121,12 +123,14 @@ int Run() {
   while (!host.closed) {
     app.AdvanceClock(now());
     if (host.closed) break;
-    int timeout = -1;  // no timer running: wait for an event only
+    // With no timer running the loop still looks up now and then, so that a
+    // quit signal, which raises no window event, is seen.
+    int timeout = kIdleLook;
     if (const auto wake = app.NextWake()) {
       const std::uint64_t t = now();
-      timeout = *wake > t ? static_cast<int>(std::min<std::uint64_t>(*wake - t, 60000)) : 0;
+      timeout = *wake > t ? static_cast<int>(std::min<std::uint64_t>(*wake - t, kIdleLook)) : 0;
     }
-    const int got = timeout < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, timeout);
+    const int got = SDL_WaitEventTimeout(&ev, timeout);
     if (!got) continue;
     Handle(ev, app, window, host);
     while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);

@@ -38,9 +38,9 @@ void DrawSplashPicture(Surface& s) {
     }
   }
   // A ringed planet lit from the upper left.
-  const double cx = w * 0.68, cy = h * 0.42, r = h * 0.27;
+  const double cx = w * 0.62, cy = h * 0.42, r = h * 0.27;
   const auto ring = [&](int x, int y, bool front) {
-    const double dx = (x - cx) / (r * 1.9), dy = (y - cy) / (r * 0.45);
+    const double dx = (x - cx) / (r * 1.75), dy = (y - cy) / (r * 0.42);
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d < 0.72 || d > 1.0) return false;
     if (front != (y > cy)) return false;

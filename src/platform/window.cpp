@@ -129,6 +129,11 @@ void Window::ToggleFullScreen() {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   } else {
     SDL_SetWindowBordered(window_, SDL_FALSE);
+    // Cover the desktop by hand as well, for when no window manager does.
+    SDL_Rect desktop{0, 0, kScreenWidth, kScreenHeight};
+    SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop);
+    SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+    SDL_SetWindowSize(window_, desktop.w, desktop.h);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   Repaint();
