@@ -23,8 +23,8 @@ Board ReadBoardFile(const std::filesystem::path& path) {
   if (bytes.size() < kBoardFileSize) throw GameError("Read beyond end of file " + shown);
   Board board;
   for (std::size_t i = 0; i < kSquareCount; ++i) {
-    board[i] = ReadLand(std::span<const std::uint8_t, kLandSize>(bytes.data() + i * kLandSize,
-                                                                  kLandSize));
+    board[i] =
+        ReadLand(std::span<const std::uint8_t, kLandSize>(bytes.data() + i * kLandSize, kLandSize));
   }
   return board;
 }
@@ -32,8 +32,8 @@ Board ReadBoardFile(const std::filesystem::path& path) {
 void WriteBoardFile(const std::filesystem::path& path, const Board& board) {
   std::vector<std::uint8_t> bytes(kBoardFileSize);
   for (std::size_t i = 0; i < kSquareCount; ++i) {
-    WriteLand(board[i], std::span<std::uint8_t, kLandSize>(bytes.data() + i * kLandSize,
-                                                           kLandSize));
+    WriteLand(board[i],
+              std::span<std::uint8_t, kLandSize>(bytes.data() + i * kLandSize, kLandSize));
   }
   WriteFileAtomic(path, bytes, path.string());
 }

@@ -24,7 +24,9 @@ constexpr std::array<ActionRow, kActionCount> kActionTable{{
 
 }  // namespace
 
-const char* ActionName(TGameAction action) { return kActionTable[action].name; }
+const char* ActionName(TGameAction action) {
+  return kActionTable[action].name;
+}
 
 TGameActions::TGameActions() {
   for (int i = 0; i < kActionCount; ++i) {
