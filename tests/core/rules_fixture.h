@@ -15,8 +15,7 @@ namespace kelvaro::testing {
 
 inline Game BoardGame(int players = 4) {
   Game g;
-  const char* dir = std::getenv("KELVARO_GAME_DIR");
-  g.AppFolder = dir ? dir : ".";
+  g.AppFolder = KELVARO_GAME_DIR;
   NewGameSetup(g);
   g.PlayerCount = static_cast<std::uint8_t>(players);
   g.CurrentPlayer = 1;
