@@ -18,7 +18,8 @@ void Starfield(Canvas& c, const Theme& t, std::uint32_t seed, double nebula) {
     for (int x = 0; x < w; ++x) {
       const double u = x / 260.0, v = y / 260.0;
       const double a = std::pow(std::clamp(n1.Fbm2(u, v, 5) * 1.6 - 0.55, 0.0, 1.0), 1.6);
-      const double b = std::pow(std::clamp(n2.Fbm2(u * 1.3 + 4, v * 1.3, 5) * 1.6 - 0.6, 0.0, 1.0), 1.6);
+      const double b =
+          std::pow(std::clamp(n2.Fbm2(u * 1.3 + 4, v * 1.3, 5) * 1.6 - 0.6, 0.0, 1.0), 1.6);
       Rgb col = t.space;
       col = Mix(col, t.nebulaA, std::min(1.0, a * nebula * 1.4));
       col = Mix(col, t.nebulaB, std::min(1.0, b * nebula * 1.2));
@@ -36,7 +37,8 @@ void Starfield(Canvas& c, const Theme& t, std::uint32_t seed, double nebula) {
   for (int i = 0; i < count; ++i) {
     const double x = rnd.Range(0, w), y = rnd.Range(0, h);
     const double m = std::pow(rnd.Unit(), 3);
-    const Rgb col = Mix(Hex(0xFFFFFF), rnd.Unit() < 0.5 ? Hex(0x9CC8FF) : Hex(0xFFE0B0), rnd.Unit() * 0.6);
+    const Rgb col =
+        Mix(Hex(0xFFFFFF), rnd.Unit() < 0.5 ? Hex(0x9CC8FF) : Hex(0xFFE0B0), rnd.Unit() * 0.6);
     cairo_arc(cr, x, y, 0.4 + m * 1.1, 0, 2 * M_PI);
     c.Colour(col, 0.35 + 0.65 * m);
     cairo_fill(cr);

@@ -155,8 +155,8 @@ Bitmap DiceFace(const Theme& th, int pips) {
   c.Colour(th.accent);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  static const int layout[7][7] = {{}, {4}, {0, 8}, {0, 4, 8}, {0, 2, 6, 8},
-                                   {0, 2, 4, 6, 8}, {0, 2, 3, 5, 6, 8}};
+  static const int layout[7][7] = {
+      {}, {4}, {0, 8}, {0, 4, 8}, {0, 2, 6, 8}, {0, 2, 4, 6, 8}, {0, 2, 3, 5, 6, 8}};
   for (int i = 0; i < pips; ++i) {
     const int cell = layout[pips][i];
     cairo_arc(cr, 6.5 + 5.5 * (cell % 3), 6.5 + 5.5 * (cell / 3), 2.2, 0, 2 * M_PI);

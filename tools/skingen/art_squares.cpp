@@ -58,7 +58,8 @@ void DrawPlanet(Canvas& c, const Theme& t, int group, double cx, double cy, doub
   const double tilt = 0.35, ct = std::cos(tilt), st = std::sin(tilt);
   const double angle = turn * 2 * M_PI;
   for (int py = static_cast<int>(cy - radius - 2); py <= static_cast<int>(cy + radius + 2); ++py) {
-    for (int px = static_cast<int>(cx - radius - 2); px <= static_cast<int>(cx + radius + 2); ++px) {
+    for (int px = static_cast<int>(cx - radius - 2); px <= static_cast<int>(cx + radius + 2);
+         ++px) {
       if (px < 0 || py < 0 || px >= c.width() || py >= c.height()) continue;
       double r = 0, g = 0, b = 0, cover = 0;
       for (int sy = 0; sy < 3; ++sy) {
@@ -74,7 +75,8 @@ void DrawPlanet(Canvas& c, const Theme& t, int group, double cx, double cy, doub
           const double z2 = -x1 * std::sin(angle) + z * std::cos(angle);
           double v;
           if (s.banded) {
-            v = 0.5 + 0.5 * std::sin(y1 * 9 + 2.5 * (noise.Fbm3(x2 * 2, y1 * 2, z2 * 2, 4) - 0.5) * 3);
+            v = 0.5 +
+                0.5 * std::sin(y1 * 9 + 2.5 * (noise.Fbm3(x2 * 2, y1 * 2, z2 * 2, 4) - 0.5) * 3);
             v = 0.6 * v + 0.4 * noise.Fbm3(x2 * 3, y1 * 8, z2 * 3, 3);
           } else {
             v = noise.Fbm3(x2 * 2.2 + 5, y1 * 2.2, z2 * 2.2, 5);
@@ -410,11 +412,11 @@ Bitmap SpecialSquare(const Theme& t, Icon icon) {
     const char* caption;
   };
   static const Look looks[] = {
-      {Icon::Start, 0x5CE88A, "START"},    {Icon::News, 0xFFD040, "NEWS"},
-      {Icon::Alien, 0x7CFF6A, "ALIEN"},    {Icon::Pirates, 0xE04848, "PIRATES"},
+      {Icon::Start, 0x5CE88A, "START"},       {Icon::News, 0xFFD040, "NEWS"},
+      {Icon::Alien, 0x7CFF6A, "ALIEN"},       {Icon::Pirates, 0xE04848, "PIRATES"},
       {Icon::Hospital, 0xF0F0F0, "HOSPITAL"}, {Icon::Treasure, 0xFFC030, "VAULT"},
-      {Icon::Ship, 0xFF8A30, "PRISON"},    {Icon::Starport, 0x9AB8E8, nullptr},
-      {Icon::Gem, 0x40E0FF, nullptr},      {Icon::Toy, 0xFF7A7A, nullptr},
+      {Icon::Ship, 0xFF8A30, "PRISON"},       {Icon::Starport, 0x9AB8E8, nullptr},
+      {Icon::Gem, 0x40E0FF, nullptr},         {Icon::Toy, 0xFF7A7A, nullptr},
   };
   const Look* look = &looks[0];
   for (const auto& l : looks) {

@@ -36,7 +36,9 @@ Canvas::~Canvas() {
   cairo_surface_destroy(surface_);
 }
 
-void Canvas::Colour(Rgb c, double alpha) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha); }
+void Canvas::Colour(Rgb c, double alpha) {
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha);
+}
 
 void Canvas::Fill(Rgb c) {
   Colour(c);

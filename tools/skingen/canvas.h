@@ -81,7 +81,8 @@ class Noise {
 
 class Random {
  public:
-  explicit Random(std::uint64_t seed) : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+  explicit Random(std::uint64_t seed)
+      : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
   std::uint32_t Next();
   double Unit() { return Next() / 4294967296.0; }
   double Range(double a, double b) { return a + (b - a) * Unit(); }

@@ -41,7 +41,11 @@ void SetCardSquareNames(const std::array<std::string, 40>& names) {
   gNames = names;
   Build();
 }
-const std::array<CardText, 10>& NewsCards() { return gNews; }
-const std::array<CardText, 10>& AlienCards() { return gAlien; }
+const std::array<CardText, 10>& NewsCards() {
+  return gNews;
+}
+const std::array<CardText, 10>& AlienCards() {
+  return gAlien;
+}
 
 }  // namespace kelvaro::skingen

@@ -25,10 +25,11 @@ std::vector<Rule> Rules() {
   auto add = [&](const std::string& p, int w, int h, Fit f) { r.push_back({p, w, h, f}); };
   add("Misc/net.bmp", 80, 60, Fit::Exact);
   add("Misc/back_gnd.bmp", 800, 600, Fit::Exact);
-  for (const char* p : {"Misc/toolbar.bmp", "Misc/trade.bmp", "Misc/build.bmp"}) add(p, 800, 121, Fit::Exact);
-  for (const char* p : {"big_hospital", "big_gem", "big_ship", "big_start", "big_pirates1",
-                        "big_pirates2", "big_toy", "big_treasure", "big_news", "big_alien",
-                        "bankrupt", "winner"}) {
+  for (const char* p : {"Misc/toolbar.bmp", "Misc/trade.bmp", "Misc/build.bmp"})
+    add(p, 800, 121, Fit::Exact);
+  for (const char* p :
+       {"big_hospital", "big_gem", "big_ship", "big_start", "big_pirates1", "big_pirates2",
+        "big_toy", "big_treasure", "big_news", "big_alien", "bankrupt", "winner"}) {
     add("Misc/" + std::string(p) + ".bmp", 149, 86, Fit::AtMost);
   }
   for (const char* p : {"toy", "gem", "treasure", "hospital", "ship", "alien", "pirates",
@@ -36,13 +37,19 @@ std::vector<Rule> Rules() {
     add("Misc/" + std::string(p) + ".bmp", 60, 60, Fit::Exact);
   }
   for (int g = 1; g <= 8; ++g) add("Grounds/" + std::to_string(g) + ".bmp", 60, 60, Fit::Pattern);
-  for (const char* b : {"exit", "options", "trade", "buy", "usecard", "pay", "wait", "ok", "end"}) {
-    for (const char* s : {"_1", "_2"}) add("Buttons/" + std::string(b) + s + ".bmp", 76, 27, Fit::AtMost);
+  for (const char* b : {"exit", "options", "trade", "buy", "usecard", "pay", "wait", "end"}) {
+    for (const char* s : {"_1", "_2"})
+      add("Buttons/" + std::string(b) + s + ".bmp", 76, 27, Fit::AtMost);
   }
-  for (const char* b : {"dice_01", "dice_02"}) add("Buttons/" + std::string(b) + ".bmp", 64, 57, Fit::AtMost);
-  for (const char* b : {"cancel_1", "cancel_2"}) add("Buttons/" + std::string(b) + ".bmp", 130, 37, Fit::AtMost);
-  for (const char* b : {"mortgage", "unmortgage"}) add("Buttons/" + std::string(b) + ".bmp", 150, 20, Fit::AtMost);
+  for (const char* b : {"dice_01", "dice_02"})
+    add("Buttons/" + std::string(b) + ".bmp", 64, 57, Fit::AtMost);
+  for (const char* b : {"cancel_1", "cancel_2"})
+    add("Buttons/" + std::string(b) + ".bmp", 130, 37, Fit::AtMost);
+  for (const char* b : {"mortgage", "unmortgage"})
+    add("Buttons/" + std::string(b) + ".bmp", 150, 20, Fit::AtMost);
   add("Buttons/select.bmp", 20, 20, Fit::AtMost);
+  for (const char* b : {"ok_1", "ok_2"})
+    add("Buttons/" + std::string(b) + ".bmp", 149, 60, Fit::AtMost);
   add("Flags/mask.bmp", 60, 30, Fit::AtMost);
   add("Players/bank.bmp", 80, 60, Fit::AtMost);
   for (int t = 1; t <= 6; ++t) {
@@ -59,13 +66,16 @@ std::vector<Rule> Rules() {
     add("Alien/" + std::to_string(n) + ".bmp", 149, 86, Fit::AtMost);
   }
   for (const char* a : {"1000", "500", "200", "100", "50", "10"}) {
-    for (const char* s : {"_1", "_2"}) add("trade/" + std::string(a) + s + ".bmp", 40, 22, Fit::AtMost);
+    for (const char* s : {"_1", "_2"})
+      add("trade/" + std::string(a) + s + ".bmp", 40, 22, Fit::AtMost);
   }
   for (const char* b : {"ok", "cancel", "propose"}) {
-    for (const char* s : {"_1", "_2"}) add("trade/" + std::string(b) + s + ".bmp", 70, 21, Fit::AtMost);
+    for (const char* s : {"_1", "_2"})
+      add("trade/" + std::string(b) + s + ".bmp", 70, 21, Fit::AtMost);
   }
   for (const char* b : {"LArrow", "RArrow"}) {
-    for (const char* s : {"_1", "_2"}) add("trade/" + std::string(b) + s + ".bmp", 20, 22, Fit::AtMost);
+    for (const char* s : {"_1", "_2"})
+      add("trade/" + std::string(b) + s + ".bmp", 20, 22, Fit::AtMost);
   }
   return r;
 }
@@ -128,12 +138,13 @@ std::vector<std::string> CheckSkin(const std::filesystem::path& folder) {
       int col = 0, row = 0;
       std::istringstream in(i < lines.size() ? lines[i] : "");
       if (!(in >> col >> row)) {
-        problem("Data/coordinates.txt", "line " + std::to_string(i + 1) + " needs a column and a row");
+        problem("Data/coordinates.txt",
+                "line " + std::to_string(i + 1) + " needs a column and a row");
         continue;
       }
       if (col < 0 || row < 0 || col * 30 + 60 > 800 || row * 30 + 60 > 479) {
-        problem("Data/coordinates.txt", "square " + std::to_string(i) +
-                                            " lies outside the board above the tool bar");
+        problem("Data/coordinates.txt",
+                "square " + std::to_string(i) + " lies outside the board above the tool bar");
       }
       for (std::size_t j = 0; j < cells.size(); ++j) {
         if (std::abs(cells[j].first - col) < 2 && std::abs(cells[j].second - row) < 2) {
@@ -149,10 +160,12 @@ std::vector<std::string> CheckSkin(const std::filesystem::path& folder) {
     problem("Data/labels.txt", "missing: the squares keep the board file's names");
   } else {
     const auto lines = Lines(labels);
-    if (lines.size() < 40) problem("Data/labels.txt", "has " + std::to_string(lines.size()) + " lines, needs 40");
+    if (lines.size() < 40)
+      problem("Data/labels.txt", "has " + std::to_string(lines.size()) + " lines, needs 40");
     for (std::size_t i = 0; i < lines.size() && i < 40; ++i) {
       if (lines[i].size() > 20) {
-        problem("Data/labels.txt", "line " + std::to_string(i + 1) + " is longer than 20 characters");
+        problem("Data/labels.txt",
+                "line " + std::to_string(i + 1) + " is longer than 20 characters");
       }
     }
   }

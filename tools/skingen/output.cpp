@@ -134,7 +134,8 @@ void WriteContactSheet(Output& out, const std::filesystem::path& png) {
     }
     std::string name = p.shown->name;
     const auto slash = name.find_last_of('/');
-    if (slash != std::string::npos && name.find(' ') == std::string::npos) name = name.substr(slash + 1);
+    if (slash != std::string::npos && name.find(' ') == std::string::npos)
+      name = name.substr(slash + 1);
     c.Text(name, p.x, p.y - 3, 8, Hex(0xD0D8E8), false);
   }
   cairo_surface_flush(c.surface());

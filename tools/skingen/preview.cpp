@@ -50,16 +50,31 @@ Bitmap BoardScene(Output& out, const std::string& skin) {
   auto squareFile = [&](int i) -> std::string {
     if (group[i]) return "Grounds/" + std::to_string(group[i]) + ".bmp";
     switch (i) {
-      case 0: return "Misc/start.bmp";
-      case 2: case 17: case 33: return "Misc/news.bmp";
-      case 4: case 38: return "Misc/pirates.bmp";
-      case 7: case 22: case 36: return "Misc/alien.bmp";
-      case 10: return "Misc/hospital.bmp";
-      case 12: return "Misc/gem.bmp";
-      case 20: return "Misc/treasure.bmp";
-      case 28: return "Misc/toy.bmp";
-      case 30: return "Misc/ship.bmp";
-      default: return "Misc/starport.bmp";
+      case 0:
+        return "Misc/start.bmp";
+      case 2:
+      case 17:
+      case 33:
+        return "Misc/news.bmp";
+      case 4:
+      case 38:
+        return "Misc/pirates.bmp";
+      case 7:
+      case 22:
+      case 36:
+        return "Misc/alien.bmp";
+      case 10:
+        return "Misc/hospital.bmp";
+      case 12:
+        return "Misc/gem.bmp";
+      case 20:
+        return "Misc/treasure.bmp";
+      case 28:
+        return "Misc/toy.bmp";
+      case 30:
+        return "Misc/ship.bmp";
+      default:
+        return "Misc/starport.bmp";
     }
   };
   for (int i = 0; i < 40; ++i) {
@@ -67,8 +82,8 @@ Bitmap BoardScene(Output& out, const std::string& skin) {
         cells[static_cast<std::size_t>(i)].second * 30);
   }
   // A game in progress: owners, buildings, a mortgage and four tokens.
-  const int owned[][3] = {{1, 1, 2}, {3, 1, 3}, {6, 2, 0}, {8, 2, 1}, {9, 2, 5}, {15, 3, 0},
-                          {21, 4, 4}, {28, 4, 0}, {37, 1, 0}};
+  const int owned[][3] = {{1, 1, 2},  {3, 1, 3},  {6, 2, 0},  {8, 2, 1}, {9, 2, 5},
+                          {15, 3, 0}, {21, 4, 4}, {28, 4, 0}, {37, 1, 0}};
   for (const auto& o : owned) {
     const int x = cells[static_cast<std::size_t>(o[0])].first * 30;
     const int y = cells[static_cast<std::size_t>(o[0])].second * 30;

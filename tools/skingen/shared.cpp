@@ -66,7 +66,8 @@ Bitmap Piece(int w, int h, const std::vector<std::pair<std::string, Rgb>>& rows,
 
 void PriceCardLists(Output& out, const Board& board) {
   const Theme& t = SpaceTheme();
-  const Rgb yellow = Hex(0xFFFF00), red = Hex(0xFF4040), lime = Hex(0x00FF00), white = Hex(0xFFFFFF);
+  const Rgb yellow = Hex(0xFFFF00), red = Hex(0xFF4040), lime = Hex(0x00FF00),
+            white = Hex(0xFFFFFF);
   // Square of each price and rent piece, as the close-up indexes them.
   const int priceSquare[16] = {0, 1, 6, 9, 11, 14, 16, 19, 21, 24, 26, 29, 31, 34, 37, 39};
   const int rentSquare[17] = {0, 1, 3, 6, 9, 11, 14, 16, 19, 21, 24, 26, 29, 31, 34, 37, 39};
@@ -82,7 +83,8 @@ void PriceCardLists(Output& out, const Board& board) {
     const TLand& land = board[static_cast<std::size_t>(rentSquare[r])];
     std::vector<std::pair<std::string, Rgb>> rows;
     for (int k = 1; k <= 5; ++k) rows.push_back({std::to_string(land.Rent[k]), white});
-    rent.push_back(Item("rent_" + std::to_string(r), Piece(70, 57, rows, 10, 11, Align::Right), false));
+    rent.push_back(
+        Item("rent_" + std::to_string(r), Piece(70, 57, rows, 10, 11, Align::Right), false));
     rent2.push_back(Item("rent0_" + std::to_string(r),
                          Piece(70, 29, {{"Rent:", red}, {std::to_string(land.Rent[0]), white}}, 12,
                                12, Align::Right),
@@ -100,7 +102,6 @@ void PriceCardLists(Output& out, const Board& board) {
   out.Il("Data/data_01.il", rent, "ILCRent");
   out.Il("Data/data_02.il", rent2, "ILCRent2");
   out.Il("Data/data_03.il", price, "ILCPrice");
-  for (int i = 0; i < 17; ++i) out.sheet().push_back({"ILCRent " + std::to_string(i), rent[static_cast<std::size_t>(i)].Picture});
 }
 
 Bitmap Marker(const Theme& t, bool computer) {
@@ -112,7 +113,8 @@ Bitmap Marker(const Theme& t, bool computer) {
   c.Colour(computer ? Hex(0xC89AFF) : Hex(0x8AFFB0));
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  c.Text(computer ? "CPU" : "HUMAN", 20, 15, computer ? 10 : 8.5, Hex(0xFFFFFF), true, Align::Center);
+  c.Text(computer ? "CPU" : "HUMAN", 20, 15, computer ? 10 : 8.5, Hex(0xFFFFFF), true,
+         Align::Center);
   (void)t;
   return c.Keyed();
 }
@@ -176,7 +178,8 @@ void MenuLists(Output& out) {
   Pair(l, t, "3players1", "3players2", 90, 36, "3 players");
   Pair(l, t, "4players1", "4players2", 90, 36, "4 players");
   for (const char* n : {"2players3", "3players3", "4players3"}) {
-    l.push_back(Item(n, Button(t, 90, 36, std::string(1, n[0]) + " players \xE2\x9C\x93", Glow::On)));
+    l.push_back(
+        Item(n, Button(t, 90, 36, std::string(1, n[0]) + " players \xE2\x9C\x93", Glow::On)));
   }
   out.Il("Data/data_09.il", l, "ILSB_Host");
 
@@ -199,7 +202,8 @@ void MenuLists(Output& out) {
   l.push_back(Item("title_ipx", Title(t, 160, 28, "IPX")));
   l.push_back(Item("strip", Strip(t, 180, 8)));
   l.push_back(Item("frame", PanelPicture(t, 160, 260, "SESSIONS",
-                                         {{"Pick a game", {14, 70}}, {"from the list,", {14, 88}},
+                                         {{"Pick a game", {14, 70}},
+                                          {"from the list,", {14, 88}},
                                           {"or host one.", {14, 106}}})));
   l.push_back(Item("prev_1", ArrowButton(t, 16, 20, true, Glow::Off)));
   l.push_back(Item("prev_2", ArrowButton(t, 16, 20, true, Glow::On)));
@@ -207,7 +211,8 @@ void MenuLists(Output& out) {
   l.push_back(Item("next_2", ArrowButton(t, 16, 20, false, Glow::On)));
   {
     std::vector<std::pair<std::string, std::pair<int, int>>> rows{{"Players:", {20, 76}}};
-    for (int p = 1; p <= 4; ++p) rows.push_back({std::to_string(p) + ".", {70, 186 + 30 * (p - 1)}});
+    for (int p = 1; p <= 4; ++p)
+      rows.push_back({std::to_string(p) + ".", {70, 186 + 30 * (p - 1)}});
     l.push_back(Item("setup", PanelPicture(t, 400, 300, "LOCAL GAME", rows)));
   }
   l.push_back(Item("human", Marker(t, false)));
@@ -217,16 +222,14 @@ void MenuLists(Output& out) {
   l.push_back(Item("start_1", Button(t, 130, 48, "Start", Glow::Off)));
   l.push_back(Item("start_2", Button(t, 130, 48, "Start", Glow::On)));
   l.push_back(Item("lobby", PanelPicture(t, 310, 170, "LOBBY")));
-  l.push_back(Item("join", PanelPicture(t, 310, 110, "JOIN",
-                                        {{"Session:", {30, 48}}, {"Password:", {30, 88}}},
-                                        {{142, 31, 121, 21}, {142, 71, 121, 21}})));
+  l.push_back(Item(
+      "join", PanelPicture(t, 310, 110, "JOIN", {{"Session:", {30, 48}}, {"Password:", {30, 88}}},
+                           {{142, 31, 121, 21}, {142, 71, 121, 21}})));
   out.Il("Data/data_10.il", l, "IL_Sessions");
-  for (const auto& item : l) out.sheet().push_back({"IL_Sessions " + item.Name, item.Picture});
 
   l.clear();
   l.push_back(Item("logo", Logo(t), false));
   out.Il("Data/data_11.il", l, "IL_Logo");
-  out.sheet().push_back({"logo", l[0].Picture});
 }
 
 Bitmap Switch(const Theme& t, const std::string& label, bool on, bool hover) {
@@ -250,8 +253,10 @@ void BuiltIn(Output& out) {
   std::vector<ImageListFileItem> l;
   auto blackKeyed = [](Bitmap b) {
     for (auto& p : b.pixels) {
-      if (p == kKey) p = 0;
-      else if (p == 0) p = 0x010101;
+      if (p == kKey)
+        p = 0;
+      else if (p == 0)
+        p = 0x010101;
     }
     return b;
   };
@@ -261,7 +266,8 @@ void BuiltIn(Output& out) {
   Pair(l, t, "delete_1", "delete_2", 80, 30, "Delete");
   Pair(l, t, "save_1", "save_2", 80, 30, "Save");
   l.push_back(Item("skins", PanelPicture(t, 250, 200, "SKINS")));
-  l.push_back(Item("load_save", PanelPicture(t, 250, 340, "SAVED GAMES", {{"Name:", {20, 328}}}), false));
+  l.push_back(
+      Item("load_save", PanelPicture(t, 250, 340, "SAVED GAMES", {{"Name:", {20, 328}}}), false));
   out.Il("Data/Builtin/options.il", l, "ILSB_Options");
   l.clear();
   for (const char* name : {"sound", "names"}) {
@@ -279,7 +285,8 @@ void BuiltIn(Output& out) {
   {
     Canvas cover(250, 350);
     cover.Fill(Hex(0x000000));
-    cover.Text("Not in a network game", 125, 175, 12, Mix(t.text, t.space, 0.4), false, Align::Center);
+    cover.Text("Not in a network game", 125, 175, 12, Mix(t.text, t.space, 0.4), false,
+               Align::Center);
     l.push_back(Item("file_cover", cover.Opaque(), false));
     Canvas header(250, 21);
     header.VerticalGradient(0, 21, Mix(t.accent, t.panel, 0.4), t.panel);
@@ -307,7 +314,8 @@ void WriteSharedFiles(Output& out, const Board& board) {
   PriceCardLists(out, board);
   MenuLists(out);
   BuiltIn(out);
-  for (int n = 1; n <= 3; ++n) out.Bmp("Screen/" + std::to_string(n) + ".bmp", MenuScreen(SpaceTheme(), n));
+  for (int n = 1; n <= 3; ++n)
+    out.Bmp("Screen/" + std::to_string(n) + ".bmp", MenuScreen(SpaceTheme(), n));
   out.Write("Sound/button.wav", ClickSound());
 }
 

@@ -9,7 +9,9 @@ namespace kelvaro::skingen {
 
 namespace {
 
-std::string Num(int v) { return std::to_string(v); }
+std::string Num(int v) {
+  return std::to_string(v);
+}
 
 }  // namespace
 
@@ -60,15 +62,16 @@ void WriteSkin(Output& out, const Theme& t, const Board& board) {
   };
   const std::string start = board[0].Name.text();
   bmp("Misc/big_start.bmp",
-      SpecialCard(t, Icon::Start, start, {"Collect 300 each time you pass.", "Land here: 300 more."}));
+      SpecialCard(t, Icon::Start, start,
+                  {"Collect 300 each time you pass.", "Land here: 300 more."}));
   bmp("Misc/big_hospital.bmp",
       SpecialCard(t, Icon::Hospital, board[10].Name.text(),
                   {"Just visiting.", "Patients wait 3 turns, pay 100 or use a pass."}));
   bmp("Misc/big_gem.bmp", SpecialCard(t, Icon::Gem, gem.Name.text(), utilityLines(gem)));
   bmp("Misc/big_toy.bmp", SpecialCard(t, Icon::Toy, toy.Name.text(), utilityLines(toy)));
-  bmp("Misc/big_ship.bmp", SpecialCard(t, Icon::Ship, board[30].Name.text(),
-                                       {"You are arrested!", "Go to " + board[10].Name.text() +
-                                                                 " for 3 turns."}));
+  bmp("Misc/big_ship.bmp",
+      SpecialCard(t, Icon::Ship, board[30].Name.text(),
+                  {"You are arrested!", "Go to " + board[10].Name.text() + " for 3 turns."}));
   bmp("Misc/big_pirates1.bmp", SpecialCard(t, Icon::Pirates, board[4].Name.text(),
                                            {"Pirates raid your cargo.", "Pay 250 into the pot."}));
   bmp("Misc/big_pirates2.bmp", PiratesSecond(t));
@@ -97,8 +100,8 @@ void WriteSkin(Output& out, const Theme& t, const Board& board) {
 
   // Board tool bar buttons, 72 x 25.
   const std::pair<const char*, const char*> board_buttons[] = {
-      {"exit", "Exit"}, {"options", "Options"}, {"trade", "Trade"},   {"buy", "Buy"},
-      {"usecard", "Use pass"}, {"pay", "Pay 100"},   {"wait", "Wait"}, {"end", "End turn"}};
+      {"exit", "Exit"},        {"options", "Options"}, {"trade", "Trade"}, {"buy", "Buy"},
+      {"usecard", "Use pass"}, {"pay", "Pay 100"},     {"wait", "Wait"},   {"end", "End turn"}};
   for (const auto& [file, label] : board_buttons) {
     bmp("Buttons/" + std::string(file) + "_1.bmp", Button(t, 72, 25, label, Glow::Off, 12));
     bmp("Buttons/" + std::string(file) + "_2.bmp", Button(t, 72, 25, label, Glow::On, 12));

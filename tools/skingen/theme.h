@@ -19,7 +19,7 @@ struct PlanetStyle {
 struct Theme {
   std::string folder;
   std::uint32_t seed;
-  Rgb space;      // deepest background
+  Rgb space;  // deepest background
   Rgb nebulaA, nebulaB;
   Rgb panel;      // tool bar metal
   Rgb panelEdge;  // bright trim
