@@ -3,18 +3,15 @@
 #include <exception>
 #include <utility>
 
+#include "core/cards.h"
 #include "core/errors.h"
+#include "core/frame.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "platform/draw.h"
 
 namespace kelvaro {
 namespace {
-
-// The order in which the frame tick tests the screen states.
-constexpr std::array<TScreenState, 13> kTickOrder{
-    ssLogo,     ssMainMenu, ssNewGame, ssLocalSetup, ssMultiplayer, ssSessionList, ssHostSetup,
-    ssJoinGame, ssLobby,    ssOptions, ssBoard,      ssTrade,       ssBuild};
 
 const char* StateName(std::uint8_t state) {
   switch (state) {
@@ -89,7 +86,8 @@ void App::FormCreate() {
     game.Timers.RememberPauseSet();
     // The window loop calls AppActivate and AppDeactivate from here on.
     step(startup.NetworkDefaults);
-    step(startup.ResetDecks);
+    ResetDeck(game.AlienDeck);
+    ResetDeck(game.NewsDeck);
     game.SkinName = "space";
     game.Random.Seed(seed_);
     ReadSettings(game);
@@ -122,13 +120,7 @@ void App::ScreenRoutine(std::uint8_t state) {
 }
 
 void App::DXTimerTimer() {
-  if (game.ScreenState == ssIntro) ScreenRoutine(ssIntro);
-  // Each test reads the state afresh: a routine that changes it lets the new
-  // state's routine run in the same tick.
-  for (TScreenState state : kTickOrder) {
-    if (game.ScreenState == state) ScreenRoutine(state);
-  }
-  if (game.TokenMoving == 1 && stepToken) stepToken(*this);
+  FrameTick(game);
 }
 
 void App::IntroStep() {

@@ -20,7 +20,8 @@ namespace kelvaro {
 
 class App;
 
-// What a screen state does on each frame tick and with the mouse.
+// What a screen state does on each frame tick and with the mouse. The board's
+// tick is the rules' own; its Tick here is not used (see App::drawBoard).
 struct ScreenRoutines {
   std::function<void(App&)> Tick;
   std::function<void(App&, int x, int y)> Click;
@@ -30,7 +31,6 @@ struct ScreenRoutines {
 // Start-up steps that the skin, data and network code fill in.
 struct StartupSteps {
   std::function<void(App&)> NetworkDefaults;
-  std::function<void(App&)> ResetDecks;
   std::function<void(App&)> ReadHouseFile;
   std::function<void(App&)> ReadCoordinates;
   std::function<void(App&)> LoadImageLists;
@@ -66,9 +66,8 @@ class App : public Shell {
   ImageList IL_Logo;
   SpriteEngine sprites;
   StartupSteps startup;
-  // One step of a walking token; the rules fill it in.
-  std::function<void(App&)> stepToken;
-  // Draws the board screen alone, between frame ticks.
+  // Draws the board screen; the board's per-tick rules end with it, and the
+  // walk redraws with it after each step.
   std::function<void(App&)> drawBoard;
   int MouseX = -1;
   int MouseY = -1;
@@ -104,8 +103,8 @@ class App : public Shell {
   // Shell.
   void SetCursor(CursorKind kind) override;
   void RedrawBoard() override;
-  // The per-tick routine of a state (intro step included).
-  void ScreenRoutine(std::uint8_t state);
+  // The per-tick routine of a screen other than the board (intro included).
+  void ScreenRoutine(std::uint8_t state) override;
 
  private:
   void OnTimer(TimerId id);

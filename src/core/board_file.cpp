@@ -23,8 +23,13 @@ Board ReadBoardFile(const std::filesystem::path& path) {
   if (bytes.size() < kBoardFileSize) throw GameError("Read beyond end of file " + shown);
   Board board;
   for (std::size_t i = 0; i < kSquareCount; ++i) {
-    board[i] = ReadLand(std::span<const std::uint8_t, kLandSize>(bytes.data() + i * kLandSize,
-                                                                  kLandSize));
+    board[i] =
+        ReadLand(std::span<const std::uint8_t, kLandSize>(bytes.data() + i * kLandSize, kLandSize));
+    // The rules index the players by Owner and the rents by Houses.
+    if (board[i].Owner < 0 || board[i].Owner > 4 || board[i].Houses < 0 || board[i].Houses > 5) {
+      throw GameError("The board file " + shown + " is damaged: square " + std::to_string(i) +
+                      " has an owner or house count out of range.");
+    }
   }
   return board;
 }
@@ -32,8 +37,8 @@ Board ReadBoardFile(const std::filesystem::path& path) {
 void WriteBoardFile(const std::filesystem::path& path, const Board& board) {
   std::vector<std::uint8_t> bytes(kBoardFileSize);
   for (std::size_t i = 0; i < kSquareCount; ++i) {
-    WriteLand(board[i], std::span<std::uint8_t, kLandSize>(bytes.data() + i * kLandSize,
-                                                           kLandSize));
+    WriteLand(board[i],
+              std::span<std::uint8_t, kLandSize>(bytes.data() + i * kLandSize, kLandSize));
   }
   WriteFileAtomic(path, bytes, path.string());
 }

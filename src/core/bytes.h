@@ -9,7 +9,9 @@
 
 namespace kelvaro {
 
-inline void PutU8(std::span<std::uint8_t> out, std::size_t at, std::uint8_t v) { out[at] = v; }
+inline void PutU8(std::span<std::uint8_t> out, std::size_t at, std::uint8_t v) {
+  out[at] = v;
+}
 
 inline void PutI32(std::span<std::uint8_t> out, std::size_t at, std::int32_t v) {
   auto u = static_cast<std::uint32_t>(v);

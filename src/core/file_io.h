@@ -12,8 +12,7 @@ namespace kelvaro {
 // Reads at most `limit` bytes. Throws GameError naming `shownName` when the
 // file cannot be opened or read.
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path,
-                                        const std::string& shownName,
-                                        std::size_t limit = SIZE_MAX);
+                                        const std::string& shownName, std::size_t limit = SIZE_MAX);
 
 // Writes to a temporary file beside `path`, flushes it to disk and renames it
 // over `path`, so the old file stays whole until the new one is complete.

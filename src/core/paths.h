@@ -9,10 +9,11 @@
 namespace kelvaro {
 
 // Each component of `gamePath` (separated by '\' or '/') is looked up in the
-// folder reached so far: an exact match first, else the first entry in name
-// order that matches without regard to ASCII case. A component with no match
-// is kept as written (so the result can name a file about to be created),
-// and so are all after it.
+// folder reached so far: an exact match first, then the entries that match
+// without regard to ASCII case, in name order; the first spelling under which
+// the whole path exists wins. When none exists, existing folders are followed
+// as far as they go and the rest is kept as written (so the result can name a
+// file about to be created).
 std::filesystem::path ResolvePath(const std::filesystem::path& appFolder,
                                   std::string_view gamePath);
 

@@ -30,9 +30,9 @@ struct ShortString {
 
 // One board square (72 bytes).
 struct TLand {
-  ShortString<10> OwnerName;  // 0
-  ShortString<20> Name;       // 11
-  std::int32_t Price = 0;     // 32
+  ShortString<10> OwnerName;           // 0
+  ShortString<20> Name;                // 11
+  std::int32_t Price = 0;              // 32
   std::array<std::int32_t, 6> Rent{};  // 36
   std::int32_t HouseCost = 0;          // 60
   std::int8_t Owner = 0;               // 64
@@ -48,27 +48,27 @@ struct TLand {
 
 // One player (36 bytes).
 struct TPlayer {
-  std::uint8_t Human = 0;              // 0
-  ShortString<10> Name;                // 1
+  std::uint8_t Human = 0;               // 0
+  ShortString<10> Name;                 // 1
   std::array<std::uint8_t, 4> Pad12{};  // 12
-  std::int32_t Position = 0;           // 16
-  std::int32_t Money = 0;              // 20
-  std::uint8_t Token = 0;              // 24
-  std::uint8_t Bankrupt = 0;           // 25
+  std::int32_t Position = 0;            // 16
+  std::int32_t Money = 0;               // 20
+  std::uint8_t Token = 0;               // 24
+  std::uint8_t Bankrupt = 0;            // 25
   std::array<std::uint8_t, 2> Pad26{};  // 26
-  std::int32_t Unused28 = 0;           // 28: new-game set-up writes 5; no rule reads it
-  std::uint8_t InHospital = 0;         // 32
-  std::uint8_t HasReleaseCard = 0;     // 33
-  std::uint8_t HospitalTurns = 0;      // 34
-  std::uint8_t Pad35 = 0;              // 35
+  std::int32_t Unused28 = 0;            // 28: new-game set-up writes 5; no rule reads it
+  std::uint8_t InHospital = 0;          // 32
+  std::uint8_t HasReleaseCard = 0;      // 33
+  std::uint8_t HospitalTurns = 0;       // 34
+  std::uint8_t Pad35 = 0;               // 35
   bool operator==(const TPlayer&) const = default;
 };
 
 // A deck of ten cards (16 bytes). Cards are numbered 1..10; Used[n - 1] is card n.
 struct TCardDeck {
-  std::int32_t Current = 0;               // 0: card on show, 0 = none
-  std::array<std::uint8_t, 10> Used{};    // 4
-  std::array<std::uint8_t, 2> Pad14{};    // 14
+  std::int32_t Current = 0;             // 0: card on show, 0 = none
+  std::array<std::uint8_t, 10> Used{};  // 4
+  std::array<std::uint8_t, 2> Pad14{};  // 14
   bool used(int card) const { return Used[static_cast<std::size_t>(card - 1)] != 0; }
   void setUsed(int card, bool v) { Used[static_cast<std::size_t>(card - 1)] = v ? 1 : 0; }
   bool operator==(const TCardDeck&) const = default;

@@ -20,7 +20,9 @@ constexpr std::size_t kVisibleAt = 3098;
 constexpr std::array<TGameAction, 6> kSavedActions{actDice, actBuyLand, actPay,
                                                    actWait, actUseCard, actNext};
 
-bool EndsWithSav(std::string_view s) { return s.size() >= 4 && s.substr(s.size() - 4) == ".sav"; }
+bool EndsWithSav(std::string_view s) {
+  return s.size() >= 4 && s.substr(s.size() - 4) == ".sav";
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
@@ -177,7 +179,9 @@ void ReadSaveFile(Game& g, const std::filesystem::path& path) {
   ApplySaveRecord(g, r);
 }
 
-std::filesystem::path SaveFolder(const Game& g) { return ResolveIn(g.AppFolder, "Save"); }
+std::filesystem::path SaveFolder(const Game& g) {
+  return ResolveIn(g.AppFolder, "Save");
+}
 
 std::string SaveGame(const Game& g, std::string_view boxName) {
   const std::string name = SaveFileName(boxName);
@@ -192,7 +196,11 @@ std::string SaveGame(const Game& g, std::string_view boxName) {
 
 void LoadGame(Game& g, std::string_view boxName) {
   CheckSaveName(boxName);
-  ReadSaveFile(g, SaveFolder(g) / std::string(boxName));
+  LoadGameFile(g, SaveFolder(g) / std::string(boxName));
+}
+
+void LoadGameFile(Game& g, const std::filesystem::path& path) {
+  ReadSaveFile(g, path);
   g.ScreenState = ssBoard;
   g.NoGameRunning = 0;
   g.Timers.Start(DXTimer);

@@ -71,8 +71,8 @@ SettingsReadResult ReadSettings(Game& g) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
   const auto bytes = ReadFileBytes(path, kFileName, 1 << 16);
-  return ParseSettings(g, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                           bytes.size()));
+  return ParseSettings(g,
+                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void WriteSettings(const Game& g) {

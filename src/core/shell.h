@@ -2,6 +2,7 @@
 // sound and video, the network. Headless code uses the do-nothing Shell.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace kelvaro {
@@ -18,6 +19,9 @@ class Shell {
   virtual void SetCursor(CursorKind /*kind*/) {}
   // Lockstep send: the command goes to every instance, this one included.
   virtual void SendCommand(std::string_view /*text*/) {}
+  // The per-frame routine of a screen other than the board (menus, trade and
+  // build screens, options, the intro): the window draws and runs it.
+  virtual void ScreenRoutine(std::uint8_t /*screenState*/) {}
 };
 
 // The shell of headless games: every request is a no-op.

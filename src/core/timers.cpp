@@ -25,7 +25,9 @@ constexpr std::array<TimerRow, kTimerCount> kTable{{
 
 }  // namespace
 
-const char* TimerName(TimerId id) { return kTable[id].name; }
+const char* TimerName(TimerId id) {
+  return kTable[id].name;
+}
 
 TimerSet::TimerSet() {
   for (int i = 0; i < kTimerCount; ++i) {

@@ -98,27 +98,30 @@ TEST_F(AppTest, FrameTickRunsEachStateThatIsCurrentWhenItsTurnComes) {
                               },
                               {},
                               {}});
-  app.RegisterScreen(ssBoard, {[this](App& a) {
-                                 log_.push_back("board");
-                                 a.game.ScreenState = ssLogo;  // earlier: waits for the next tick
-                               },
-                               {},
-                               {}});
-  app.stepToken = [this](App&) { log_.push_back("step"); };
+  app.drawBoard = [this](App& a) {
+    log_.push_back("board");
+    if (a.game.ScreenState == ssBoard) a.game.ScreenState = ssLogo;  // earlier: next tick
+  };
 
   app.DXTimerTimer();
   EXPECT_EQ(log_, (std::vector<std::string>{"logo", "menu"}));
 
   log_.clear();
   app.game.ScreenState = ssBoard;
-  app.game.TokenMoving = 1;
   app.DXTimerTimer();
-  EXPECT_EQ(log_, (std::vector<std::string>{"board", "step"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"board"}));
+  EXPECT_EQ(app.game.ScreenState, ssLogo);
 
+  // The walk steps whatever the state, after the screen's routine.
   log_.clear();
   app.game.ScreenState = ssTrade;
-  app.DXTimerTimer();  // the walk steps whatever the state
-  EXPECT_EQ(log_, (std::vector<std::string>{"trade", "step"}));
+  app.game.Current().Position = 0;
+  app.game.TargetSquare = 5;
+  app.game.TokenMoving = 1;
+  app.DXTimerTimer();
+  ASSERT_FALSE(log_.empty());
+  EXPECT_EQ(log_.front(), "trade");
+  EXPECT_EQ(app.game.Current().Position, 1);
 }
 
 TEST_F(AppTest, LogoTimerLeadsThroughTheIntroToTheMainMenuInOneTick) {

@@ -1,0 +1,227 @@
+#include "core/saved_games.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/board_file.h"
+#include "core/errors.h"
+#include "core/game.h"
+#include "temp_folder.h"
+
+namespace kelvaro {
+namespace {
+
+using testing::DefaultPricesFile;
+using testing::TempFolder;
+
+// A game in the middle of things: owners, houses, a mortgage, a card on show,
+// a walk under way, a player in hospital.
+Game MidGame(const std::string& folder) {
+  Game g;
+  g.AppFolder = folder;
+  g.Squares = ReadBoardFile(DefaultPricesFile());
+  g.PlayerCount = 3;
+  for (int p = 1; p <= 4; ++p) {
+    g.Player(p).Name.assign(std::string(1, 'P').append(std::to_string(p)));
+    g.Player(p).Token = static_cast<std::uint8_t>(p + 2);
+    g.Player(p).Money = 1000 + p;
+    g.Player(p).Position = 5 * p;
+    g.Player(p).Unused28 = 5;
+  }
+  g.Player(2).InHospital = 1;
+  g.Player(2).HospitalTurns = 2;
+  g.Player(3).HasReleaseCard = 1;
+  g.Player(1).Human = 1;
+  g.Square(1).Owner = 1;
+  g.Square(1).OwnerName.assign("P1");
+  g.Square(1).Sold = 1;
+  g.Square(3).Owner = 1;
+  g.Square(3).Sold = 1;
+  g.Square(3).Houses = 4;
+  g.Square(5).Owner = 2;
+  g.Square(5).Sold = 1;
+  g.Square(5).Mortgaged = 1;
+  g.Square(9).Unused69 = 42;
+  g.CurrentPlayer = 3;
+  g.Die1 = 2;
+  g.Die2 = 5;
+  g.DiceSum = 7;
+  g.TargetSquare = 22;
+  g.TokenMoving = 1;
+  g.CardMove = 1;
+  g.MovingBack = 1;
+  g.Pot = 420;
+  g.GroupComplete[0] = 1;
+  g.NewsDeck.Current = 3;
+  g.NewsDeck.setUsed(3, true);
+  g.AlienDeck.setUsed(7, true);
+  g.Actions[actDice] = {false, false};
+  g.Actions[actNext] = {true, true};
+  g.Actions[actUseCard] = {false, true};
+  return g;
+}
+
+TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
+  TempFolder dir;
+  const Game saved = MidGame(dir.str());
+  EXPECT_EQ(SaveGame(saved, "evening"), "evening.sav");
+
+  Game g;
+  g.AppFolder = dir.str();
+  g.Winner = 2;
+  g.ComputerAction = 4;
+  g.Timers.Start(TimerComputer);
+  LoadGame(g, "evening.sav");
+  EXPECT_EQ(g.Squares, saved.Squares);
+  EXPECT_EQ(g.Players, saved.Players);
+  EXPECT_EQ(g.NewsDeck, saved.NewsDeck);
+  EXPECT_EQ(g.AlienDeck, saved.AlienDeck);
+  EXPECT_EQ(g.GroupComplete, saved.GroupComplete);
+  EXPECT_EQ(g.CurrentPlayer, 3);
+  EXPECT_EQ(g.PlayerCount, 3);
+  EXPECT_EQ(g.Die1, 2);
+  EXPECT_EQ(g.Die2, 5);
+  EXPECT_EQ(g.DiceSum, 7);
+  EXPECT_EQ(g.TargetSquare, 22);
+  EXPECT_EQ(g.TokenMoving, 1);
+  EXPECT_EQ(g.CardMove, 1);
+  EXPECT_EQ(g.MovingBack, 1);
+  EXPECT_EQ(g.Pot, 420);
+  for (TGameAction a : {actDice, actBuyLand, actPay, actWait, actUseCard, actNext}) {
+    EXPECT_EQ(g.Actions[a], saved.Actions[a]) << ActionName(a);
+  }
+  // The game resumes on the board; nothing of the game left behind carries over.
+  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.NoGameRunning, 0);
+  EXPECT_TRUE(g.Timers.Enabled(DXTimer));
+  EXPECT_EQ(g.Winner, 0);
+  EXPECT_EQ(g.ComputerAction, 0);
+  EXPECT_FALSE(g.Timers.Enabled(TimerComputer));
+  // And the file is the record, byte for byte.
+  const SaveRecord again = MakeSaveRecord(g);
+  EXPECT_EQ(again, MakeSaveRecord(saved));
+}
+
+TEST(SavedGames, ExtensionIsAppendedUnlessTheNameEndsExactlyInSav) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"game", "game.sav"},         {"game.sav", "game.sav"},   {"gamev", "gamev.sav"},
+      {"game.SAV", "game.SAV.sav"}, {"game.sa", "game.sa.sav"}, {"game_sav", "game_sav.sav"},
+      {"gamexsav", "gamexsav.sav"}, {"sav", "sav.sav"},
+  };
+  for (auto [box, file] : cases) EXPECT_EQ(SaveFileName(box), file) << box;
+}
+
+TEST(SavedGames, NamesThatLeaveTheSaveFolderAreRefused) {
+  TempFolder dir;
+  const Game g = MidGame(dir.str());
+  for (const char* name : {"../escape", "a/b", "a\\b", "..", "", ".sav"}) {
+    EXPECT_THROW(SaveGame(g, name), GameError) << name;
+  }
+  Game target;
+  target.AppFolder = dir.str();
+  EXPECT_THROW(LoadGame(target, "../kelvaro.sav"), GameError);
+  EXPECT_THROW(DeleteGame(target, "../kelvaro.sav"), GameError);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape.sav"));
+}
+
+// Each case spoils one field of a good record.
+struct Damage {
+  const char* what;
+  std::size_t at;
+  std::uint8_t value;
+};
+
+TEST(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
+  TempFolder dir;
+  SaveGame(MidGame(dir.str()), "good");
+  std::ifstream in(dir.path() / "Save" / "good.sav", std::ios::binary);
+  const std::string good(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(good.size(), 3104u);
+
+  const Damage cases[] = {
+      {"owner", 5 * 72 + 64, 5},
+      {"negative owner", 5 * 72 + 64, 0xFF},
+      {"houses", 3 * 72 + 65, 6},
+      {"mortgage flag", 3 * 72 + 71, 2},
+      {"position", 2880 + 16, 40},
+      {"negative position", 2880 + 19, 0x80},
+      {"token 0", 2880 + 36 + 24, 0},
+      {"token 7", 2880 + 24, 7},
+      {"human flag", 2880 + 0, 2},
+      {"bankrupt flag", 2880 + 25, 9},
+      {"hospital flag", 2880 + 32, 3},
+      {"die 1", 3024, 7},
+      {"die 2", 3025, 200},
+      {"player count 1", 3027, 1},
+      {"player count 5", 3027, 5},
+      {"walk direction", 3028, 2},
+      {"current player 0", 3036, 0},
+      {"current player 5", 3036, 5},
+      {"target square", 3052, 40},
+      {"walk flag", 3056, 2},
+      {"card walk flag", 3057, 2},
+      {"group flag", 3041, 2},
+      {"news card 11", 3060, 11},
+      {"alien card -1", 3079, 0x80},
+      {"used flag", 3065, 2},
+      {"action flag", 3097, 2},
+  };
+  for (const auto& c : cases) {
+    std::string bad = good;
+    bad[c.at] = static_cast<char>(c.value);
+    dir.Write("Save/bad.sav", bad);
+    Game g = MidGame(dir.str());
+    g.Pot = 1;
+    g.ScreenState = ssOptions;
+    const SaveRecord before = MakeSaveRecord(g);
+    EXPECT_THROW(LoadGame(g, "bad.sav"), GameError) << c.what;
+    EXPECT_EQ(MakeSaveRecord(g), before) << c.what;
+    EXPECT_EQ(g.ScreenState, ssOptions) << c.what;
+  }
+  for (std::size_t size : {0u, 100u, 3103u}) {
+    dir.Write("Save/short.sav", good.substr(0, size));
+    Game g = MidGame(dir.str());
+    const SaveRecord before = MakeSaveRecord(g);
+    EXPECT_THROW(LoadGame(g, "short.sav"), GameError) << size;
+    EXPECT_EQ(MakeSaveRecord(g), before);
+  }
+  Game g = MidGame(dir.str());
+  EXPECT_THROW(LoadGame(g, "missing.sav"), GameError);
+}
+
+TEST(SavedGames, ListIsSortedAndDeleteRemoves) {
+  TempFolder dir;
+  Game g = MidGame(dir.str());
+  EXPECT_TRUE(ListSavedGames(g).empty());  // no Save folder yet
+  for (const char* n : {"beta", "Alpha", "gamma.sav"}) SaveGame(g, n);
+  dir.Write("Save/notes.txt", "not a saved game");
+  EXPECT_EQ(ListSavedGames(g), (std::vector<std::string>{"Alpha.sav", "beta.sav", "gamma.sav"}));
+  DeleteGame(g, "beta.sav");
+  EXPECT_EQ(ListSavedGames(g), (std::vector<std::string>{"Alpha.sav", "gamma.sav"}));
+  EXPECT_THROW(DeleteGame(g, "beta.sav"), GameError);
+  // Saving over an existing game replaces it whole and leaves no temporary file.
+  g.Pot = 999;
+  SaveGame(g, "Alpha");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "Save"), {}), 3);
+  Game back;
+  back.AppFolder = dir.str();
+  LoadGame(back, "Alpha.sav");
+  EXPECT_EQ(back.Pot, 999);
+}
+
+TEST(SavedGames, FinishedGameKeepsItsWinnerAfterLoading) {
+  TempFolder dir;
+  Game g = MidGame(dir.str());
+  g.PlayerCount = 2;
+  g.CurrentPlayer = 2;
+  g.Player(1).Bankrupt = 1;
+  SaveGame(g, "over");
+  Game back;
+  back.AppFolder = dir.str();
+  LoadGame(back, "over.sav");
+  EXPECT_EQ(back.Winner, 2);
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -1,0 +1,92 @@
+#include "core/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kelvaro {
+namespace {
+
+TEST(Timers, StartWithTheTable) {
+  TimerSet t;
+  const std::vector<std::tuple<TimerId, const char*, unsigned, bool>> table{
+      {DXTimer, "DXTimer", 30, true},
+      {TimerDice, "TimerDice", 100, true},
+      {TimerComputer, "TimerComputer", 2500, false},
+      {TimerTradeAnim, "TimerTradeAnim", 1, true},
+      {Timer_Build, "Timer_Build", 2000, false},
+      {Timer_Mortgage, "Timer_Mortgage", 2000, false},
+      {Timer_Propose, "Timer_Propose", 2000, false},
+      {TimerChangeSkin, "TimerChangeSkin", 500, false},
+      {TimerConnect, "TimerConnect", 300, false},
+      {Timer_Chat, "Timer_Chat", 5000, false},
+      {Timer_Logo, "Timer_Logo", 6000, false},
+  };
+  for (auto [id, name, interval, on] : table) {
+    EXPECT_STREQ(TimerName(id), name);
+    EXPECT_EQ(t.Interval(id), interval) << name;
+    EXPECT_EQ(t.Enabled(id), on) << name;
+  }
+}
+
+TEST(Timers, FireInDueOrderThenTableOrder) {
+  TimerSet t;
+  t.Stop(TimerTradeAnim);
+  t.Start(Timer_Logo);
+  t.SetInterval(TimerDice, 60);  // due at 60, like the second frame
+  std::vector<std::pair<unsigned long, TimerId>> fired;
+  t.AdvanceTo(120, [&](TimerId id) { fired.emplace_back(t.Now(), id); });
+  const std::vector<std::pair<unsigned long, TimerId>> want{{30, DXTimer},   {60, DXTimer},
+                                                            {60, TimerDice}, {90, DXTimer},
+                                                            {120, DXTimer},  {120, TimerDice}};
+  EXPECT_EQ(fired, want);
+  EXPECT_EQ(t.Now(), 120u);
+}
+
+TEST(Timers, HandlersChangeTimersBeforeTheNextFiring) {
+  TimerSet t;
+  for (int i = 0; i < kTimerCount; ++i) t.Stop(static_cast<TimerId>(i));
+  t.Start(DXTimer);
+  std::vector<unsigned long> frames;
+  // The frame timer slows to 300 ms at the first tick, as a walking token makes it.
+  t.AdvanceTo(1000, [&](TimerId id) {
+    if (id != DXTimer) return;
+    frames.push_back(t.Now());
+    t.SetInterval(DXTimer, 300);
+  });
+  EXPECT_EQ(frames, (std::vector<unsigned long>{30, 330, 630, 930}));
+  // The same interval again does not restart the countdown.
+  t.SetInterval(DXTimer, 300);
+  EXPECT_EQ(t.NextDue(), 1230u);
+  // Coalescing: a stalled loop fires a late timer once.
+  frames.clear();
+  t.AdvanceTo(
+      5000, [&](TimerId) { frames.push_back(t.Now()); }, true);
+  EXPECT_EQ(frames, (std::vector<unsigned long>{1230}));
+  EXPECT_EQ(t.NextDue(), 5300u);
+}
+
+TEST(Timers, PauseSetIsRememberedAndRestored) {
+  TimerSet t;
+  t.Start(TimerComputer);
+  t.Start(Timer_Logo);
+  t.Stop(TimerTradeAnim);
+  t.Deactivate();
+  for (int i = 0; i < kPauseSetSize; ++i) EXPECT_FALSE(t.Enabled(static_cast<TimerId>(i)));
+  EXPECT_TRUE(t.Enabled(Timer_Logo));  // the logo keeps running in the background
+  t.Deactivate();                      // a second deactivation forgets nothing
+  t.Activate();
+  EXPECT_TRUE(t.Enabled(DXTimer));
+  EXPECT_TRUE(t.Enabled(TimerDice));
+  EXPECT_TRUE(t.Enabled(TimerComputer));
+  EXPECT_FALSE(t.Enabled(TimerTradeAnim));
+  EXPECT_FALSE(t.Enabled(Timer_Build));
+  // Nothing fires while paused.
+  t.Deactivate();
+  int fired = 0;
+  t.AdvanceTo(t.Now() + 5000, [&](TimerId id) { fired += id == Timer_Logo ? 0 : 1; });
+  EXPECT_EQ(fired, 0);
+}
+
+}  // namespace
+}  // namespace kelvaro
