@@ -18,6 +18,10 @@ class Shell {
   virtual void SetCursor(CursorKind /*kind*/) {}
   // Lockstep send: the command goes to every instance, this one included.
   virtual void SendCommand(std::string_view /*text*/) {}
+  // The trade offer changed: a land joined side 1 (own) or 2 (partner), so the
+  // screen can start its glide; or a side was emptied.
+  virtual void TradeLandAdded(int /*side*/, int /*square*/) {}
+  virtual void TradeLandsCleared(int /*side*/) {}
 };
 
 // The shell of headless games: every request is a no-op.
