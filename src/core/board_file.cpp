@@ -25,6 +25,11 @@ Board ReadBoardFile(const std::filesystem::path& path) {
   for (std::size_t i = 0; i < kSquareCount; ++i) {
     board[i] =
         ReadLand(std::span<const std::uint8_t, kLandSize>(bytes.data() + i * kLandSize, kLandSize));
+    // The rules index the players by Owner and the rents by Houses.
+    if (board[i].Owner < 0 || board[i].Owner > 4 || board[i].Houses < 0 || board[i].Houses > 5) {
+      throw GameError("The board file " + shown + " is damaged: square " + std::to_string(i) +
+                      " has an owner or house count out of range.");
+    }
   }
   return board;
 }

@@ -37,6 +37,11 @@ TGameActions::TGameActions() {
 Game::Game() = default;
 
 void NewGameSetup(Game& g) {
+  SetUpNewPlayers(g);
+  LoadBoardFile(g);
+}
+
+void SetUpNewPlayers(Game& g) {
   g.CurrentPlayer = 0;
   g.Pot = 0;
   g.PlayerCount = 4;
@@ -53,7 +58,6 @@ void NewGameSetup(Game& g) {
     pl.HospitalTurns = 0;
     pl.Human = p == 1 ? 1 : 0;
   }
-  LoadBoardFile(g);
 }
 
 void LoadBoardFile(Game& g) {

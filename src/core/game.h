@@ -114,6 +114,10 @@ struct Game {
   std::int32_t LocalSlot = 0;
   std::int32_t StartedCount = 0;
 
+  // Chat: the two lines shown, ChatLine1 the older.
+  std::string ChatLine1;
+  std::string ChatLine2;
+
   // Building, mortgage and trade.
   std::int32_t SelectedSquare = -1;
   std::uint8_t MortgageMode = 1;
@@ -146,6 +150,8 @@ struct Game {
 // Players, counters and the board file for a new game (start-up, once the
 // settings are read).
 void NewGameSetup(Game& g);
+// The players and counters of NewGameSetup, without the board file.
+void SetUpNewPlayers(Game& g);
 
 // Fills the squares from the skin's board file, or the space skin's when the
 // skin has none. Throws GameError when the file is missing or short.

@@ -196,7 +196,11 @@ std::string SaveGame(const Game& g, std::string_view boxName) {
 
 void LoadGame(Game& g, std::string_view boxName) {
   CheckSaveName(boxName);
-  ReadSaveFile(g, SaveFolder(g) / std::string(boxName));
+  LoadGameFile(g, SaveFolder(g) / std::string(boxName));
+}
+
+void LoadGameFile(Game& g, const std::filesystem::path& path) {
+  ReadSaveFile(g, path);
   g.ScreenState = ssBoard;
   g.NoGameRunning = 0;
   g.Timers.Start(DXTimer);

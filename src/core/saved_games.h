@@ -38,6 +38,8 @@ std::filesystem::path SaveFolder(const Game& g);
 std::string SaveGame(const Game& g, std::string_view boxName);
 // The load button: the game resumes on the board with the frame timer running.
 void LoadGame(Game& g, std::string_view boxName);
+// Loads a saved game file given by its path exactly as the load button does.
+void LoadGameFile(Game& g, const std::filesystem::path& path);
 // The delete button.
 void DeleteGame(const Game& g, std::string_view boxName);
 // The saved games of the Save folder, sorted by name.

@@ -2,6 +2,7 @@
 // sound and video, the network. Headless code uses the do-nothing Shell.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace kelvaro {
@@ -22,6 +23,9 @@ class Shell {
   // screen can start its glide; or a side was emptied.
   virtual void TradeLandAdded(int /*side*/, int /*square*/) {}
   virtual void TradeLandsCleared(int /*side*/) {}
+  // The per-frame routine of a screen other than the board (menus, trade and
+  // build screens, options, the intro): the window draws and runs it.
+  virtual void ScreenRoutine(std::uint8_t /*screenState*/) {}
 };
 
 // The shell of headless games: every request is a no-op.

@@ -1,0 +1,173 @@
+#include "core/turn.h"
+
+#include "core/cards.h"
+#include "core/computer.h"
+#include "core/debts.h"
+#include "core/game.h"
+#include "core/landing.h"
+
+namespace kelvaro {
+namespace {
+
+void Show(Game& g, TGameAction a, bool enabled, bool visible) {
+  g.Actions[a].Enabled = enabled;
+  g.Actions[a].Visible = visible;
+}
+
+}  // namespace
+
+void RollDice(Game& g, bool random, int d1, int d2) {
+  if (random) {
+    g.Die1 = static_cast<std::uint8_t>(g.Random.Range(1, 6));
+    g.Die2 = static_cast<std::uint8_t>(g.Random.Range(1, 6));
+  } else {
+    g.Die1 = static_cast<std::uint8_t>(d1);
+    g.Die2 = static_cast<std::uint8_t>(d2);
+  }
+  g.DiceSum = static_cast<std::uint8_t>(g.Die1 + g.Die2);
+  const int s = g.Current().Position + g.DiceSum;
+  g.TargetSquare = s <= 39 ? s : s - 40;
+  Show(g, actDice, false, false);
+  g.TokenMoving = 1;
+  Show(g, actNext, false, true);
+}
+
+void StepToken(Game& g) {
+  g.Timers.SetInterval(DXTimer, kStepInterval);
+  g.Actions[actNext].Visible = false;
+  g.Actions[actTrade].Visible = false;
+  TPlayer& p = g.Current();
+  if (g.MovingBack == 0) {
+    if (p.Position >= 39) {
+      p.Position = 0;
+      if (p.InHospital != 1) p.Money += kStartBonus;
+    } else {
+      p.Position += 1;
+    }
+  } else {
+    // Backwards past Start wraps round rather than leaving the board; only a
+    // card drawn where no card square is (a peer's command, a damaged save)
+    // could ask for it.
+    p.Position = p.Position <= 0 ? 39 : p.Position - 1;
+  }
+  g.shell->RedrawBoard();
+  if (p.Position != g.TargetSquare) return;
+
+  g.Timers.SetInterval(DXTimer, kFrameInterval);
+  g.Actions[actNext].Visible = true;
+  g.Actions[actTrade].Visible = true;
+  g.TokenMoving = 0;
+  if (g.CardMove == 1) {
+    g.Actions[actNext].Visible = true;
+    g.Actions[actTrade].Visible = true;
+    if (p.Position == kStartSquare) p.Money += kStartBonus;
+    const TLand& land = g.Square(p.Position);
+    if (land.Owner == 0 && land.IsSpecial == 0 && land.Price <= p.Money) {
+      Show(g, actBuyLand, true, true);
+    }
+    if (g.MovingBack == 1) {
+      PlanetRent(g, p.Position);
+      FixedSquare(g);
+      NewsSquare(g);
+      UpdateBuyOffer(g);
+    }
+  } else {
+    LandOnSquare(g);
+  }
+  g.CardMove = 0;
+  g.MovingBack = 0;
+  g.shell->RedrawBoard();
+}
+
+void BoardTick(Game& g) {
+  if (g.ComputerAction == 0) g.Timers.Stop(TimerComputer);
+  if (g.BuildTarget == -1) g.Timers.Stop(Timer_Build);
+  g.Timers.Stop(Timer_Mortgage);
+  g.Timers.Stop(Timer_Propose);
+  if (g.TokenMoving != 0) return;
+  UpdateBuyOffer(g);
+  TPlayer& p = g.Current();
+  g.Actions[actNext].Enabled = p.Money >= 0;
+  g.Actions[actPay].Visible =
+      !g.Actions[actNext].Visible && p.InHospital == 1 && p.Money >= kReleaseFee;
+  if (p.Human == 1) p.Bankrupt = IsBankrupt(g) ? 1 : 0;
+  ComputerFrameStep(g);
+  g.shell->RedrawBoard();
+}
+
+void NextPlayer(Game& g) {
+  const int n = g.PlayerCount;
+  // A player count lowered below the player on turn (a late "PLN ") must not
+  // walk the turn past the last player.
+  auto advance = [&] { g.CurrentPlayer = g.CurrentPlayer >= n ? 1 : g.CurrentPlayer + 1; };
+  advance();
+  for (int i = 0; i < 3; ++i) {
+    if (g.Current().Bankrupt) advance();
+  }
+  int left = 0;
+  for (int q = 1; q <= n; ++q) left += g.Player(q).Bankrupt == 0 ? 1 : 0;
+  if (left < 2) {
+    for (TGameAction a : {actDice, actNext, actPay, actWait, actUseCard, actTrade}) {
+      Show(g, a, false, false);
+    }
+    g.Winner = g.CurrentPlayer;
+    return;
+  }
+  TPlayer& p = g.Current();
+  if (p.InHospital == 1) {
+    if (p.HasReleaseCard == 1) g.Actions[actUseCard].Visible = true;
+    g.Actions[actDice].Enabled = false;
+    g.Actions[actBuyLand].Enabled = false;
+    g.Actions[actWait].Visible = true;
+    if (p.Money >= kReleaseFee) g.Actions[actPay].Visible = true;
+  } else {
+    Show(g, actDice, true, true);
+    g.Actions[actWait].Visible = false;
+    g.Actions[actPay].Visible = false;
+  }
+  const TLand& land = g.Square(p.Position);
+  g.Actions[actBuyLand].Enabled = land.Price <= p.Money && land.Sold == 0;
+  g.Actions[actNext].Visible = false;
+  if (p.Human == 0 && p.InHospital == 1) {
+    auto offered = [&](TGameAction a) { return g.Actions[a].Visible && g.Actions[a].Enabled; };
+    // The last that applies wins: a release card before paying, paying before waiting.
+    if (offered(actWait)) g.ComputerAction = 6;
+    if (offered(actPay)) g.ComputerAction = 5;
+    if (offered(actUseCard)) g.ComputerAction = 4;
+    g.Timers.Start(TimerComputer);
+  }
+  if (g.NetworkGame) {
+    g.shell->SetCursor(g.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
+  }
+}
+
+void PayRelease(Game& g) {
+  TPlayer& p = g.Current();
+  p.Money -= kReleaseFee;  // to nobody: the fee leaves the game
+  p.InHospital = 0;
+  p.HospitalTurns = 0;
+  for (TGameAction a : {actPay, actUseCard, actWait}) g.Actions[a].Visible = false;
+  Show(g, actDice, true, true);
+  Show(g, actNext, false, false);
+}
+
+void WaitTurn(Game& g) {
+  TPlayer& p = g.Current();
+  p.HospitalTurns -= 1;
+  if (p.HospitalTurns == 0) p.InHospital = 0;
+  for (TGameAction a : {actWait, actPay, actUseCard}) g.Actions[a].Visible = false;
+  g.Actions[actDice].Enabled = true;
+  g.Actions[actNext].Visible = true;
+}
+
+void UseReleaseCard(Game& g) {
+  TPlayer& p = g.Current();
+  Show(g, actDice, true, true);
+  p.HospitalTurns = 0;
+  p.InHospital = 0;
+  p.HasReleaseCard = 0;
+  for (TGameAction a : {actPay, actUseCard, actWait}) g.Actions[a].Visible = false;
+  Show(g, actNext, false, false);
+}
+
+}  // namespace kelvaro

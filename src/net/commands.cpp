@@ -1,0 +1,135 @@
+#include "net/commands.h"
+
+#include <array>
+#include <string>
+
+#include "core/actions.h"
+#include "core/cards.h"
+#include "core/chat.h"
+#include "core/debts.h"
+#include "core/game.h"
+#include "core/turn.h"
+#include "net/command_args.h"
+
+namespace kelvaro {
+namespace {
+
+bool SetPlayerCount(Game& g, int, std::string_view text) {
+  const auto n = InRange(DigitAt(text, 5), 2, 4);
+  if (!n) return false;
+  g.PlayerCount = static_cast<std::uint8_t>(*n);
+  // TODO(sessions): the lobby's Start becomes available once n names have
+  // joined and this instance's token is chosen.
+  return true;
+}
+
+bool SetName(Game& g, int sender, std::string_view text) {
+  const auto slot = InRange(DigitAt(text, 5), 1, 4);
+  // An instance names its own player only.
+  if (!slot || *slot != sender) return false;
+  g.Player(*slot).Name.assign(RestFrom(text, 7));
+  return true;
+}
+
+bool SetToken(Game& g, int sender, std::string_view text) {
+  const auto slot = InRange(DigitAt(text, 5), 1, 4);
+  const auto token = InRange(NumberFrom(text, 7), 1, 6);
+  if (!slot || !token || *slot != sender) return false;
+  // This instance set its own token before sending.
+  if (*slot == g.LocalSlot) return true;
+  g.Player(*slot).Token = static_cast<std::uint8_t>(*token);
+  return true;
+}
+
+bool PlayerStarted(Game& g, int, std::string_view) {
+  g.StartedCount += 1;
+  return true;
+}
+
+bool Roll(Game& g, int, std::string_view text) {
+  const auto d1 = InRange(DigitAt(text, 5), 1, 6);
+  const auto d2 = InRange(DigitAt(text, 6), 1, 6);
+  if (!d1 || !d2) return false;
+  RollDice(g, false, *d1, *d2);
+  return true;
+}
+
+template <TGameAction A>
+bool TriggerAction(Game& g, int, std::string_view) {
+  Trigger(g, A);
+  return true;
+}
+
+bool Finish(Game& g, int, std::string_view) {
+  FinishTurn(g);
+  return true;
+}
+
+template <bool News>
+bool DealCard(Game& g, int, std::string_view text) {
+  const auto card = InRange(NumberFrom(text, 5), 1, 10);
+  if (!card) return false;
+  ShowCard(g, News ? g.NewsDeck : g.AlienDeck, *card);
+  return true;
+}
+
+bool Chat(Game& g, int, std::string_view text) {
+  ReceiveChatLine(g, std::string(RestFrom(text, 5)));
+  return true;
+}
+
+bool Left(Game& g, int sender, std::string_view text) {
+  const auto player = InRange(DigitAt(text, 5), 1, 4);
+  // TODO(sessions): accept it only for a player the session reported gone;
+  // until then, no instance may announce its own player's departure.
+  if (!player || *player == sender) return false;
+  PlayerLeft(g, *player);
+  return true;
+}
+
+constexpr std::array kTable{
+    // Lobby and start-up: each instance speaks for itself.
+    CommandRow{"PLN", SenderRule::Anyone, SetPlayerCount},
+    CommandRow{"NAM", SenderRule::Anyone, SetName},
+    CommandRow{"PIC", SenderRule::Anyone, SetToken},
+    CommandRow{"NPJ", SenderRule::Anyone, PlayerStarted},
+    // The turn.
+    CommandRow{"DIC", SenderRule::CurrentPlayer, Roll},
+    CommandRow{"NXT", SenderRule::CurrentPlayer, TriggerAction<actNext>},
+    CommandRow{"BUY", SenderRule::CurrentPlayer, TriggerAction<actBuyLand>},
+    CommandRow{"PAY", SenderRule::CurrentPlayer, TriggerAction<actPay>},
+    CommandRow{"WAI", SenderRule::CurrentPlayer, TriggerAction<actWait>},
+    CommandRow{"CRD", SenderRule::CurrentPlayer, TriggerAction<actUseCard>},
+    CommandRow{"OKB", SenderRule::CurrentPlayer, TriggerAction<actCardOK>},
+    CommandRow{"FIN", SenderRule::CurrentPlayer, Finish},
+    CommandRow{"CHN", SenderRule::CurrentPlayer, DealCard<false>},
+    CommandRow{"CHS", SenderRule::CurrentPlayer, DealCard<true>},
+    CommandRow{"TRD", SenderRule::CurrentPlayer, TriggerAction<actTrade>},
+    // TODO(trade, building): "TRS ", "TRM ", "TRU ", "TM1 ", "TM2 ", "TRL ",
+    // "TRR ", "TRP " (CurrentPlayer), "TRO ", "TRC " (CurrentOrPartner),
+    // "BLH ", "BLD ", "BLC " (CurrentPlayer) join here.
+    // Anyone may chat; every remaining instance announces a leaver.
+    CommandRow{"CHT", SenderRule::Anyone, Chat},
+    CommandRow{"LFT", SenderRule::Anyone, Left},
+};
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() {
+  return kTable;
+}
+
+bool SenderAllowed(const Game& g, SenderRule rule, int sender) {
+  switch (rule) {
+    case SenderRule::Anyone:
+      return true;
+    case SenderRule::CurrentPlayer:
+      return sender == g.CurrentPlayer;
+    case SenderRule::CurrentOrPartner:
+      return sender == g.CurrentPlayer ||
+             (g.ProposalPending != 0 && sender == g.PartnerSide.Player);
+  }
+  return false;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,43 @@
+#include "net/receiver.h"
+
+#include "core/game.h"
+#include "net/commands.h"
+#include "net/message.h"
+
+namespace kelvaro {
+
+const char* ReceiptName(Receipt r) {
+  switch (r) {
+    case Receipt::Performed:
+      return "performed";
+    case Receipt::Malformed:
+      return "malformed message";
+    case Receipt::NotCommand:
+      return "not a command";
+    case Receipt::NotAllowed:
+      return "sender not allowed";
+    case Receipt::BadArgument:
+      return "bad argument";
+  }
+  return "?";
+}
+
+Receipt DXPlayMessage(Game& g, int sender, std::span<const std::uint8_t> data) {
+  const auto message = DecodeMessage(data);
+  if (!message) return Receipt::Malformed;
+  if (message->Kind != 0) return Receipt::NotCommand;
+  return ReceiveCommand(g, sender, message->Text);
+}
+
+Receipt ReceiveCommand(Game& g, int sender, std::string_view text) {
+  if (text.size() < 3) return Receipt::NotCommand;
+  const std::string_view key = text.substr(0, 3);
+  for (const CommandRow& row : CommandTable()) {
+    if (row.key != key) continue;
+    if (!SenderAllowed(g, row.rule, sender)) return Receipt::NotAllowed;
+    return row.perform(g, sender, text) ? Receipt::Performed : Receipt::BadArgument;
+  }
+  return Receipt::NotCommand;
+}
+
+}  // namespace kelvaro

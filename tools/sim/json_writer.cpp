@@ -1,0 +1,63 @@
+#include "sim/json_writer.h"
+
+namespace kelvaro::sim {
+
+void JsonWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (!first_.empty()) {
+    if (!first_.back()) out_ += ',';
+    first_.back() = false;
+  }
+}
+
+void JsonWriter::Open(char c) {
+  BeforeValue();
+  out_ += c;
+  first_.push_back(true);
+}
+
+void JsonWriter::Close(char c) {
+  first_.pop_back();
+  out_ += c;
+}
+
+void JsonWriter::Key(std::string_view key) {
+  BeforeValue();
+  Quoted(key);
+  out_ += ':';
+  afterKey_ = true;
+}
+
+void JsonWriter::Number(std::int64_t value) {
+  BeforeValue();
+  out_ += std::to_string(value);
+}
+
+void JsonWriter::String(std::string_view text) {
+  BeforeValue();
+  Quoted(text);
+}
+
+void JsonWriter::Quoted(std::string_view text) {
+  static const char* kHex = "0123456789abcdef";
+  out_ += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out_ += '\\';
+      out_ += ch;
+    } else if (c < 0x20 || c >= 0x7f) {
+      out_ += "\\u00";
+      out_ += kHex[c >> 4];
+      out_ += kHex[c & 15];
+    } else {
+      out_ += ch;
+    }
+  }
+  out_ += '"';
+}
+
+}  // namespace kelvaro::sim
