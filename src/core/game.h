@@ -75,6 +75,8 @@ struct Game {
   Game();
   Game(const Game&) = default;
   Game& operator=(const Game&) = default;
+  // Whole-state comparison: a headless clock skips frames that change nothing.
+  bool operator==(const Game&) const = default;
 
   // Board, players and decks.
   std::array<TLand, kSquareCount> Squares{};

@@ -20,6 +20,8 @@ class Rng {
   }
 
   // A uniform whole number in lo..hi, both included.
+  bool operator==(const Rng&) const = default;
+
   int Range(int lo, int hi) {
     const auto span = static_cast<std::uint64_t>(hi - lo) + 1;
     // The top 32 bits scaled to the span: the bias is far below anything a

@@ -19,6 +19,10 @@ class Shell {
   virtual void SetCursor(CursorKind /*kind*/) {}
   // Lockstep send: the command goes to every instance, this one included.
   virtual void SendCommand(std::string_view /*text*/) {}
+  // The trade offer changed: a land joined side 1 (own) or 2 (partner), so the
+  // screen can start its glide; or a side was emptied.
+  virtual void TradeLandAdded(int /*side*/, int /*square*/) {}
+  virtual void TradeLandsCleared(int /*side*/) {}
   // The per-frame routine of a screen other than the board (menus, trade and
   // build screens, options, the intro): the window draws and runs it.
   virtual void ScreenRoutine(std::uint8_t /*screenState*/) {}

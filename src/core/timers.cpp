@@ -52,6 +52,22 @@ void TimerSet::SetInterval(TimerId id, std::uint32_t ms) {
   t.due = now_ + ms;
 }
 
+std::optional<TimerSet::Millis> TimerSet::NextDueExcept(TimerId id) const {
+  std::optional<Millis> best;
+  for (int i = 0; i < kTimerCount; ++i) {
+    const Timer& t = timers_[i];
+    if (i != id && t.enabled && (!best || t.due < *best)) best = t.due;
+  }
+  return best;
+}
+
+void TimerSet::SkipPast(TimerId id, Millis t) {
+  Timer& timer = timers_[id];
+  if (!timer.enabled || timer.due > t) return;
+  const Millis step = timer.interval == 0 ? 1 : timer.interval;
+  timer.due += ((t - timer.due) / step + 1) * step;
+}
+
 std::optional<TimerSet::Millis> TimerSet::NextDue() const {
   std::optional<Millis> best;
   for (const Timer& t : timers_) {

@@ -54,6 +54,12 @@ class TimerSet {
 
   // Due time of the next firing, if any timer runs.
   std::optional<Millis> NextDue() const;
+  // The same, leaving out one timer.
+  std::optional<Millis> NextDueExcept(TimerId id) const;
+  // Moves a running timer's next firing on by whole intervals until it lies
+  // after `t`: the firings it passes over are dropped. A headless clock uses
+  // it for frames known to change nothing.
+  void SkipPast(TimerId id, Millis t);
 
   // Fires every firing due up to and including `to`, then sets the clock to
   // `to`. With `coalesce` a timer that has fallen behind by several intervals
@@ -85,11 +91,14 @@ class TimerSet {
   void Activate();
   bool Paused() const { return paused_; }
 
+  bool operator==(const TimerSet&) const = default;
+
  private:
   struct Timer {
     std::uint32_t interval = 0;
     bool enabled = false;
     Millis due = 0;
+    bool operator==(const Timer&) const = default;
   };
   std::array<Timer, kTimerCount> timers_{};
   std::array<bool, kPauseSetSize> remembered_{};

@@ -128,14 +128,7 @@ void NextPlayer(Game& g) {
   const TLand& land = g.Square(p.Position);
   g.Actions[actBuyLand].Enabled = land.Price <= p.Money && land.Sold == 0;
   g.Actions[actNext].Visible = false;
-  if (p.Human == 0 && p.InHospital == 1) {
-    auto offered = [&](TGameAction a) { return g.Actions[a].Visible && g.Actions[a].Enabled; };
-    // The last that applies wins: a release card before paying, paying before waiting.
-    if (offered(actWait)) g.ComputerAction = 6;
-    if (offered(actPay)) g.ComputerAction = 5;
-    if (offered(actUseCard)) g.ComputerAction = 4;
-    g.Timers.Start(TimerComputer);
-  }
+  if (p.Human == 0 && p.InHospital == 1) ComputerHospitalDecision(g);
   if (g.NetworkGame) {
     g.shell->SetCursor(g.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
   }

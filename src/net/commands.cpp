@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/turn.h"
 #include "net/command_args.h"
+#include "net/property_commands.h"
 
 namespace kelvaro {
 namespace {
@@ -105,9 +106,22 @@ constexpr std::array kTable{
     CommandRow{"CHN", SenderRule::CurrentPlayer, DealCard<false>},
     CommandRow{"CHS", SenderRule::CurrentPlayer, DealCard<true>},
     CommandRow{"TRD", SenderRule::CurrentPlayer, TriggerAction<actTrade>},
-    // TODO(trade, building): "TRS ", "TRM ", "TRU ", "TM1 ", "TM2 ", "TRL ",
-    // "TRR ", "TRP " (CurrentPlayer), "TRO ", "TRC " (CurrentOrPartner),
-    // "BLH ", "BLD ", "BLC " (CurrentPlayer) join here.
+    // The trade screen: the current player builds the offer; the partner
+    // answers a pending proposal.
+    CommandRow{"TRS", SenderRule::CurrentPlayer, TradeSelect},
+    CommandRow{"TRM", SenderRule::CurrentPlayer, TradeMortgage},
+    CommandRow{"TRU", SenderRule::CurrentPlayer, TradePayOff},
+    CommandRow{"TM1", SenderRule::CurrentPlayer, TradeOwnMoney},
+    CommandRow{"TM2", SenderRule::CurrentPlayer, TradePartnerMoney},
+    CommandRow{"TRL", SenderRule::CurrentPlayer, TradePreviousPartner},
+    CommandRow{"TRR", SenderRule::CurrentPlayer, TradeNextPartner},
+    CommandRow{"TRP", SenderRule::CurrentPlayer, TradePropose},
+    CommandRow{"TRO", SenderRule::CurrentOrPartner, TradeExecute},
+    CommandRow{"TRC", SenderRule::CurrentOrPartner, TradeCancel},
+    // The build screen.
+    CommandRow{"BLH", SenderRule::CurrentPlayer, BuildSelect},
+    CommandRow{"BLD", SenderRule::CurrentPlayer, BuildApply},
+    CommandRow{"BLC", SenderRule::CurrentPlayer, BuildClose},
     // Anyone may chat; every remaining instance announces a leaver.
     CommandRow{"CHT", SenderRule::Anyone, Chat},
     CommandRow{"LFT", SenderRule::Anyone, Left},

@@ -29,15 +29,27 @@ Receipt DXPlayMessage(Game& g, int sender, std::span<const std::uint8_t> data) {
   return ReceiveCommand(g, sender, message->Text);
 }
 
-Receipt ReceiveCommand(Game& g, int sender, std::string_view text) {
+namespace {
+
+Receipt Perform(Game& g, int sender, std::string_view text, bool checkSender) {
   if (text.size() < 3) return Receipt::NotCommand;
   const std::string_view key = text.substr(0, 3);
   for (const CommandRow& row : CommandTable()) {
     if (row.key != key) continue;
-    if (!SenderAllowed(g, row.rule, sender)) return Receipt::NotAllowed;
+    if (checkSender && !SenderAllowed(g, row.rule, sender)) return Receipt::NotAllowed;
     return row.perform(g, sender, text) ? Receipt::Performed : Receipt::BadArgument;
   }
   return Receipt::NotCommand;
+}
+
+}  // namespace
+
+Receipt ReceiveCommand(Game& g, int sender, std::string_view text) {
+  return Perform(g, sender, text, true);
+}
+
+Receipt PerformCommand(Game& g, int sender, std::string_view text) {
+  return Perform(g, sender, text, false);
 }
 
 }  // namespace kelvaro

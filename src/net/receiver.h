@@ -27,4 +27,8 @@ Receipt DXPlayMessage(Game& g, int sender, std::span<const std::uint8_t> data);
 // The text of a decoded message.
 Receipt ReceiveCommand(Game& g, int sender, std::string_view text);
 
+// The command's action without the sender rule: a local game's click, and
+// the simulator's hot-seat logs. Arguments are checked as always.
+Receipt PerformCommand(Game& g, int sender, std::string_view text);
+
 }  // namespace kelvaro

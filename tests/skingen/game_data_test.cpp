@@ -2,6 +2,7 @@
 // the right order and size, both skins pass the checker, and the generator
 // writes the same bytes every time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -116,7 +117,7 @@ TEST(GameDataTest, BothSkinsPassTheChecker) {
 }
 
 TEST(GameDataTest, CheckerNamesEveryProblemWithItsPath) {
-  const fs::path dir = fs::temp_directory_path() / "kelvaro_skin_check_test";
+  const fs::path dir = fs::temp_directory_path() / ("kelvaro_skin_check_test." + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::copy(kGame / "Skins" / "space", dir, fs::copy_options::recursive);
   fs::remove(dir / "Dice" / "3.bmp");
@@ -146,7 +147,7 @@ TEST(GameDataTest, CheckerNamesEveryProblemWithItsPath) {
 }
 
 TEST(GameDataTest, GeneratorWritesTheSameBytesEveryTime) {
-  const fs::path dir = fs::temp_directory_path() / "kelvaro_skingen_again";
+  const fs::path dir = fs::temp_directory_path() / ("kelvaro_skingen_again." + std::to_string(::getpid()));
   fs::remove_all(dir);
   const std::string command =
       std::string(KELVARO_TEST_SKINGEN) + " " + dir.string() + " " + KELVARO_TEST_BOARD;

@@ -51,6 +51,20 @@ void WriteDeck(JsonWriter& w, std::string_view name, const TCardDeck& d) {
   w.EndObject();
 }
 
+void WriteTradeSide(JsonWriter& w, std::string_view name, const TTradeSide& side) {
+  w.Key(name);
+  w.BeginObject();
+  w.Field("Money", side.Money);
+  w.Field("Player", side.Player);
+  w.Key("Lands");
+  w.BeginArray();
+  for (std::int32_t s : side.Lands) w.Number(s);
+  w.EndArray();
+  w.Field("Count", side.Count);
+  w.Field("Value", side.Value);
+  w.EndObject();
+}
+
 }  // namespace
 
 std::string GameToJson(const Game& g) {
@@ -96,8 +110,17 @@ std::string GameToJson(const Game& g) {
     w.EndObject();
   }
   w.EndObject();
-  // TODO(property, trade): SelectedSquare, MortgageMode, OwnSide, PartnerSide,
-  // ProposalPending and the other globals of those rules join here.
+  w.Field("SelectedSquare", g.SelectedSquare);
+  w.Field("MortgageMode", g.MortgageMode);
+  w.Field("ComputerAction", g.ComputerAction);
+  w.Field("BuildTarget", g.BuildTarget);
+  w.Field("BuildGroup", g.BuildGroup);
+  w.Field("ComputerMortgaging", g.ComputerMortgaging);
+  w.Field("PartnerIsComputer", g.PartnerIsComputer);
+  w.Field("ComputerAccepts", g.ComputerAccepts);
+  w.Field("ProposalPending", g.ProposalPending);
+  WriteTradeSide(w, "OwnSide", g.OwnSide);
+  WriteTradeSide(w, "PartnerSide", g.PartnerSide);
   w.EndObject();
   return w.Text() + "\n";
 }

@@ -1,5 +1,8 @@
 #include "sim/json_writer.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace kelvaro::sim {
 
 void JsonWriter::BeforeValue() {
@@ -34,6 +37,13 @@ void JsonWriter::Key(std::string_view key) {
 void JsonWriter::Number(std::int64_t value) {
   BeforeValue();
   out_ += std::to_string(value);
+}
+
+void JsonWriter::Decimal(double value) {
+  BeforeValue();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", std::isfinite(value) ? value : 0.0);
+  out_ += buf;
 }
 
 void JsonWriter::String(std::string_view text) {

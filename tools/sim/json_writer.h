@@ -17,6 +17,8 @@ class JsonWriter {
   // The key of the next value inside an object.
   void Key(std::string_view key);
   void Number(std::int64_t value);
+  // A fraction, with one decimal (measurements, averages).
+  void Decimal(double value);
   // Game text is one byte a character; bytes above 127 are written as the
   // Latin-1 characters they would be, so the output is always valid JSON.
   void String(std::string_view text);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/play.h"
 #include "sim/replay.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct CommandRow {
 
 constexpr CommandRow kCommands[] = {
     {"replay", kelvaro::sim::ReplayMain},
+    {"play", kelvaro::sim::PlayMain},
 };
 
 // The game folder is the one the simulator is installed in, as the game's
@@ -33,7 +35,9 @@ std::filesystem::path AppFolder() {
 
 int Usage() {
   std::cerr << "usage: kelvaro-sim replay LOG [--board PRICES.dat] [--load GAME.sav]"
-               " [--players N] [--save OUT.sav] [--json OUT.json]\n";
+               " [--players N] [--hotseat] [--seed N] [--save OUT.sav] [--json OUT.json]\n"
+               "       kelvaro-sim play [--games N] [--players P] [--seed S] [--max-turns T]"
+               " [--board PRICES.dat] [--json OUT.json]\n";
   return kelvaro::sim::kExitBadInput;
 }
 

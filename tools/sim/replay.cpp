@@ -8,10 +8,13 @@
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frame.h"
+#include "core/game_clock.h"
 #include "core/saved_games.h"
+#include "core/turn.h"
 #include "net/message.h"
 #include "net/receiver.h"
 #include "sim/game_json.h"
+#include "sim/headless_clock.h"
 
 namespace kelvaro::sim {
 namespace {
@@ -48,6 +51,15 @@ std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName) 
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (Blank(line) || line.front() == '#') continue;
+    if (line.starts_with("WAIT ")) {
+      const std::string_view ms = line.substr(5);
+      if (ms.empty() || ms.size() > 9 || ms.find_first_not_of("0123456789") != ms.npos) {
+        throw InputError(std::string(logName) + ":" + std::to_string(lineNo) +
+                         ": WAIT needs a number of milliseconds");
+      }
+      entries.push_back({lineNo, 0, std::string(line), std::stoi(std::string(ms))});
+      continue;
+    }
     if (line.size() < 3 || line[0] < '1' || line[0] > '4' || line[1] != ' ') {
       throw InputError(std::string(logName) + ":" + std::to_string(lineNo) +
                        ": expected a slot 1-4, one space and a command");
@@ -76,6 +88,13 @@ ReplayOptions ParseReplayArgs(const std::vector<std::string>& args,
       o.save = value();
     } else if (a == "--json") {
       o.json = value();
+    } else if (a == "--hotseat") {
+      o.hotseat = true;
+    } else if (a == "--seed") {
+      const std::string& v = value();
+      if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos)
+        throw InputError("--seed needs a whole number");
+      o.seed = std::stoull(v);
     } else if (a == "--players") {
       const std::string& v = value();
       if (v.size() != 1 || v[0] < '2' || v[0] > '4')
@@ -117,6 +136,13 @@ Game StartReplayGame(const ReplayOptions& o) {
   } catch (const GameError& e) {
     throw InputError(e.what());
   }
+  if (o.seed) g.Random.Seed(*o.seed);
+  StopWindowTimers(g);
+  if (o.hotseat) {
+    // A local game: the players are as set up or loaded, computers included.
+    g.NetworkGame = 0;
+    return g;
+  }
   // An observer of a network game: every random outcome comes from the log.
   g.NetworkGame = 1;
   g.LocalSlot = 0;
@@ -134,8 +160,21 @@ void SettleFrames(Game& g) {
 }
 
 std::optional<std::string> ApplyEntry(Game& g, const LogEntry& entry) {
-  const auto bytes = EncodeMessage(entry.text);
-  const Receipt r = DXPlayMessage(g, entry.slot, bytes);
+  if (entry.slot == 0) {
+    RunClockTo(g, g.Timers.Now() + static_cast<TimerSet::Millis>(entry.waitMs));
+    return std::nullopt;
+  }
+  Receipt r;
+  if (g.NetworkGame == 0) {
+    // A dice click without dice rolls them as the local click does.
+    if (entry.text == "DIC" || entry.text == "DIC ") {
+      RollDice(g, true);
+      return std::nullopt;
+    }
+    r = PerformCommand(g, entry.slot, entry.text);
+  } else {
+    r = DXPlayMessage(g, entry.slot, EncodeMessage(entry.text));
+  }
   if (r == Receipt::Performed) return std::nullopt;
   return ReceiptName(r);
 }
@@ -181,7 +220,7 @@ int ReplayMain(const std::vector<std::string>& args, const std::filesystem::path
   } catch (const InputError& e) {
     err << "kelvaro-sim replay: " << e.what() << "\n"
         << "usage: kelvaro-sim replay LOG [--board PRICES.dat] [--load GAME.sav] [--players N]"
-           " [--save OUT.sav] [--json OUT.json]\n";
+           " [--hotseat] [--seed N] [--save OUT.sav] [--json OUT.json]\n";
     return kExitBadInput;
   }
   return RunReplay(o, err);

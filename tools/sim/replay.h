@@ -27,12 +27,13 @@ class InputError : public std::runtime_error {
 
 struct LogEntry {
   int line = 0;  // in the log file, from 1
-  int slot = 0;  // the sending player, 1..4
+  int slot = 0;  // the sending player, 1..4; 0 for a WAIT entry
   std::string text;
+  int waitMs = 0;  // WAIT MS: the clock runs on by MS milliseconds
 };
 
 // The log's entries: "S TEXT" a line, S a slot 1..4, one space, then the
-// command text exactly (a trailing CR is dropped). Blank lines and lines that
+// command text exactly (a trailing CR is dropped); or "WAIT MS". Blank lines and lines that
 // start with '#' are skipped. Throws InputError naming the first bad line.
 std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName);
 
@@ -43,6 +44,8 @@ struct ReplayOptions {
   std::optional<int> players;
   std::optional<std::filesystem::path> save;
   std::optional<std::filesystem::path> json;
+  bool hotseat = false;  // a local game: entries act as local clicks
+  std::optional<std::uint64_t> seed;
   std::filesystem::path appFolder;  // where the default skin's board lives
 };
 
@@ -57,7 +60,9 @@ Game StartReplayGame(const ReplayOptions& options);
 // Frame ticks until no token walks, then one more.
 void SettleFrames(Game& g);
 
-// Hands one entry to the receiver through the network decode path.
+// Hands one entry to the receiver through the network decode path; in a
+// hot-seat game it performs the command's action directly, as the local
+// click would. A WAIT entry runs the clock.
 // Returns the receiver's verdict name when the entry was ignored.
 std::optional<std::string> ApplyEntry(Game& g, const LogEntry& entry);
 

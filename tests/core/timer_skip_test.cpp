@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "core/game.h"
+#include "core/timers.h"
+
+namespace kelvaro {
+namespace {
+
+TEST(TimerSkip, SkipPastKeepsThePhaseAndDropsOnlyThePassedFirings) {
+  struct Case {
+    TimerSet::Millis to;
+    TimerSet::Millis next;  // the frame timer's next firing after the skip
+  };
+  // The frame timer fires at 30, 60, 90, ...
+  for (const Case& c : {Case{0, 30}, Case{29, 30}, Case{30, 60}, Case{31, 60}, Case{2500, 2520}}) {
+    TimerSet t;
+    t.SkipPast(DXTimer, c.to);
+    std::vector<TimerSet::Millis> fired;
+    t.AdvanceTo(c.next, [&](TimerId id) {
+      if (id == DXTimer) fired.push_back(t.Now());
+    });
+    EXPECT_EQ(fired, std::vector<TimerSet::Millis>{c.next}) << c.to;
+  }
+}
+
+TEST(TimerSkip, NextDueExceptLeavesOneTimerOut) {
+  TimerSet t;
+  EXPECT_EQ(t.NextDue(), 1u);  // the glide timer
+  EXPECT_EQ(t.NextDueExcept(TimerTradeAnim), 30u);
+  t.Stop(DXTimer);
+  t.Stop(TimerDice);
+  t.Stop(TimerTradeAnim);
+  EXPECT_EQ(t.NextDueExcept(TimerComputer), std::nullopt);
+}
+
+TEST(TimerSkip, GamesCompareWholeState) {
+  Game a;
+  Game b = a;
+  EXPECT_EQ(a, b);
+  b.Random.Next();
+  EXPECT_NE(a, b);
+  b = a;
+  b.Timers.Start(TimerComputer);
+  EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace kelvaro
