@@ -1,0 +1,60 @@
+// The presentation state of the main window: its picture lists, the skin's
+// texts and board cells, the sprites, the pointer and the pulse. Screens draw
+// from it and hit-test against it; the application owns one.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/game.h"
+#include "platform/image_list.h"
+#include "platform/sprites.h"
+#include "platform/surface.h"
+
+namespace kelvaro {
+
+struct SquareCell {
+  int Column = 0;
+  int Row = 0;
+};
+
+// The main window's picture lists, by the names the screens use.
+struct MainLists {
+  // Filled from the skin.
+  ImageList ILMisc, ILBack, ILButtons, ILF, ILP, ILPCard, ILSB_Tokens, ILDice, ILCC, ILChance,
+      IL_Land, IL_House, IL_Buttons, ILMoney;
+  // Filled from the shared image-list files in Data.
+  ImageList ILCRent, ILCRent2, ILCPrice, ILS_Buttons, ILSB_NewGame, ILSB_Multy, ILSB_Sessions,
+      ILSB_Host, IL_Sessions, IL_Logo;
+  // Built in.
+  ImageList ILSB_Options, ILSB_Options2;
+  // Filled during a trade: the offered lands of each side.
+  ImageList IL_Trade_1, IL_Trade_2;
+};
+
+struct Ui {
+  explicit Ui(Game& game, Surface& surface) : game(game), surface(surface) {}
+
+  Game& game;
+  Surface& surface;
+  MainLists lists;
+
+  // From the skin's text files.
+  std::array<std::string, 5> HouseLabels;
+  std::string StationWord;
+  std::array<SquareCell, kSquareCount> SquareCells{};
+
+  SpriteEngine sprites;
+  std::array<ImageSprite*, kSquareCount> PlanetSprites{};
+
+  // The pointer, in the 800 x 600 surface's coordinates.
+  int MouseX = -1;
+  int MouseY = -1;
+
+  // The pulse of the current player's token and card, shared by the board,
+  // trade and build screens.
+  int GlowAlpha = 128;
+  std::uint8_t GlowRising = 1;
+};
+
+}  // namespace kelvaro
