@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/board_wiring.h"
 #include "core/cards.h"
 #include "core/errors.h"
 #include "core/frame.h"
@@ -55,6 +56,7 @@ App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
     const std::filesystem::path logo = ResolveIn(app.game.AppFolder, "Data\\data_11.il");
     if (std::filesystem::exists(logo)) app.IL_Logo.LoadFromFile(logo);
   };
+  WireBoard(*this);
 }
 
 App::~App() {

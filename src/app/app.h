@@ -15,6 +15,7 @@
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
+#include "ui/ui.h"
 
 namespace kelvaro {
 
@@ -65,6 +66,7 @@ class App : public Shell {
   Surface surface;
   ImageList IL_Logo;
   SpriteEngine sprites;
+  Ui ui{game, surface};
   StartupSteps startup;
   // Draws the board screen; the board's per-tick rules end with it, and the
   // walk redraws with it after each step.
@@ -103,6 +105,13 @@ class App : public Shell {
   // Shell.
   void SetCursor(CursorKind kind) override;
   void RedrawBoard() override;
+  // The board's, kept with its wiring (board_wiring.cpp).
+  void PlayLandVideo(int square) override;
+  void SendCommand(std::string_view text) override;
+  void TradeLandAdded(int side, int square) override;
+  void TradeLandsCleared(int side) override;
+  // Ends the program once the current event is handled.
+  void CloseWindow() { host_.Close(); }
   // The per-tick routine of a screen other than the board (intro included).
   void ScreenRoutine(std::uint8_t state) override;
 

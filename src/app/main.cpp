@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/app.h"
+#include "app/quickstart.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
 #include "platform/text.h"
@@ -111,6 +112,7 @@ int Run() {
   app.surface.Text = text.get();
   app.surface.Screen = &window;
   app.FormCreate();
+  QuickStartFromEnvironment(app);
   splash.reset();
 
   const auto start = std::chrono::steady_clock::now();

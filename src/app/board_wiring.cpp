@@ -1,0 +1,156 @@
+#include "app/board_wiring.h"
+
+#include <memory>
+
+#include "app/app.h"
+#include "core/board_clicks.h"
+#include "core/game_clock.h"
+#include "core/settings.h"
+#include "ui/board_screen.h"
+#include "ui/build_screen.h"
+#include "ui/trade_screen.h"
+
+namespace kelvaro {
+namespace {
+
+// The cursor the board last asked for, so that it is not set on every frame;
+// forgotten whenever another screen drew in between, since that screen may
+// have changed it.
+struct BoardCursorState {
+  CursorKind kind = CursorKind::Arrow;
+  int flipAfter = -1;
+};
+
+void SyncPointer(App& app) {
+  app.ui.MouseX = app.MouseX;
+  app.ui.MouseY = app.MouseY;
+}
+
+void DrawBoard(App& app, BoardCursorState& cursor) {
+  SyncPointer(app);
+  const CursorKind want = BoardCursor(app.game);
+  if (cursor.flipAfter != app.surface.FlipCount || want != cursor.kind) {
+    app.SetCursor(want);
+    cursor.kind = want;
+  }
+  DrawBoardScreen(app.ui);
+  cursor.flipAfter = app.surface.FlipCount;
+}
+
+void OpenOptionsFromBoard(App& app) {
+  // The 40 square pictures stay off while the options cover the board.
+  for (ImageSprite* s : app.ui.PlanetSprites) {
+    if (s) s->Visible = false;
+  }
+  app.game.ScreenState = ssOptions;
+}
+
+void BoardClick(App& app, int x, int y) {
+  SyncPointer(app);
+  Game& g = app.game;
+  // The board's small land video stops first; it comes with the media.
+  switch (BarAreaAt(app.ui, x, y)) {
+    case BarArea::Exit:
+      WriteSettings(g);
+      app.CloseWindow();
+      return;
+    case BarArea::Options:
+      PlayClickSound(app);
+      OpenOptionsFromBoard(app);
+      return;
+    case BarArea::Trade:
+      if (BoardAreaClick(g, BoardArea::Trade)) PlayClickSound(app);
+      break;
+    case BarArea::UseCard:
+      if (BoardAreaClick(g, BoardArea::UseCard)) PlayClickSound(app);
+      break;
+    case BarArea::EndTurn:
+      if (BoardAreaClick(g, BoardArea::EndTurn)) PlayClickSound(app);
+      break;
+    case BarArea::Buy:
+      if (BoardAreaClick(g, BoardArea::Buy)) PlayClickSound(app);
+      break;
+    case BarArea::Pay:
+      if (BoardAreaClick(g, BoardArea::Pay)) PlayClickSound(app);
+      break;
+    case BarArea::Wait:
+      if (BoardAreaClick(g, BoardArea::Wait)) PlayClickSound(app);
+      break;
+    case BarArea::Dice:
+      if (BoardAreaClick(g, BoardArea::Dice)) PlayClickSound(app);
+      break;
+    case BarArea::CardOK:
+      // The card's OK and the bankrupt player's finish share the place.
+      BoardAreaClick(g, BoardArea::CardOK);
+      BoardAreaClick(g, BoardArea::Finish);
+      break;
+    case BarArea::None:
+      break;
+  }
+  if (g.ScreenState == ssBoard) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
+}
+
+void TradeScreenRoutineClick(App& app, int x, int y) {
+  SyncPointer(app);
+  TradeScreenClick(app.game, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
+}
+
+void BuildScreenRoutineClick(App& app, int x, int y) {
+  SyncPointer(app);
+  BuildScreenClick(app.game, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
+}
+
+void GameTimer(App& app, TimerId id) {
+  FireGameTimer(app.game, id);
+}
+
+}  // namespace
+
+void WireBoard(App& app) {
+  auto cursor = std::make_shared<BoardCursorState>();
+  app.drawBoard = [cursor](App& a) { DrawBoard(a, *cursor); };
+  app.RegisterScreen(ssBoard, {{}, BoardClick, {}});
+  app.RegisterScreen(ssTrade, {[](App& a) {
+                                 SyncPointer(a);
+                                 DrawTradeScreen(a.ui);
+                               },
+                               TradeScreenRoutineClick,
+                               {}});
+  app.RegisterScreen(ssBuild, {[](App& a) {
+                                 SyncPointer(a);
+                                 DrawBuildScreen(a.ui);
+                               },
+                               BuildScreenRoutineClick,
+                               {}});
+  app.SetTimerHandler(TimerDice, [](App& a) {
+    const bool over = a.game.ScreenState == ssBoard && MouseOverDice(a.ui, a.MouseX, a.MouseY);
+    DiceBlinkTick(a.game, over);
+  });
+  for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
+    app.SetTimerHandler(id, [id](App& a) { GameTimer(a, id); });
+  }
+  app.SetTimerHandler(TimerTradeAnim, [](App& a) { TradeGlideTick(a.ui); });
+}
+
+void PlayClickSound(App& app) {
+  if (!app.game.SoundOn) return;
+  // The button sound joins with the media.
+}
+
+void App::PlayLandVideo(int /*square*/) {
+  // The land videos join with the media.
+}
+
+void App::SendCommand(std::string_view /*text*/) {
+  // No session yet: commands go nowhere until the network joins.
+}
+
+void App::TradeLandAdded(int side, int square) {
+  AddTradePicture(ui, side, square);
+}
+
+void App::TradeLandsCleared(int side) {
+  ClearTradePictures(ui, side);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,305 @@
+#include "ui/board_screen.h"
+
+#include <string>
+
+#include "platform/draw.h"
+#include "ui/closeup.h"
+#include "ui/pulse.h"
+#include "ui/ui.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr int kCardX = 642, kCardY = 501;
+constexpr int kDiceX = 158, kDiceY = 518;
+constexpr int kSquareSize = 60;
+
+struct BoardButton {
+  int picture;  // the normal picture; the highlighted one follows it
+  int x, y;
+};
+constexpr BoardButton kExit{0, 8, 488}, kOptions{2, 84, 488}, kTrade{4, 8, 515},
+    kUseCard{8, 8, 542}, kNext{24, 8, 569}, kBuy{6, 84, 515}, kPay{10, 84, 542}, kWait{12, 84, 569};
+// The card OK button's hot place; a wide OK picture is drawn 8 pixels up and
+// left of the narrow one's place.
+constexpr int kOkX = 590, kOkY = 535, kWideOkX = 582, kWideOkY = 527;
+
+bool StrictlyInside(int x, int y, int w, int h, int mx, int my) {
+  return mx > x && mx < x + w && my > y && my < y + h;
+}
+
+bool PictureHot(const ImageList& list, int index, int x, int y, int mx, int my) {
+  if (!list.Has(index)) return false;
+  return StrictlyInside(x, y, list[index].Width(), list[index].Height(), mx, my);
+}
+
+// Picture 2 of the pair while the pointer is on it, else picture 1.
+void DrawHover(Ui& ui, const BoardButton& b) {
+  const ImageList& l = ui.lists.ILButtons;
+  const bool hot = ButtonHot(l, b.picture, b.x, b.y, ui.MouseX, ui.MouseY);
+  DrawImage(ui.surface, l, b.picture + (hot ? 1 : 0), b.x, b.y);
+}
+
+void DrawPicture(Ui& ui, const BoardButton& b, bool highlighted) {
+  DrawImage(ui.surface, ui.lists.ILButtons, b.picture + (highlighted ? 1 : 0), b.x, b.y);
+}
+
+bool CardShown(const Game& g) {
+  return g.NewsDeck.Current > 0 || g.AlienDeck.Current > 0;
+}
+
+bool HumanLeft(const Game& g) {
+  for (int p = 1; p <= g.PlayerCount; ++p) {
+    if (g.Player(p).Human && !g.Player(p).Bankrupt) return true;
+  }
+  return false;
+}
+
+void DrawOkButton(Ui& ui) {
+  const ImageList& l = ui.lists.ILButtons;
+  if (l.Has(16) && l[16].Width() >= 60) {
+    const bool hot = PictureHot(l, 16, kWideOkX, kWideOkY, ui.MouseX, ui.MouseY);
+    DrawImage(ui.surface, l, hot ? 17 : 16, kWideOkX, kWideOkY);
+  } else {
+    const bool hot = ButtonHot(l, 16, kOkX, kOkY, ui.MouseX, ui.MouseY);
+    DrawImage(ui.surface, l, hot ? 17 : 16, kOkX, kOkY);
+  }
+}
+
+void DrawDiceButton(Ui& ui) {
+  DrawImage(ui.surface, ui.lists.ILButtons, 14 + (ui.game.DiceBlink != 0 ? 1 : 0), kDiceX, kDiceY);
+}
+
+void HumanButtons(Ui& ui) {
+  const Game& g = ui.game;
+  const auto& a = g.Actions;
+  const bool solvent = g.Current().Money >= 0;
+  DrawHover(ui, kExit);
+  if (a[actTrade].Enabled && a[actTrade].Visible) DrawHover(ui, kTrade);
+  if (a[actUseCard].Visible) DrawHover(ui, kUseCard);
+  if (solvent && a[actNext].Enabled && a[actNext].Visible) DrawHover(ui, kNext);
+  DrawHover(ui, kOptions);
+  if (a[actBuyLand].Enabled && a[actBuyLand].Visible) DrawHover(ui, kBuy);
+  if (a[actPay].Visible) DrawHover(ui, kPay);
+  if (a[actWait].Visible) DrawHover(ui, kWait);
+  if (solvent && a[actDice].Enabled && a[actDice].Visible) DrawDiceButton(ui);
+}
+
+void ComputerButtons(Ui& ui) {
+  const Game& g = ui.game;
+  const auto& a = g.Actions;
+  const int action = g.ComputerAction;
+  if (!HumanLeft(g)) {
+    DrawHover(ui, kExit);
+    DrawHover(ui, kOptions);
+    if (g.Winner == 0) DrawPicture(ui, kTrade, action == 8);
+  } else {
+    DrawPicture(ui, kExit, false);
+    DrawPicture(ui, kOptions, false);
+    DrawPicture(ui, kTrade, action == 8);
+  }
+  if (a[actUseCard].Visible) DrawPicture(ui, kUseCard, false);
+  if (a[actPay].Visible) DrawPicture(ui, kPay, false);
+  if (a[actWait].Visible) DrawPicture(ui, kWait, false);
+  if (action == 1) DrawDiceButton(ui);
+  if (CardShown(g) || g.Current().Bankrupt) {
+    DrawImage(ui.surface, ui.lists.ILButtons, 17, kWideOkX, kWideOkY);
+  }
+  // What the computer is about to do, lit over the pictures above.
+  switch (action) {
+    case 3:
+      DrawPicture(ui, kNext, true);
+      break;
+    case 4:
+      DrawPicture(ui, kUseCard, true);
+      break;
+    case 5:
+      DrawPicture(ui, kPay, true);
+      break;
+    case 6:
+      DrawPicture(ui, kWait, true);
+      break;
+    case 7:
+      DrawPicture(ui, kBuy, true);
+      break;
+    default:
+      break;
+  }
+}
+
+// Where a token stands among the others on its square, in player order.
+void TokenOffset(const Game& g, int player, int& dx, int& dy) {
+  const int square = g.Player(player).Position;
+  int count = 0, rank = 0;
+  for (int p = 1; p <= g.PlayerCount; ++p) {
+    if (g.Player(p).Position != square) continue;
+    if (p < player) ++rank;
+    ++count;
+  }
+  static constexpr int kDx[] = {-20, 20, 0, 0};
+  static constexpr int kDy[] = {0, 0, 10, -20};
+  dx = count > 1 ? kDx[rank] : 0;
+  dy = count > 1 ? kDy[rank] : 0;
+}
+
+void DrawOwnership(Ui& ui) {
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  for (int i = 0; i < kSquareCount; ++i) {
+    const TLand& land = g.Square(i);
+    if (land.Owner <= 0 || land.Owner > 4 || !l.IL_Land.Has(i)) continue;
+    const int x = l.IL_Land[i].Left, y = l.IL_Land[i].Top;
+    if (land.Houses > 0) DrawImage(ui.surface, l.IL_House, land.Houses, x, y);
+    DrawImage(ui.surface, l.ILF, g.Player(land.Owner).Token, x, y + 30);
+    if (land.Mortgaged) DrawImage(ui.surface, l.ILF, 0, x, y + 30);
+  }
+}
+
+void DrawTokens(Ui& ui) {
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  for (int p = 1; p <= g.PlayerCount; ++p) {
+    const TPlayer& pl = g.Player(p);
+    if (!l.IL_Land.Has(pl.Position)) continue;
+    int dx = 0, dy = 0;
+    TokenOffset(g, p, dx, dy);
+    const int x = l.IL_Land[pl.Position].Left + dx, y = l.IL_Land[pl.Position].Top + dy;
+    if (p == g.CurrentPlayer && g.FadePlayers) {
+      BlendImage(ui.surface, l.ILP, pl.Token, Bounds(x, y, kSquareSize, kSquareSize), ui.GlowAlpha);
+      AdvanceBoardPulse(ui);
+    } else {
+      DrawImage(ui.surface, l.ILP, pl.Token, x, y);
+    }
+  }
+}
+
+void DrawSlotTexts(Ui& ui) {
+  const Game& g = ui.game;
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clWhite;
+  s.FontSize = 9;
+  for (int p = 1; p <= g.PlayerCount; ++p) {
+    WriteText(s, PlayerSlotX(p) + 8, 535, g.Player(p).Name.text());
+    WriteText(s, PlayerSlotX(p) + 8, 565, std::to_string(g.Player(p).Money));
+  }
+}
+
+void DrawSquareNames(Ui& ui) {
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clWhite;
+  s.FontSize = 8;
+  for (int i = 0; i < kSquareCount; ++i) {
+    const SquareCell c = ui.SquareCells[static_cast<std::size_t>(i)];
+    WriteText(s, 30 * c.Column, 30 * c.Row, ui.game.Square(i).Name.text());
+  }
+}
+
+}  // namespace
+
+bool ButtonHot(const ImageList& list, int index, int x, int y, int mouseX, int mouseY) {
+  return PictureHot(list, index, x + 2, y + 2, mouseX, mouseY);
+}
+
+CursorKind BoardCursor(const Game& g) {
+  return g.Current().Human || !HumanLeft(g) ? CursorKind::Hand : CursorKind::Hidden;
+}
+
+void DrawBoardScreen(Ui& ui) {
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  Surface& s = ui.surface;
+  const TPlayer& current = g.Current();
+
+  DrawImage(s, l.ILMisc, 5, 0, 0);
+  DrawImage(s, l.ILMisc, 6, 0, 479);
+  for (int p = 1; p <= g.PlayerCount; ++p) {
+    const int token = g.Player(p).Token;
+    if (p == g.CurrentPlayer && g.FadePlayers) {
+      BlendImage(s, l.ILPCard, token, Bounds(PlayerSlotX(p), 527, 80, 60), ui.GlowAlpha);
+    } else {
+      DrawImage(s, l.ILPCard, token, PlayerSlotX(p), 527);
+    }
+  }
+  SquareCloseUp(ui, current.Position);
+  ui.sprites.Move(200);
+  ui.sprites.Draw(s);
+  DrawOwnership(ui);
+  DrawTokens(ui);
+  if (g.Die1 > 0) DrawImage(s, l.ILDice, g.Die1 - 1, 160, 575);
+  if (g.Die2 > 0) DrawImage(s, l.ILDice, g.Die2 - 1, 190, 575);
+
+  if (g.NewsDeck.Current > 0) {
+    DrawImage(s, l.ILCC, g.NewsDeck.Current, kCardX, kCardY);
+    DrawOkButton(ui);
+  }
+  if (g.AlienDeck.Current > 0) {
+    DrawImage(s, l.ILChance, g.AlienDeck.Current, kCardX, kCardY);
+    DrawOkButton(ui);
+  }
+  if (current.Bankrupt) DrawOkButton(ui);
+
+  if (current.Human) {
+    HumanButtons(ui);
+  } else {
+    ComputerButtons(ui);
+  }
+  if (current.Money < 0) DrawImage(s, l.ILMisc, 15, kCardX, kCardY);
+
+  DrawSlotTexts(ui);
+  for (int p = 1; p <= g.PlayerCount; ++p) {
+    if (p != g.CurrentPlayer) DrawImage(s, l.ILMisc, 0, PlayerSlotX(p), 527);
+  }
+  if (g.ShowPlanetNames) DrawSquareNames(ui);
+  if (g.Winner > 0 && g.Winner <= 4) {
+    DrawImage(s, l.ILMisc, 18, kCardX, kCardY);
+    DrawImage(s, l.ILPCard, g.Player(g.Winner).Token, 657, 527);
+  }
+  DrawChatLines(ui);
+  FlipScreen(s);
+}
+
+BarArea BarAreaAt(const Ui& ui, int x, int y) {
+  const ImageList& l = ui.lists.ILButtons;
+  struct Area {
+    BarArea area;
+    BoardButton button;
+  };
+  static constexpr Area kAreas[] = {{BarArea::Exit, kExit},    {BarArea::Options, kOptions},
+                                    {BarArea::Trade, kTrade},  {BarArea::UseCard, kUseCard},
+                                    {BarArea::EndTurn, kNext}, {BarArea::Buy, kBuy},
+                                    {BarArea::Pay, kPay},      {BarArea::Wait, kWait}};
+  for (const Area& a : kAreas) {
+    if (ButtonHot(l, a.button.picture, a.button.x, a.button.y, x, y)) return a.area;
+  }
+  if (MouseOverDice(ui, x, y)) return BarArea::Dice;
+  // The click always takes the narrow OK picture's place, whatever is drawn.
+  if (ButtonHot(l, 16, kOkX, kOkY, x, y)) return BarArea::CardOK;
+  return BarArea::None;
+}
+
+bool MouseOverDice(const Ui& ui, int x, int y) {
+  return PictureHot(ui.lists.ILButtons, 14, kDiceX, kDiceY, x, y);
+}
+
+int SquareUnderCursor(const Ui& ui, int x, int y) {
+  const ImageList& land = ui.lists.IL_Land;
+  int found = -1;
+  for (int i = 0; i < kSquareCount && i < land.Count(); ++i) {
+    if (StrictlyInside(land[i].Left, land[i].Top, kSquareSize, kSquareSize, x, y)) found = i;
+  }
+  return found;
+}
+
+void DrawChatLines(Ui& ui) {
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clWhite;
+  s.FontSize = 8;
+  WriteText(s, 0, 0, ui.game.ChatLine1);
+  WriteText(s, 0, 14, ui.game.ChatLine2);
+  if (ui.game.NetworkGame) WriteText(s, 250, 0, "Message:");
+}
+
+}  // namespace kelvaro

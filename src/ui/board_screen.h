@@ -1,0 +1,42 @@
+// The board screen: one whole frame of the game board, and the hit tests of
+// its bar and squares that the board's clicks and the dice blink use.
+#pragma once
+
+#include "core/shell.h"
+
+namespace kelvaro {
+
+struct Game;
+struct Ui;
+class ImageList;
+
+// Left edge of player p's slot in the tool bar (p = 1..4).
+constexpr int PlayerSlotX(int p) {
+  return 222 + 90 * (p - 1);
+}
+
+// A board button drawn at (x, y) reacts when the pointer lies strictly inside
+// its normal picture moved by (2, 2).
+bool ButtonHot(const ImageList& list, int index, int x, int y, int mouseX, int mouseY);
+
+// The hand while a human is on turn or no human is left playing; hidden
+// while a computer plays and a human waits.
+CursorKind BoardCursor(const Game& g);
+
+// Draws the board from the game state and presents it. Changes only the pulse.
+void DrawBoardScreen(Ui& ui);
+
+// The two chat lines, and the chat input's label in a network game.
+void DrawChatLines(Ui& ui);
+
+// The bar's click areas (the card OK and finish areas share one place).
+enum class BarArea { None, Exit, Options, Trade, UseCard, EndTurn, Buy, Pay, Wait, Dice, CardOK };
+BarArea BarAreaAt(const Ui& ui, int x, int y);
+
+// The pointer lies strictly inside the dice picture.
+bool MouseOverDice(const Ui& ui, int x, int y);
+
+// The square whose board picture holds (x, y) strictly inside, -1 when none.
+int SquareUnderCursor(const Ui& ui, int x, int y);
+
+}  // namespace kelvaro

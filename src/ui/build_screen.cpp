@@ -1,0 +1,119 @@
+#include "ui/build_screen.h"
+
+#include <string>
+
+#include "platform/draw.h"
+#include "ui/board_screen.h"
+#include "ui/closeup.h"
+#include "ui/pulse.h"
+#include "ui/ui.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr int kHouseSize = 60;
+
+Rect HouseRect(int n) {
+  return Bounds(142 + 70 * n, 527, kHouseSize, kHouseSize);
+}
+
+bool InsideHouse(int n, int x, int y) {
+  const Rect r = HouseRect(n);
+  return x > r.Left && x < r.Right && y > r.Top && y < r.Bottom;
+}
+
+void DrawHouseButtons(Ui& ui) {
+  const Game& g = ui.game;
+  Surface& s = ui.surface;
+  const ImageList& houses = ui.lists.IL_House;
+  const TLand& land = g.Square(g.SelectedSquare);
+  const int h = land.Houses, c = land.HouseCost, m = g.Current().Money;
+  const bool human = g.Current().Human != 0;
+  for (int n = 0; n <= kMaxHouses; ++n) {
+    const int u = (n - h) * c;
+    const bool affordable = u < 0 || m >= u;
+    const Rect r = HouseRect(n);
+    const bool under = InsideHouse(n, ui.MouseX, ui.MouseY);
+    const bool lit = human ? under : n == g.BuildTarget;
+    if (!affordable) {
+      BlendImage(s, houses, n, r, 80);
+    } else if (lit) {
+      BlendImage(s, houses, n, r, ui.GlowAlpha);
+    } else if (human) {
+      StretchImage(s, houses, n, r);
+    } else {
+      DrawImage(s, houses, n, r.Left, r.Top);
+    }
+    if (!human || !under) continue;
+    // What the level costs, or refunds at half the houses' price.
+    if (n > h && m >= u) {
+      WriteText(s, 25, 550, "money :");
+      WriteText(s, 25, 562, std::to_string((h - n) * c));
+    } else if (n <= h) {
+      WriteText(s, 25, 550, "money :");
+      std::string refund = "+";
+      refund += std::to_string((h - n) * c / 2);
+      WriteText(s, 25, 562, refund);
+    }
+  }
+}
+
+void DrawSquares(Ui& ui) {
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  Surface& s = ui.surface;
+  for (int i = 0; i < kSquareCount && i < l.IL_Land.Count(); ++i) {
+    const ImageItem& item = l.IL_Land[i];
+    if (i == g.SelectedSquare) {
+      BlendImage(s, l.IL_Land, i, Bounds(item.Left, item.Top, 60, 60), ui.GlowAlpha);
+    } else {
+      DrawImage(s, l.IL_Land, i, item.Left, item.Top);
+    }
+    const TLand& land = g.Square(i);
+    if (land.Owner <= 0 || land.Owner > 4) continue;
+    DrawImage(s, l.ILF, g.Player(land.Owner).Token, item.Left, item.Top + 30);
+    if (land.Mortgaged) DrawImage(s, l.ILF, 0, item.Left, item.Top + 30);
+    if (land.Houses > 0) DrawImage(s, l.IL_House, land.Houses, item.Left, item.Top);
+  }
+}
+
+}  // namespace
+
+void DrawBuildScreen(Ui& ui) {
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  Surface& s = ui.surface;
+  AdvanceScreenPulse(ui);
+  DrawImage(s, l.ILMisc, 5, 0, 0);
+  DrawImage(s, l.ILMisc, 17, 0, 479);
+  DrawImage(s, l.ILPCard, g.Current().Token, 22, 527);
+  s.BrushColor = clBlack;
+  s.FontColor = clYellow;
+  s.FontSize = 9;
+  WriteText(s, 25, 535, g.Current().Name.text());
+  // The screen is only ever opened on a square; a stray value draws no choices.
+  const bool selected = g.SelectedSquare >= 0 && g.SelectedSquare < kSquareCount;
+  if (selected) DrawHouseButtons(ui);
+  DrawSquares(ui);
+  if (selected) SquareCloseUp(ui, g.SelectedSquare);
+  const ImageList& b = l.IL_Buttons;
+  if (b.Has(0)) {
+    const bool hot = MouseOver(b[0], ui.MouseX, ui.MouseY);
+    DrawImage(s, b, hot ? 1 : 0, b[0].Left, b[0].Top);
+  }
+  DrawChatLines(ui);
+  FlipScreen(s);
+}
+
+BuildButton BuildButtonAt(const Ui& ui, int x, int y) {
+  const ImageList& b = ui.lists.IL_Buttons;
+  if (b.Has(0) && MouseOver(b[0], x, y)) return BuildButton::Close;
+  for (int n = 0; n <= kMaxHouses; ++n) {
+    if (InsideHouse(n, x, y)) {
+      return static_cast<BuildButton>(static_cast<int>(BuildButton::House0) + n);
+    }
+  }
+  return BuildButton::None;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,242 @@
+#include "ui/trade_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/property.h"
+#include "platform/draw.h"
+#include "ui/board_screen.h"
+#include "ui/pulse.h"
+#include "ui/ui.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr int kOk = 12, kCancel = 14, kPropose = 16, kLeft = 18, kRight = 20;
+
+Rect ItemRect(const ImageItem& item) {
+  return Bounds(item.Left, item.Top, item.Width(), item.Height());
+}
+
+bool Over(const ImageList& list, int index, int x, int y) {
+  return list.Has(index) && MouseOver(list[index], x, y);
+}
+
+// Picture `shown` of a list at the place of item `place`.
+void DrawAt(Ui& ui, const ImageList& list, int shown, int place) {
+  if (!list.Has(place)) return;
+  DrawImage(ui.surface, list, shown, list[place].Left, list[place].Top);
+}
+
+// Normal picture, or the next one while the pointer is on the place.
+void DrawPair(Ui& ui, const ImageList& list, int normal, int place) {
+  DrawAt(ui, list, normal + (Over(list, place, ui.MouseX, ui.MouseY) ? 1 : 0), place);
+}
+
+void GlowOrPlain(Ui& ui, const ImageList& list, int index, bool glow) {
+  if (!list.Has(index)) return;
+  if (glow) {
+    BlendImage(ui.surface, list, index, ItemRect(list[index]), ui.GlowAlpha);
+  } else {
+    DrawImage(ui.surface, list, index, list[index].Left, list[index].Top);
+  }
+}
+
+bool OnOffer(const TTradeSide& side, int square) {
+  const int count = std::clamp(side.Count, 0, kMaxOfferLands);
+  return std::find(side.Lands.begin(), side.Lands.begin() + count, square) !=
+         side.Lands.begin() + count;
+}
+
+// A square that a click would put on the offer now.
+bool Offerable(const Game& g, int square) {
+  const TLand& land = g.Square(square);
+  const int partner = g.PartnerSide.Player;
+  const bool bank = partner == 0;
+  if (GroupOf(square) == 0 || land.Owner <= 0) return false;
+  if (land.Owner != g.CurrentPlayer && (bank || land.Owner != partner)) return false;
+  if (OnOffer(g.OwnSide, square) || OnOffer(g.PartnerSide, square)) return false;
+  if (GroupHouses(g, GroupOf(square)) > 0 || land.Houses > 0) return false;
+  if (bank && g.MortgageMode == 1 && land.Mortgaged) return false;
+  if (bank && g.MortgageMode == 0 && !land.Mortgaged) return false;
+  return true;
+}
+
+void DrawSquares(Ui& ui) {
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  for (int i = 0; i < kSquareCount && i < l.IL_Land.Count(); ++i) {
+    GlowOrPlain(ui, l.IL_Land, i, Offerable(g, i));
+    const TLand& land = g.Square(i);
+    if (land.Owner <= 0 || land.Owner > 4) continue;
+    const int x = l.IL_Land[i].Left, y = l.IL_Land[i].Top + 30;
+    DrawImage(ui.surface, l.ILF, g.Player(land.Owner).Token, x, y);
+    if (land.Mortgaged) DrawImage(ui.surface, l.ILF, 0, x, y);
+  }
+}
+
+void DrawOkAndCancel(Ui& ui) {
+  const Game& g = ui.game;
+  const ImageList& m = ui.lists.ILMoney;
+  bool ok = true, cancel = true;
+  int okPicture = kOk;
+  if (g.NetworkGame) {
+    const bool current = g.LocalSlot == g.CurrentPlayer;
+    const bool partner = g.LocalSlot != 0 && g.LocalSlot == g.PartnerSide.Player;
+    if (current && !g.ProposalPending) {
+      okPicture = kPropose;
+    } else if (!(partner && g.ProposalPending)) {
+      ok = cancel = false;
+    }
+  } else if (g.PartnerIsComputer) {
+    okPicture = kPropose;
+  }
+  if (ok) DrawPair(ui, m, okPicture, kOk);
+  if (cancel) DrawPair(ui, m, kCancel, kCancel);
+  // The computer's answer shows during its pause.
+  if (g.Timers.Enabled(Timer_Mortgage)) DrawAt(ui, m, kOk + 1, kOk);
+  if (g.Timers.Enabled(Timer_Propose)) {
+    if (g.ComputerAccepts) {
+      DrawAt(ui, m, kOk + 1, kOk);
+      DrawAt(ui, m, kCancel, kCancel);
+    } else {
+      DrawAt(ui, m, kCancel + 1, kCancel);
+      DrawAt(ui, m, kOk, kOk);
+    }
+  }
+}
+
+void DrawOffered(Ui& ui, const ImageList& list, int count) {
+  const int n = std::min({count, list.Count(), kMaxOfferLands});
+  for (int i = 0; i < n; ++i) {
+    StretchImage(ui.surface, list, i, Bounds(list[i].Left, list[i].Top, 40, 40));
+  }
+}
+
+// The offered land's picture: its group's picture, as the close-up has it.
+int PictureOf(int square) {
+  const int group = GroupOf(square);
+  if (group >= 1 && group <= kStreetGroups) return 29 + group;
+  if (group == kStarportGroup) return 17;
+  if (group == kGemGroup) return 11;
+  if (group == kToyGroup) return 10;
+  return -1;
+}
+
+ImageList& PicturesOf(Ui& ui, int side) {
+  return side == kOwnSide ? ui.lists.IL_Trade_1 : ui.lists.IL_Trade_2;
+}
+
+bool GlideSide(Ui& ui, int side, int count) {
+  ImageList& list = PicturesOf(ui, side);
+  const int n = std::min({count, list.Count(), kMaxOfferLands});
+  bool moving = false;
+  for (int k = 0; k < n; ++k) {
+    ImageItem& item = list[k];
+    const TradeSlot slot = TradeSlotOf(side, k);
+    if (item.Left > slot.x) item.Left -= 10;
+    if (item.Left < slot.x) item.Left += 10;
+    if (item.Top < slot.y) {
+      item.Top += 10;
+    } else {
+      item.Top = slot.y;
+    }
+    if (side == kOwnSide) {
+      if (item.Left <= slot.x - 30) item.Left = slot.x - 20;
+    } else if (slot.x - item.Left <= 10) {
+      item.Left = slot.x;
+    }
+    if (item.Left != slot.x || item.Top != slot.y) moving = true;
+  }
+  return moving;
+}
+
+}  // namespace
+
+TradeSlot TradeSlotOf(int side, int k) {
+  const int column = k < 5 ? k : k - 5;
+  const int y = k < 5 ? 500 : 540;
+  return side == kOwnSide ? TradeSlot{40 * column + 20, y} : TradeSlot{740 - 40 * column, y};
+}
+
+void DrawTradeScreen(Ui& ui) {
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  Surface& s = ui.surface;
+  const bool bank = g.PartnerSide.Player == 0;
+
+  AdvanceScreenPulse(ui);
+  DrawImage(s, l.ILMisc, 5, 0, 0);
+  DrawImage(s, l.ILPCard, g.Current().Token, 300, 530);
+  const int partner = g.PartnerSide.Player;
+  DrawImage(s, l.ILPCard, partner >= 1 && partner <= 4 ? g.Player(partner).Token : 0, 380, 530);
+  DrawImage(s, l.ILMisc, 16, 0, 479);
+  if (bank) {
+    for (int b : {2, 3})
+      GlowOrPlain(ui, l.IL_Buttons, b, Over(l.IL_Buttons, b, ui.MouseX, ui.MouseY));
+    if (l.IL_Buttons.Has(4)) DrawImage(s, l.IL_Buttons, 4, 472, g.MortgageMode == 1 ? 511 : 531);
+  }
+  DrawSquares(ui);
+  if (!bank) {
+    for (int k = 0; k < 6; ++k) {
+      DrawPair(ui, l.ILMoney, 2 * k, 2 * k);      // own side
+      DrawPair(ui, l.ILMoney, 2 * k, 2 * k + 1);  // partner side
+    }
+  }
+  DrawOkAndCancel(ui);
+  DrawPair(ui, l.ILMoney, kLeft, kLeft);
+  DrawPair(ui, l.ILMoney, kRight, kRight);
+  DrawOffered(ui, l.IL_Trade_1, g.OwnSide.Count);
+  DrawOffered(ui, l.IL_Trade_2, g.PartnerSide.Count);
+  s.BrushColor = clBlack;
+  s.FontColor = clRed;
+  s.FontSize = 9;
+  WriteText(s, 250, 575, std::to_string(g.OwnSide.Money));
+  WriteText(s, 510, 575, std::to_string(g.PartnerSide.Money));
+  DrawChatLines(ui);
+  FlipScreen(s);
+}
+
+TradeButton TradeButtonAt(const Ui& ui, int x, int y) {
+  const ImageList& m = ui.lists.ILMoney;
+  const ImageList& b = ui.lists.IL_Buttons;
+  if (Over(b, 2, x, y)) return TradeButton::Mortgage;
+  if (Over(b, 3, x, y)) return TradeButton::PayOff;
+  for (int k = 0; k < 6; ++k) {
+    if (Over(m, 2 * k, x, y))
+      return static_cast<TradeButton>(static_cast<int>(TradeButton::Own1000) + k);
+    if (Over(m, 2 * k + 1, x, y)) {
+      return static_cast<TradeButton>(static_cast<int>(TradeButton::Partner1000) + k);
+    }
+  }
+  if (Over(m, kOk, x, y)) return TradeButton::OK;
+  if (Over(m, kCancel, x, y)) return TradeButton::Cancel;
+  if (Over(m, kLeft, x, y)) return TradeButton::Left;
+  if (Over(m, kRight, x, y)) return TradeButton::Right;
+  return TradeButton::None;
+}
+
+void AddTradePicture(Ui& ui, int side, int square) {
+  ImageList& list = PicturesOf(ui, side);
+  const int picture = PictureOf(square);
+  ImageItem& item = list.Add();
+  if (ui.lists.ILBack.Has(picture)) item = ui.lists.ILBack[picture];
+  // Whole picture, squeezed into the offer's 40 x 40 place when drawn.
+  item.PatternWidth = item.PatternHeight = 0;
+  if (ui.lists.IL_Land.Has(square)) {
+    item.Left = ui.lists.IL_Land[square].Left;
+    item.Top = ui.lists.IL_Land[square].Top;
+  }
+}
+
+void ClearTradePictures(Ui& ui, int side) {
+  PicturesOf(ui, side).Items.clear();
+}
+
+bool TradeGlideTick(Ui& ui) {
+  const bool own = GlideSide(ui, kOwnSide, ui.game.OwnSide.Count);
+  const bool partner = GlideSide(ui, kPartnerSide, ui.game.PartnerSide.Count);
+  return own || partner;
+}
+
+}  // namespace kelvaro
