@@ -1,0 +1,185 @@
+// Clicks, timers and the cursor of the board, trade and build screens, fed
+// to the main window's logic without a window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "core/computer.h"
+#include "screen_fixture.h"
+
+namespace kelvaro {
+namespace {
+
+struct CursorHost : AppHost {
+  void SetCursor(CursorKind kind) override {
+    cursor = kind;
+    ++cursorCalls;
+  }
+  void Close() override { closed = true; }
+  CursorKind cursor = CursorKind::Arrow;
+  int cursorCalls = 0;
+  bool closed = false;
+};
+
+class BoardWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("kelvaro_board_wiring_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(folder_);
+    app_ = std::make_unique<App>(host_, folder_, 11);
+    app_->surface.Text = &text_;
+    test::SetUpScreens(app_->game, app_->ui);
+  }
+  void TearDown() override {
+    app_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  void Click(int x, int y) {
+    app_->DXDrawMouseMove(x, y);
+    app_->DXDrawClick(x, y);
+  }
+  Game& game() { return app_->game; }
+  // A point inside a square's board picture.
+  void ClickSquare(int s) {
+    Click(app_->ui.lists.IL_Land[s].Left + 30, app_->ui.lists.IL_Land[s].Top + 30);
+  }
+
+  std::filesystem::path folder_;
+  CursorHost host_;
+  test::LoggingText text_;
+  std::unique_ptr<App> app_;
+};
+
+TEST_F(BoardWiringTest, TheDiceRollOnlyWhileTheMoneyIsNotNegative) {
+  game().Actions[actDice] = {true, true};
+  game().Current().Money = -1;
+  Click(170, 530);
+  EXPECT_EQ(game().TokenMoving, 0);
+  game().Current().Money = 0;
+  Click(158, 530);  // on the edge: outside
+  EXPECT_EQ(game().TokenMoving, 0);
+  Click(170, 530);
+  EXPECT_EQ(game().TokenMoving, 1);
+  EXPECT_GT(game().Die1, 0);
+  EXPECT_FALSE(game().Actions[actDice].Visible);
+}
+
+TEST_F(BoardWiringTest, BuyingAndEndingTheTurnFromTheBar) {
+  game().Player(1).Position = 1;
+  game().Actions[actBuyLand] = {true, true};
+  Click(100, 525);
+  EXPECT_EQ(game().Square(1).Owner, 1);
+  game().Actions[actNext] = {true, true};
+  Click(20, 580);
+  EXPECT_EQ(game().CurrentPlayer, 2);
+}
+
+TEST_F(BoardWiringTest, TheCardOkClearsTheCard) {
+  game().NewsDeck.Current = 4;
+  game().Actions[actCardOK] = {true, true};
+  Click(600, 545);
+  EXPECT_EQ(game().NewsDeck.Current, 0);
+}
+
+TEST_F(BoardWiringTest, ACompleteGroupOpensTheBuildScreenAndAHouseButtonBuilds) {
+  for (int s : {1, 3}) {
+    game().Square(s).Owner = 1;
+    game().Square(s).Sold = 1;
+  }
+  ClickSquare(5);  // not the player's
+  EXPECT_EQ(game().ScreenState, ssBoard);
+  ClickSquare(3);
+  EXPECT_EQ(game().ScreenState, ssBuild);
+  EXPECT_EQ(game().SelectedSquare, 3);
+  ClickSquare(1);  // another square of the group changes the selection
+  EXPECT_EQ(game().SelectedSquare, 1);
+  Click(142 + 70 * 2 + 30, 557);
+  EXPECT_EQ(game().Square(1).Houses, 2);
+  EXPECT_EQ(game().Current().Money, 1500 - 2 * 50);
+  EXPECT_EQ(game().ScreenState, ssBoard);
+  ClickSquare(1);
+  Click(20, 495);  // close
+  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(game().Square(1).Houses, 2);
+}
+
+TEST_F(BoardWiringTest, ATradeWithTheBankMortgagesTheChosenLand) {
+  game().Square(1).Owner = 1;
+  game().Actions[actTrade] = {true, true};
+  Click(20, 525);
+  ASSERT_EQ(game().ScreenState, ssTrade);
+  ClickSquare(1);
+  EXPECT_EQ(game().OwnSide.Count, 1);
+  EXPECT_EQ(app_->ui.lists.IL_Trade_1.Count(), 1);
+  EXPECT_EQ(game().PartnerSide.Money, 110 / 2);
+  // The glide timer carries the picture to its place.
+  for (int t = 1; t <= 100; ++t) app_->AdvanceClock(10 * static_cast<std::uint64_t>(t));
+  EXPECT_EQ(app_->ui.lists.IL_Trade_1[0].Left, 20);
+  EXPECT_EQ(app_->ui.lists.IL_Trade_1[0].Top, 500);
+  Click(360, 465);  // OK
+  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(game().Square(1).Mortgaged, 1);
+  EXPECT_EQ(game().Current().Money, 1500 + 55);
+}
+
+TEST_F(BoardWiringTest, ChangingPartnerEmptiesTheOfferedPictures) {
+  game().Square(1).Owner = 1;
+  game().Actions[actTrade] = {true, true};
+  Click(20, 525);
+  ClickSquare(1);
+  ASSERT_EQ(app_->ui.lists.IL_Trade_1.Count(), 1);
+  Click(445, 585);  // next partner
+  EXPECT_EQ(game().PartnerSide.Player, 2);
+  EXPECT_EQ(app_->ui.lists.IL_Trade_1.Count(), 0);
+  Click(360, 485);  // cancel
+  EXPECT_EQ(game().ScreenState, ssBoard);
+}
+
+TEST_F(BoardWiringTest, TheDiceBlinkWhileThePointerIsOnThem) {
+  app_->DXDrawMouseMove(300, 300);
+  app_->AdvanceClock(100);
+  EXPECT_EQ(game().DiceBlink, 0);
+  app_->DXDrawMouseMove(170, 530);
+  app_->AdvanceClock(200);
+  EXPECT_EQ(game().DiceBlink, 1);
+  app_->AdvanceClock(300);
+  EXPECT_EQ(game().DiceBlink, 0);
+}
+
+TEST_F(BoardWiringTest, TheCursorHidesWhileAComputerPlaysAndIsSetOnlyOnChange) {
+  app_->RedrawBoard();
+  EXPECT_EQ(host_.cursor, CursorKind::Hand);
+  const int calls = host_.cursorCalls;
+  app_->RedrawBoard();
+  EXPECT_EQ(host_.cursorCalls, calls);
+  game().CurrentPlayer = 2;
+  app_->RedrawBoard();
+  EXPECT_EQ(host_.cursor, CursorKind::Hidden);
+}
+
+TEST_F(BoardWiringTest, ExitWritesTheSettingsAndCloses) {
+  Click(20, 497);
+  EXPECT_TRUE(host_.closed);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "kelvaro.ini"));
+}
+
+TEST_F(BoardWiringTest, AComputerTurnPlaysItselfOnTheWindowsTimers) {
+  game().CurrentPlayer = 2;
+  game().Actions[actDice] = {true, true};
+  std::uint64_t t = 0;
+  while (game().CurrentPlayer == 2 && t < 60'000) {
+    t += 30;
+    app_->AdvanceClock(t);
+  }
+  EXPECT_EQ(game().CurrentPlayer, 3);
+  EXPECT_GT(game().Die1, 0);
+  EXPECT_GT(app_->surface.FlipCount, 100);
+}
+
+}  // namespace
+}  // namespace kelvaro

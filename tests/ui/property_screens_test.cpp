@@ -1,0 +1,202 @@
+// The close-up, trade and build screens drawn from set-up states.
+#include <gtest/gtest.h>
+
+#include "core/property.h"
+#include "core/trade.h"
+#include "screen_fixture.h"
+#include "ui/build_screen.h"
+#include "ui/closeup.h"
+#include "ui/trade_screen.h"
+
+namespace kelvaro {
+namespace {
+
+using test::PixelOf;
+
+class ScreensTest : public ::testing::Test, public test::ScreenFixture {};
+
+TEST_F(ScreensTest, APlanetCardIsWrittenFromItsPrices) {
+  ui.HouseLabels = {"1 Outpost", "2 Outposts", "3 Outposts", "4 Outposts", "Colony"};
+  SquareCloseUp(ui, 6);
+  EXPECT_EQ(At(583, 528), PixelOf(test::kLand, 6));
+  for (const char* t :
+       {"Price: 160", "Build:", "Rent:", "16", "1 Outpost", "Colony", "50", "250", "66"}) {
+    EXPECT_TRUE(text.Wrote(t)) << t;
+  }
+}
+
+TEST_F(ScreensTest, AStarportCardNamesItsFourRentsOverItsFadedPicture) {
+  ui.StationWord = "Starport";
+  game.Square(15).IsSpecial = 0;
+  SquareCloseUp(ui, 15);
+  EXPECT_TRUE(text.Wrote("with 1 Starport"));
+  EXPECT_TRUE(text.Wrote("with 4 Starports"));
+  EXPECT_FALSE(text.Wrote("with 1 Starports"));
+  // Faded: neither the bare surface nor the picture itself.
+  EXPECT_NE(At(790, 586), PixelOf(test::kLand, 15));
+  EXPECT_NE(At(790, 586), Pixel{0});
+}
+
+TEST_F(ScreensTest, SpecialSquaresShowTheirPreDrawnCards) {
+  struct Case {
+    int square, small, card;
+  } cases[] = {{0, 19, 4},   {10, 13, 1}, {12, 11, 2}, {20, 12, 12},
+               {28, 10, 11}, {30, 14, 3}, {4, 16, 7},  {38, 16, 8}};
+  for (const Case& c : cases) {
+    surface.Fill(0);
+    SpecialCard(ui, c.square);
+    EXPECT_EQ(At(583, 528), PixelOf(test::kBack, c.small)) << c.square;
+    EXPECT_EQ(At(700, 550), PixelOf(test::kMisc, c.card)) << c.square;
+  }
+  surface.Fill(0);
+  SpecialCard(ui, 7);  // alien: a card but no small picture
+  EXPECT_EQ(At(583, 528), Pixel{0});
+  EXPECT_EQ(At(700, 550), PixelOf(test::kMisc, 14));
+  SpecialCard(ui, 9);  // a planet marked special: the pre-drawn pieces
+  EXPECT_EQ(At(583, 528), PixelOf(test::kBack, 31));
+  EXPECT_EQ(At(650, 510), PixelOf(test::kPrice, 3));
+  EXPECT_EQ(At(730, 510), PixelOf(test::kRent2, 4));
+  EXPECT_EQ(At(730, 560), PixelOf(test::kRent, 4));
+}
+
+class TradeScreenTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    shell_.ui = &ui;
+    game.shell = &shell_;
+    OpenTrade(game);
+  }
+  void TearDown() override { game.shell = &NullShell(); }
+  // The pictures follow the offer as the rules report it.
+  struct Pictures : Shell {
+    Ui* ui = nullptr;
+    void TradeLandAdded(int side, int square) override { AddTradePicture(*ui, side, square); }
+    void TradeLandsCleared(int side) override { ClearTradePictures(*ui, side); }
+  } shell_;
+};
+
+TEST_F(TradeScreenTest, TheSixthOfferedLandGlidesToTheSecondRow) {
+  const int squares[] = {1, 3, 6, 8, 9, 11};
+  for (int s : squares) {
+    Own(s, 1);
+    AddLandToOffer(game, s, 1);
+  }
+  ASSERT_EQ(ui.lists.IL_Trade_1.Count(), 6);
+  int ticks = 0;
+  while (TradeGlideTick(ui) && ticks < 1000) ++ticks;
+  EXPECT_LT(ticks, 1000);
+  const ImageItem& sixth = ui.lists.IL_Trade_1[5];
+  EXPECT_EQ(sixth.Left, 20);
+  EXPECT_EQ(sixth.Top, 540);
+  EXPECT_EQ(ui.lists.IL_Trade_1[0].Left, 20);
+  EXPECT_EQ(ui.lists.IL_Trade_1[0].Top, 500);
+  DrawTradeScreen(ui);
+  EXPECT_EQ(At(40, 560), PixelOf(test::kBack, 32));   // square 11: group 3
+  EXPECT_EQ(At(140, 520), PixelOf(test::kBack, 31));  // square 8: group 2, fourth place
+}
+
+TEST_F(TradeScreenTest, PartnerPicturesGlideToTheirPlacesFromTheRight) {
+  for (int k = 0; k < 10; ++k) {
+    const TradeSlot slot = TradeSlotOf(kPartnerSide, k);
+    EXPECT_EQ(slot.x, 740 - 40 * (k % 5));
+    EXPECT_EQ(slot.y, k < 5 ? 500 : 540);
+  }
+  NextPartner(game);  // player 2
+  Own(39, 2);
+  AddLandToOffer(game, 39, 2);
+  while (TradeGlideTick(ui)) {
+  }
+  EXPECT_EQ(ui.lists.IL_Trade_2[0].Left, 740);
+  EXPECT_EQ(ui.lists.IL_Trade_2[0].Top, 500);
+}
+
+TEST_F(TradeScreenTest, TheBankShowsMortgageButtonsAndAPlayerShowsMoneyButtons) {
+  DrawTradeScreen(ui);
+  EXPECT_EQ(At(540, 515), PixelOf(test::kTradeButtons, 2));
+  EXPECT_EQ(At(480, 515), PixelOf(test::kTradeButtons, 4));  // mode marker, mode 1
+  EXPECT_NE(At(240, 500), PixelOf(test::kMoney, 0));
+  EXPECT_EQ(At(385, 535), PixelOf(test::kCards, 0));  // the bank's card
+
+  NextPartner(game);
+  DrawTradeScreen(ui);
+  EXPECT_NE(At(540, 515), PixelOf(test::kTradeButtons, 2));
+  EXPECT_EQ(At(240, 500), PixelOf(test::kMoney, 0));
+  EXPECT_EQ(At(490, 500), PixelOf(test::kMoney, 0));  // the partner's 1000 shows "_1" too
+  EXPECT_EQ(At(385, 535), PixelOf(test::kCards, 2));
+  Mouse(490, 500);
+  DrawTradeScreen(ui);
+  EXPECT_EQ(At(490, 500), PixelOf(test::kMoney, 1));
+  EXPECT_EQ(TradeButtonAt(ui, 490, 500), TradeButton::Partner1000);
+  EXPECT_EQ(TradeButtonAt(ui, 280, 545), TradeButton::Own10);
+  EXPECT_EQ(TradeButtonAt(ui, 355, 460), TradeButton::OK);
+  EXPECT_EQ(TradeButtonAt(ui, 445, 580), TradeButton::Right);
+}
+
+TEST_F(TradeScreenTest, OnlyOfferableSquaresGlow) {
+  Own(1, 1);
+  Own(3, 1);
+  Own(6, 1, 1);  // a house: nothing of group 2 can go
+  Own(8, 1);
+  Own(11, 3);  // a third player's square
+  game.FadePlayers = 1;
+  ui.GlowAlpha = 120;
+  DrawTradeScreen(ui);
+  const auto plain = [&](int s) {
+    // Right of where an offered land's picture starts its glide.
+    return At(ui.lists.IL_Land[s].Left + 50, ui.lists.IL_Land[s].Top + 5) ==
+           PixelOf(test::kLand, s);
+  };
+  EXPECT_FALSE(plain(1));
+  EXPECT_FALSE(plain(3));
+  EXPECT_TRUE(plain(6));
+  EXPECT_TRUE(plain(8));
+  EXPECT_TRUE(plain(11));
+  AddLandToOffer(game, 1, 1);
+  DrawTradeScreen(ui);
+  EXPECT_TRUE(plain(1));
+}
+
+class BuildScreenTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    for (int s : {6, 8, 9}) Own(s, 1);
+    game.Square(8).Houses = 3;
+    game.Square(8).HouseCost = 80;
+    game.SelectedSquare = 8;
+    game.ScreenState = ssBuild;
+  }
+};
+
+TEST_F(BuildScreenTest, HoveringALevelShowsWhatItCostsOrRefunds) {
+  struct Case {
+    int money, button;
+    const char* amount;  // nullptr: no text
+  } cases[] = {
+      {1000, 1, "+80"}, {1000, 3, "+0"}, {1000, 5, "-160"}, {100, 5, nullptr}, {-50, 0, "+120"}};
+  for (const Case& c : cases) {
+    game.Current().Money = c.money;
+    text.log.clear();
+    Mouse(142 + 70 * c.button + 30, 557);
+    DrawBuildScreen(ui);
+    EXPECT_EQ(text.Wrote("money :"), c.amount != nullptr) << c.button;
+    if (c.amount) {
+      EXPECT_TRUE(text.Wrote(c.amount)) << c.button;
+      EXPECT_EQ(At(26, 563), PixelFromColor(clYellow));
+    }
+  }
+}
+
+TEST_F(BuildScreenTest, LevelsThePlayerCannotPayForAreDimmed) {
+  game.Current().Money = 100;  // one more house (80) yes, two (160) no
+  Mouse(0, 0);
+  DrawBuildScreen(ui);
+  EXPECT_EQ(At(142 + 70 * 4 + 30, 557), PixelOf(test::kHouse, 4));
+  EXPECT_NE(At(142 + 70 * 5 + 30, 557), PixelOf(test::kHouse, 5));
+  EXPECT_EQ(At(142 + 30, 557), PixelOf(test::kHouse, 0));
+  EXPECT_EQ(BuildButtonAt(ui, 142 + 70 * 2 + 1, 528), BuildButton::House2);
+  EXPECT_EQ(BuildButtonAt(ui, 142 + 70 * 2, 528), BuildButton::None);
+  EXPECT_EQ(BuildButtonAt(ui, 20, 495), BuildButton::Close);
+}
+
+}  // namespace
+}  // namespace kelvaro
