@@ -15,6 +15,7 @@
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
+#include "ui/ui.h"
 
 namespace kelvaro {
 
@@ -63,15 +64,12 @@ class App : public Shell {
 
   Game game;
   Surface surface;
-  ImageList IL_Logo;
-  SpriteEngine sprites;
+  // The picture lists, skin texts, sprites and pointer the screens share.
+  Ui ui{game, surface};
   StartupSteps startup;
   // Draws the board screen; the board's per-tick rules end with it, and the
   // walk redraws with it after each step.
   std::function<void(App&)> drawBoard;
-  int MouseX = -1;
-  int MouseY = -1;
-
   void RegisterScreen(TScreenState state, ScreenRoutines routines);
   void SetTimerHandler(TimerId id, std::function<void(App&)> handler);
 
