@@ -6,7 +6,10 @@
 
 #include "app/app.h"
 #include "app/skin_wiring.h"
+#include "app/splash_picture.h"
+#include "platform/bitmap.h"
 #include "platform/draw.h"
+#include "platform/image_list.h"
 
 namespace kelvaro {
 namespace {
@@ -59,6 +62,15 @@ TEST(SkinStartUp, AMissingSkinStopsStartUpWithItsCoordinatesFileNamed) {
   }
   EXPECT_TRUE(host.closed);
   std::filesystem::remove_all(folder);
+}
+
+TEST(SkinStartUp, TheSplashIsTheGeneratedPicture) {
+  const Bitmap file = ReadBmp(ReadWholeFile(GameDir() / "Data/Builtin/splash.bmp"));
+  const Surface splash = SplashPicture(GameDir(), nullptr);
+  ASSERT_EQ(file.width, splash.Width());
+  ASSERT_EQ(file.height, splash.Height());
+  EXPECT_EQ(splash.At(0, 0), PixelFromRgb(file.at(0, 0)));
+  EXPECT_EQ(splash.At(200, 140), PixelFromRgb(file.at(200, 140)));
 }
 
 }  // namespace
