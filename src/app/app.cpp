@@ -51,11 +51,6 @@ App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
     : host_(host), seed_(seed) {
   game.AppFolder = appFolder.string();
   game.shell = this;
-  // Until its data arrive, the logo's list is empty and draws nothing.
-  startup.LoadImageLists = [](App& app) {
-    const std::filesystem::path logo = ResolveIn(app.game.AppFolder, "Data\\data_11.il");
-    if (std::filesystem::exists(logo)) app.IL_Logo.LoadFromFile(logo);
-  };
   WireBoard(*this);
 }
 
@@ -151,7 +146,7 @@ void App::IntroVideoEnded() {
 
 void App::LogoScreen() {
   surface.Fill(0);
-  DrawImage(surface, IL_Logo, 0, 0, 0);
+  DrawImage(surface, ui.lists.IL_Logo, 0, 0, 0);
   FlipScreen(surface);
 }
 
@@ -199,7 +194,7 @@ void App::DXDrawClick(int x, int y) {
         host_.Close();
         break;
       case ErrorBox::Result::Dismissed:
-        if (ErrorShown()) errors_.Draw(surface, MouseX, MouseY);
+        if (ErrorShown()) errors_.Draw(surface, ui.MouseX, ui.MouseY);
         break;
       case ErrorBox::Result::None:
         break;
@@ -229,8 +224,8 @@ void App::DXDrawClick(int x, int y) {
 }
 
 void App::DXDrawMouseMove(int x, int y) {
-  MouseX = x;
-  MouseY = y;
+  ui.MouseX = x;
+  ui.MouseY = y;
   if (ErrorShown()) {
     errors_.Draw(surface, x, y);  // the OK button's highlight
     return;
@@ -251,7 +246,7 @@ void App::KeyAcknowledge() {
   if (errors_.Acknowledge() == ErrorBox::Result::CloseProgram) {
     host_.Close();
   } else if (ErrorShown()) {
-    errors_.Draw(surface, MouseX, MouseY);
+    errors_.Draw(surface, ui.MouseX, ui.MouseY);
   }
 }
 
@@ -283,7 +278,7 @@ std::optional<std::uint64_t> App::NextWake() const {
 
 void App::ShowError(const std::string& message, bool closeAfter) {
   errors_.Push(message, closeAfter, surface);
-  errors_.Draw(surface, MouseX, MouseY);
+  errors_.Draw(surface, ui.MouseX, ui.MouseY);
 }
 
 void App::SetCursor(CursorKind kind) {

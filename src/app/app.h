@@ -64,16 +64,12 @@ class App : public Shell {
 
   Game game;
   Surface surface;
-  ImageList IL_Logo;
-  SpriteEngine sprites;
+  // The picture lists, skin texts, sprites and pointer the screens share.
   Ui ui{game, surface};
   StartupSteps startup;
   // Draws the board screen; the board's per-tick rules end with it, and the
   // walk redraws with it after each step.
   std::function<void(App&)> drawBoard;
-  int MouseX = -1;
-  int MouseY = -1;
-
   void RegisterScreen(TScreenState state, ScreenRoutines routines);
   void SetTimerHandler(TimerId id, std::function<void(App&)> handler);
 

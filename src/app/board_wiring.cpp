@@ -21,13 +21,7 @@ struct BoardCursorState {
   int flipAfter = -1;
 };
 
-void SyncPointer(App& app) {
-  app.ui.MouseX = app.MouseX;
-  app.ui.MouseY = app.MouseY;
-}
-
 void DrawBoard(App& app, BoardCursorState& cursor) {
-  SyncPointer(app);
   const CursorKind want = BoardCursor(app.game);
   if (cursor.flipAfter != app.surface.FlipCount || want != cursor.kind) {
     app.SetCursor(want);
@@ -46,7 +40,6 @@ void OpenOptionsFromBoard(App& app) {
 }
 
 void BoardClick(App& app, int x, int y) {
-  SyncPointer(app);
   Game& g = app.game;
   // The board's small land video stops first; it comes with the media.
   switch (BarAreaAt(app.ui, x, y)) {
@@ -91,12 +84,10 @@ void BoardClick(App& app, int x, int y) {
 }
 
 void TradeScreenRoutineClick(App& app, int x, int y) {
-  SyncPointer(app);
   TradeScreenClick(app.game, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
 }
 
 void BuildScreenRoutineClick(App& app, int x, int y) {
-  SyncPointer(app);
   BuildScreenClick(app.game, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
 }
 
@@ -110,20 +101,11 @@ void WireBoard(App& app) {
   auto cursor = std::make_shared<BoardCursorState>();
   app.drawBoard = [cursor](App& a) { DrawBoard(a, *cursor); };
   app.RegisterScreen(ssBoard, {{}, BoardClick, {}});
-  app.RegisterScreen(ssTrade, {[](App& a) {
-                                 SyncPointer(a);
-                                 DrawTradeScreen(a.ui);
-                               },
-                               TradeScreenRoutineClick,
-                               {}});
-  app.RegisterScreen(ssBuild, {[](App& a) {
-                                 SyncPointer(a);
-                                 DrawBuildScreen(a.ui);
-                               },
-                               BuildScreenRoutineClick,
-                               {}});
+  app.RegisterScreen(ssTrade, {[](App& a) { DrawTradeScreen(a.ui); }, TradeScreenRoutineClick, {}});
+  app.RegisterScreen(ssBuild, {[](App& a) { DrawBuildScreen(a.ui); }, BuildScreenRoutineClick, {}});
   app.SetTimerHandler(TimerDice, [](App& a) {
-    const bool over = a.game.ScreenState == ssBoard && MouseOverDice(a.ui, a.MouseX, a.MouseY);
+    const bool over =
+        a.game.ScreenState == ssBoard && MouseOverDice(a.ui, a.ui.MouseX, a.ui.MouseY);
     DiceBlinkTick(a.game, over);
   });
   for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/quickstart.h"
+#include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
 #include "platform/text.h"
@@ -76,7 +77,7 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
     case SDL_MOUSEBUTTONUP:
       if (ev.button.windowID != window.Id() || ev.button.button != SDL_BUTTON_LEFT) break;
       window.MapMouse(ev.button.x, ev.button.y, x, y);
-      if (x != app.MouseX || y != app.MouseY) app.DXDrawMouseMove(x, y);
+      if (x != app.ui.MouseX || y != app.ui.MouseY) app.DXDrawMouseMove(x, y);
       app.DXDrawClick(x, y);
       break;
     case SDL_KEYDOWN: {
@@ -111,6 +112,7 @@ int Run() {
   App app(host, folder, seed);
   app.surface.Text = text.get();
   app.surface.Screen = &window;
+  WireSkin(app);
   app.FormCreate();
   QuickStartFromEnvironment(app);
   splash.reset();

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "../ui/screen_fixture.h"
 #include "app/app.h"
 #include "core/computer.h"
-#include "screen_fixture.h"
 
 namespace kelvaro {
 namespace {
