@@ -181,13 +181,18 @@ Bitmap TradePanel(const Theme& t) {
   c.Text("YOU GET", 680, 15, 9, t.text, true, Align::Center);
   Recess(c, t, 232, 16, 84, 70);
   Recess(c, t, 484, 16, 84, 70);
-  Recess(c, t, 300, 51, 80, 60);
-  Recess(c, t, 380, 51, 80, 60);
+  Recess(c, t, 298, 49, 164, 64);
   Recess(c, t, 246, 90, 54, 16);
   Recess(c, t, 506, 90, 54, 16);
-  c.GlowText("TRADE", 380, 30, 18, t.text, t.accent);
-  c.Text("PARTNER", 430, 115, 7, t.text, true, Align::Right);
-  return c.Opaque();
+  // Under the OK and Cancel buttons, which stand at the panel's top edge.
+  c.GlowText("TRADE", 430, 44, 14, t.text, t.accent);
+  c.Text("PARTNER", 416, 115, 7, t.text, true, Align::Right);
+  Bitmap b = c.Opaque();
+  // The panel lies over the two players' cards: their places are keyed out.
+  for (int y = 51; y < 111; ++y) {
+    for (int x = 300; x < 460; ++x) b.pixels[static_cast<std::size_t>(y) * 800 + x] = kKey;
+  }
+  return b;
 }
 
 Bitmap BuildPanel(const Theme& t) {
