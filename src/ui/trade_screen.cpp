@@ -221,8 +221,11 @@ void AddTradePicture(Ui& ui, int side, int square) {
   const int picture = PictureOf(square);
   ImageItem& item = list.Add();
   if (ui.lists.ILBack.Has(picture)) item = ui.lists.ILBack[picture];
-  // Whole picture, squeezed into the offer's 40 x 40 place when drawn.
-  item.PatternWidth = item.PatternHeight = 0;
+  // The first square frame of the picture (a planet's is a strip of frames),
+  // squeezed into the offer's 40 x 40 place when drawn.
+  const int w = item.Picture.Width();
+  item.PatternWidth = w;
+  item.PatternHeight = std::min(w, item.Picture.Height());
   if (ui.lists.IL_Land.Has(square)) {
     item.Left = ui.lists.IL_Land[square].Left;
     item.Top = ui.lists.IL_Land[square].Top;

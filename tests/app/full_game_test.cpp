@@ -1,0 +1,191 @@
+// A whole hot-seat game on the generated skin, the human's turns played by
+// clicks on the screens, the computer's by its timers, every frame drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/app.h"
+#include "app/quickstart.h"
+#include "app/skin_wiring.h"
+#include "core/property.h"
+#include "platform/bitmap.h"
+#include "platform/text.h"
+
+namespace kelvaro {
+namespace {
+
+struct QuietHost : AppHost {};
+
+// The frame as a bitmap, for a person to look at.
+void SaveFrame(const Surface& s, const std::string& name) {
+  const char* dir = std::getenv("KELVARO_FRAMES_DIR");
+  if (!dir) return;
+  Bitmap b;
+  b.width = s.Width();
+  b.height = s.Height();
+  for (Pixel p : s.Pixels()) {
+    const std::uint32_t r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, bl = (p & 31) << 3;
+    b.pixels.push_back((r << 16) | (g << 8) | bl);
+  }
+  const std::vector<std::uint8_t> bytes = WriteBmp(b);
+  std::ofstream(std::filesystem::path(dir) / (name + ".bmp"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+class HumanPlayer {
+ public:
+  explicit HumanPlayer(App& app) : app_(app), g_(app.game) {}
+
+  // One decision of the human on turn, as a click; false when there is
+  // nothing to click.
+  bool Act() {
+    const auto& a = g_.Actions;
+    const TPlayer& me = g_.Current();
+    if (g_.ScreenState == ssTrade) return Click(360, 465);  // OK
+    if (g_.ScreenState != ssBoard || g_.TokenMoving) return false;
+    if (g_.NewsDeck.Current > 0 || g_.AlienDeck.Current > 0 || me.Bankrupt) {
+      return Click(600, 545);
+    }
+    if (a[actBuyLand].Enabled && a[actBuyLand].Visible && buys_ > 0) {
+      --buys_;
+      return Click(110, 525);
+    }
+    if (me.Money < 0 && (SellHouses() || MortgageOne())) return true;
+    if (me.Money > 600 && BuildOne()) return true;
+    if (a[actUseCard].Visible) return Click(30, 550);
+    if (a[actPay].Visible) return Click(110, 550);
+    if (a[actWait].Visible) return Click(110, 580);
+    if (a[actDice].Enabled && a[actDice].Visible && me.Money >= 0) return Click(170, 530);
+    if (a[actNext].Enabled && a[actNext].Visible && me.Money >= 0) return Click(30, 580);
+    return false;
+  }
+
+  bool sawBuild = false, sawTrade = false;
+  int buys_ = 4;  // a few squares, then the computer's rents decide the game
+
+ private:
+  bool Click(int x, int y) {
+    app_.DXDrawMouseMove(x, y);
+    app_.DXDrawClick(x, y);
+    return true;
+  }
+  bool ClickSquare(int s) {
+    const ImageItem& item = app_.ui.lists.IL_Land[s];
+    return Click(item.Left + 30, item.Top + 30);
+  }
+  // With the bank: every unmortgaged square without houses.
+  bool MortgageOne() {
+    if (!g_.Actions[actTrade].Enabled) return false;
+    Click(30, 525);
+    if (g_.ScreenState != ssTrade) return false;
+    Click(500, 520);  // mortgage, not pay off
+    for (int s : kOwnableSquares) {
+      if (g_.Square(s).Owner == g_.CurrentPlayer) ClickSquare(s);
+    }
+    if (!sawTrade && g_.OwnSide.Count > 0) {
+      app_.DXTimerTimer();
+      SaveFrame(app_.surface, "trade");
+      sawTrade = true;
+    }
+    Click(360, 465);
+    return g_.OwnSide.Count > 0;
+  }
+  // In debt: every house of a group goes back at half price.
+  bool SellHouses() {
+    for (int s : kOwnableSquares) {
+      const TLand& land = g_.Square(s);
+      if (land.Owner != g_.CurrentPlayer || land.Houses == 0) continue;
+      ClickSquare(s);
+      if (g_.ScreenState != ssBuild) continue;
+      Click(142 + 30, 557);
+      return true;
+    }
+    return false;
+  }
+  bool BuildOne() {
+    UpdateGroupComplete(g_);
+    for (int group = 1; group <= kStreetGroups; ++group) {
+      if (!g_.GroupComplete[static_cast<std::size_t>(group - 1)]) continue;
+      for (int s : GroupSquares(group)) {
+        if (g_.Square(s).Houses >= kMaxHouses) continue;
+        ClickSquare(s);
+        if (g_.ScreenState != ssBuild) return false;
+        const int next = g_.Square(s).Houses + 1;
+        app_.DXDrawMouseMove(142 + 70 * next + 30, 557);
+        app_.DXTimerTimer();
+        if (!sawBuild) SaveFrame(app_.surface, "build");
+        sawBuild = true;
+        Click(142 + 70 * next + 30, 557);
+        if (g_.ScreenState == ssBuild) Click(20, 495);  // could not pay: close
+        return true;
+      }
+    }
+    return false;
+  }
+
+  App& app_;
+  Game& g_;
+};
+
+TEST(FullGame, AHumanAgainstTheComputerPlaysToAWinnerWithTheMouse) {
+  const char* dir = std::getenv("KELVARO_GAME_DIR");
+  ASSERT_NE(dir, nullptr);
+  QuietHost host;
+  App app(host, dir, 3);
+  TtfText text(GameFontPath(dir));
+  app.surface.Text = &text;
+  WireSkin(app);
+  app.FormCreate();
+  ASSERT_FALSE(app.ErrorShown());
+  setenv("KELVARO_QUICKSTART", "1", 1);
+  QuickStartFromEnvironment(app);
+  unsetenv("KELVARO_QUICKSTART");
+  Game& g = app.game;
+  ASSERT_EQ(g.ScreenState, ssBoard);
+  g.PlayerCount = 2;
+
+  HumanPlayer human(app);
+  std::uint64_t t = 0, lastAct = 0, turnStart = 0;
+  int turns = 0, current = g.CurrentPlayer;
+  while (g.Winner == 0 && turns < 3000) {
+    if (t - turnStart >= 600'000u) {
+      std::string owned;
+      for (int s : kOwnableSquares) {
+        const TLand& land = g.Square(s);
+        if (land.Owner != g.CurrentPlayer) continue;
+        owned += ' ';
+        owned += std::to_string(s);
+        owned += land.Mortgaged ? 'm' : '/';
+        owned += std::to_string(land.Houses);
+      }
+      FAIL() << "turn " << turns << " of player " << current << " stalls; money "
+             << g.Current().Money << ", screen " << int(g.ScreenState) << ", bankrupt "
+             << int(g.Current().Bankrupt) << ", trade " << g.Actions[actTrade].Enabled << ", owns"
+             << owned;
+    }
+    t += 30;
+    app.AdvanceClock(t);
+    ASSERT_FALSE(app.ErrorShown());
+    if (g.CurrentPlayer != current) {
+      current = g.CurrentPlayer;
+      turnStart = t;
+      if (++turns == 40) SaveFrame(app.surface, "board");
+      if (std::getenv("KELVARO_TRACE") && turns % 100 == 0) {
+        std::printf("turn %d: money %d %d\n", turns, g.Player(1).Money, g.Player(2).Money);
+      }
+    }
+    if (g.Current().Human && t - lastAct >= 300 && human.Act()) lastAct = t;
+  }
+  app.DXTimerTimer();
+  SaveFrame(app.surface, "winner");
+  EXPECT_GT(g.Winner, 0) << turns << " turns";
+  std::printf("winner %d after %d turns, %llu s of play\n", g.Winner, turns,
+              static_cast<unsigned long long>(t / 1000));
+}
+
+}  // namespace
+}  // namespace kelvaro
