@@ -12,6 +12,7 @@
 
 #include "app/error_box.h"
 #include "core/game.h"
+#include "platform/controls.h"
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
@@ -71,6 +72,9 @@ class App : public Shell {
   std::function<void(App&)> drawBoard;
   int MouseX = -1;
   int MouseY = -1;
+  // Edit boxes, labels and panels over the surface; the window hands its
+  // frames and events to them first.
+  ControlLayer controls;
 
   void RegisterScreen(TScreenState state, ScreenRoutines routines);
   void SetTimerHandler(TimerId id, std::function<void(App&)> handler);
@@ -91,6 +95,14 @@ class App : public Shell {
   // Enter, Space or Escape: acknowledges the error box.
   void KeyAcknowledge();
 
+  // The window's pointer, keys and typed text: the controls take what lies
+  // over them or belongs to the focused box, the surface the rest. KeyDown is
+  // false when no control took the key.
+  void PointerMove(int x, int y);
+  void PointerClick(int x, int y);
+  bool KeyDown(ControlKey key);
+  void TextInput(std::string_view text);
+
   // Fires every timer due by `now` (milliseconds of the run).
   void AdvanceClock(std::uint64_t now);
   // When AdvanceClock has work next; none while the error box waits.
@@ -108,6 +120,7 @@ class App : public Shell {
 
  private:
   void OnTimer(TimerId id);
+  void ErrorsGone();
   void IntroStep();
   void LogoScreen();
   void Placeholder(std::uint8_t state);
