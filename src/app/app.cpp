@@ -50,11 +50,6 @@ App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
     : host_(host), seed_(seed) {
   game.AppFolder = appFolder.string();
   game.shell = this;
-  // Until its data arrive, the logo's list is empty and draws nothing.
-  startup.LoadImageLists = [](App& app) {
-    const std::filesystem::path logo = ResolveIn(app.game.AppFolder, "Data\\data_11.il");
-    if (std::filesystem::exists(logo)) app.IL_Logo.LoadFromFile(logo);
-  };
 }
 
 App::~App() {
@@ -149,7 +144,7 @@ void App::IntroVideoEnded() {
 
 void App::LogoScreen() {
   surface.Fill(0);
-  DrawImage(surface, IL_Logo, 0, 0, 0);
+  DrawImage(surface, ui.lists.IL_Logo, 0, 0, 0);
   FlipScreen(surface);
 }
 
@@ -198,7 +193,7 @@ void App::DXDrawClick(int x, int y) {
         break;
       case ErrorBox::Result::Dismissed:
         if (ErrorShown()) {
-          errors_.Draw(surface, MouseX, MouseY);
+          errors_.Draw(surface, ui.MouseX, ui.MouseY);
         } else {
           ErrorsGone();
         }
@@ -231,8 +226,8 @@ void App::DXDrawClick(int x, int y) {
 }
 
 void App::DXDrawMouseMove(int x, int y) {
-  MouseX = x;
-  MouseY = y;
+  ui.MouseX = x;
+  ui.MouseY = y;
   if (ErrorShown()) {
     errors_.Draw(surface, x, y);  // the OK button's highlight
     return;
@@ -253,7 +248,7 @@ void App::KeyAcknowledge() {
   if (errors_.Acknowledge() == ErrorBox::Result::CloseProgram) {
     host_.Close();
   } else if (ErrorShown()) {
-    errors_.Draw(surface, MouseX, MouseY);
+    errors_.Draw(surface, ui.MouseX, ui.MouseY);
   } else {
     ErrorsGone();
   }
@@ -276,7 +271,7 @@ void App::PointerClick(int x, int y) {
     Guarded([&] { taken = controls.Click(x, y); });
     if (taken) return;
   }
-  if (x != MouseX || y != MouseY) DXDrawMouseMove(x, y);
+  if (x != ui.MouseX || y != ui.MouseY) DXDrawMouseMove(x, y);
   DXDrawClick(x, y);
 }
 
@@ -323,7 +318,7 @@ void App::ShowError(const std::string& message, bool closeAfter) {
   const bool withControls = !controls.Passthrough && controls.HasFrame();
   errors_.Push(message, closeAfter, withControls ? controls.Composed() : surface);
   controls.Passthrough = true;
-  errors_.Draw(surface, MouseX, MouseY);
+  errors_.Draw(surface, ui.MouseX, ui.MouseY);
 }
 
 void App::SetCursor(CursorKind kind) {

@@ -16,6 +16,7 @@
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
+#include "ui/ui.h"
 
 namespace kelvaro {
 
@@ -64,14 +65,12 @@ class App : public Shell {
 
   Game game;
   Surface surface;
-  ImageList IL_Logo;
-  SpriteEngine sprites;
+  // The picture lists, skin texts, sprites and pointer the screens share.
+  Ui ui{game, surface};
   StartupSteps startup;
   // Draws the board screen; the board's per-tick rules end with it, and the
   // walk redraws with it after each step.
   std::function<void(App&)> drawBoard;
-  int MouseX = -1;
-  int MouseY = -1;
   // Edit boxes, labels and panels over the surface; the window hands its
   // frames and events to them first.
   ControlLayer controls;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/app.h"
+#include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
 #include "platform/text.h"
@@ -141,6 +142,7 @@ int Run() {
   app.surface.Screen = &app.controls;
   // Typed text arrives as text input, whatever the keyboard layout.
   SDL_StartTextInput();
+  WireSkin(app);
   app.FormCreate();
   splash.reset();
 

@@ -81,7 +81,7 @@ Surface SplashPicture(const std::filesystem::path& appFolder, TextRenderer* text
   Surface s(kSplashPictureWidth, kSplashPictureHeight);
   s.Text = text;
   try {
-    const std::filesystem::path file = ResolvePath(appFolder, "Screen\\splash.bmp");
+    const std::filesystem::path file = ResolvePath(appFolder, "Data\\Builtin\\splash.bmp");
     if (std::filesystem::exists(file)) {
       const Bitmap bitmap = ReadBmp(ReadWholeFile(file));
       if (bitmap.width == kSplashPictureWidth && bitmap.height == kSplashPictureHeight) {

@@ -1,5 +1,5 @@
-// The 400 x 300 start-up picture: Screen\splash.bmp when the game folder has
-// one, else our own drawn here.
+// The 400 x 300 start-up picture: Data\Builtin\splash.bmp when the game folder
+// has one, else our own drawn here.
 #pragma once
 
 #include <filesystem>

@@ -265,7 +265,7 @@ TEST_F(AppTest, MovingOverTheSurfaceRestartsTheFrameOnPanelScreens) {
   app.game.Timers.Stop(DXTimer);
   app.DXDrawMouseMove(10, 20);
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
-  EXPECT_EQ(app.MouseX, 10);
+  EXPECT_EQ(app.ui.MouseX, 10);
   app.game.ScreenState = ssBoard;
   app.game.Timers.Stop(DXTimer);
   app.DXDrawMouseMove(11, 20);
