@@ -93,6 +93,8 @@ class App : public Shell {
   void IntroVideoEnded();
   // Enter, Space or Escape: acknowledges the error box.
   void KeyAcknowledge();
+  // Ends the program once the current event is handled.
+  void CloseWindow() { host_.Close(); }
 
   // The window's pointer, keys and typed text: the controls take what lies
   // over them or belongs to the focused box, the surface the rest. KeyDown is

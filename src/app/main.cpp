@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/app.h"
+#include "app/menu_wiring.h"
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
@@ -143,6 +144,7 @@ int Run() {
   // Typed text arrives as text input, whatever the keyboard layout.
   SDL_StartTextInput();
   WireSkin(app);
+  WireMenus(app);
   app.FormCreate();
   splash.reset();
 
