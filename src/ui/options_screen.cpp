@@ -85,10 +85,19 @@ void CreateOptions(OptionsScreen& o) {
 
   const std::filesystem::path panels = ResolveIn(ui.game.AppFolder, "Data\\Builtin\\panels.il");
   if (std::filesystem::exists(panels)) o.Panels.LoadFromFile(panels);
+  // The panels' own copies of their pictures, keyed: a window panel shows no
+  // key colour, whatever the list item says.
+  o.Backgrounds.Items.clear();
+  for (int index : {9, 8}) {
+    ImageItem& item = o.Backgrounds.Add();
+    if (opt.Has(index)) item = opt[index];
+    item.Transparent = true;
+    item.TransparentColor = clFuchsia;
+  }
 
   Panel& files = layer.AddPanel();
   files.Bounds = Bounds(168, 120, 249, 340);
-  files.Background = opt.Has(9) ? &opt[9] : nullptr;
+  files.Background = &o.Backgrounds[0];
   files.Cover = o.Panels.Has(0) ? &o.Panels[0] : nullptr;
   files.OnMouseMove = [&o] { PanelEntered(o); };
   o.FilePanel = &files;
@@ -108,7 +117,7 @@ void CreateOptions(OptionsScreen& o) {
 
   Panel& skins = layer.AddPanel();
   skins.Bounds = Bounds(456, 120, 250, 200);
-  skins.Background = opt.Has(8) ? &opt[8] : nullptr;
+  skins.Background = &o.Backgrounds[1];
   skins.OnMouseMove = [&o] { PanelEntered(o); };
   o.SkinsPanel = &skins;
   for (int i = 0; i < kSkinLabels; ++i) {

@@ -32,6 +32,8 @@ struct OptionsScreen {
   EditBox* EFileName = nullptr;
   // The file panel's black cover of a network game.
   ImageList Panels;
+  // The file and skins panels' pictures (items 9 and 8 of ILSB_Options).
+  ImageList Backgrounds;
 
   // Load, Delete and Save availability.
   bool LoadAvailable = false;
