@@ -38,6 +38,11 @@ void DrawMenuState(MenuSet& set, std::uint8_t state) {
       DrawMultiplayer(set.menus);
       break;
     case ssOptions:
+      // Entered by a screen that only switched the state (the board's
+      // options button): the panels are opened here.
+      if (!set.options.FilePanel->Visible) {
+        OpenOptions(set.options, set.menus.ui.game.NoGameRunning == 0);
+      }
       DrawOptions(set.options);
       break;
     default:

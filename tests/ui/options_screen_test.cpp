@@ -249,5 +249,20 @@ TEST_F(OptionsTest, InANetworkGameOnlyTheSkinsAndBackAreOffered) {
   EXPECT_EQ(ListSavedGames(game).size(), 2u);
 }
 
+TEST_F(OptionsTest, AScreenThatOnlySwitchesToTheOptionsGetsThemOpenedOnTheNextFrame) {
+  SaveFiles(1);
+  Click(335, 200);
+  Click(120, 240);
+  Click(335, 470);
+  game.ScreenState = ssOptions;  // the board's options button
+  Draw();
+  EXPECT_TRUE(options().FilePanel->Visible);
+  EXPECT_TRUE(options().SaveAvailable);
+  EXPECT_FALSE(ui.PlanetSprites[5]->Visible);
+  Click(kBackX + 1, kBackY + 1);
+  EXPECT_EQ(game.ScreenState, ssBoard);
+  EXPECT_TRUE(ui.PlanetSprites[5]->Visible);
+}
+
 }  // namespace
 }  // namespace kelvaro::testing
