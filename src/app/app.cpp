@@ -194,7 +194,11 @@ void App::DXDrawClick(int x, int y) {
         host_.Close();
         break;
       case ErrorBox::Result::Dismissed:
-        if (ErrorShown()) errors_.Draw(surface, ui.MouseX, ui.MouseY);
+        if (ErrorShown()) {
+          errors_.Draw(surface, ui.MouseX, ui.MouseY);
+        } else {
+          ErrorsGone();
+        }
         break;
       case ErrorBox::Result::None:
         break;
@@ -247,7 +251,42 @@ void App::KeyAcknowledge() {
     host_.Close();
   } else if (ErrorShown()) {
     errors_.Draw(surface, ui.MouseX, ui.MouseY);
+  } else {
+    ErrorsGone();
   }
+}
+
+void App::ErrorsGone() {
+  // The screen behind the box comes back with its controls.
+  controls.Passthrough = false;
+  controls.Refresh();
+}
+
+void App::PointerMove(int x, int y) {
+  if (!ErrorShown() && controls.MouseMove(x, y)) return;
+  DXDrawMouseMove(x, y);
+}
+
+void App::PointerClick(int x, int y) {
+  if (!ErrorShown()) {
+    bool taken = false;
+    Guarded([&] { taken = controls.Click(x, y); });
+    if (taken) return;
+  }
+  if (x != ui.MouseX || y != ui.MouseY) DXDrawMouseMove(x, y);
+  DXDrawClick(x, y);
+}
+
+bool App::KeyDown(ControlKey key) {
+  if (ErrorShown()) return false;
+  bool taken = false;
+  Guarded([&] { taken = controls.KeyDown(key); });
+  return taken;
+}
+
+void App::TextInput(std::string_view text) {
+  if (ErrorShown()) return;
+  Guarded([&] { controls.TextInput(text); });
 }
 
 void App::AppActivate() {
@@ -277,7 +316,10 @@ std::optional<std::uint64_t> App::NextWake() const {
 }
 
 void App::ShowError(const std::string& message, bool closeAfter) {
-  errors_.Push(message, closeAfter, surface);
+  // The box stands over the screen as shown, controls included.
+  const bool withControls = !controls.Passthrough && controls.HasFrame();
+  errors_.Push(message, closeAfter, withControls ? controls.Composed() : surface);
+  controls.Passthrough = true;
   errors_.Draw(surface, ui.MouseX, ui.MouseY);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/error_box.h"
 #include "core/game.h"
+#include "platform/controls.h"
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
@@ -70,6 +71,10 @@ class App : public Shell {
   // Draws the board screen; the board's per-tick rules end with it, and the
   // walk redraws with it after each step.
   std::function<void(App&)> drawBoard;
+  // Edit boxes, labels and panels over the surface; the window hands its
+  // frames and events to them first.
+  ControlLayer controls;
+
   void RegisterScreen(TScreenState state, ScreenRoutines routines);
   void SetTimerHandler(TimerId id, std::function<void(App&)> handler);
 
@@ -88,6 +93,16 @@ class App : public Shell {
   void IntroVideoEnded();
   // Enter, Space or Escape: acknowledges the error box.
   void KeyAcknowledge();
+  // Ends the program once the current event is handled.
+  void CloseWindow() { host_.Close(); }
+
+  // The window's pointer, keys and typed text: the controls take what lies
+  // over them or belongs to the focused box, the surface the rest. KeyDown is
+  // false when no control took the key.
+  void PointerMove(int x, int y);
+  void PointerClick(int x, int y);
+  bool KeyDown(ControlKey key);
+  void TextInput(std::string_view text);
 
   // Fires every timer due by `now` (milliseconds of the run).
   void AdvanceClock(std::uint64_t now);
@@ -106,13 +121,12 @@ class App : public Shell {
   void SendCommand(std::string_view text) override;
   void TradeLandAdded(int side, int square) override;
   void TradeLandsCleared(int side) override;
-  // Ends the program once the current event is handled.
-  void CloseWindow() { host_.Close(); }
   // The per-tick routine of a screen other than the board (intro included).
   void ScreenRoutine(std::uint8_t state) override;
 
  private:
   void OnTimer(TimerId id);
+  void ErrorsGone();
   void IntroStep();
   void LogoScreen();
   void Placeholder(std::uint8_t state);

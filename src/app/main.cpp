@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/app.h"
+#include "app/menu_wiring.h"
 #include "app/quickstart.h"
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
@@ -43,6 +44,28 @@ std::unique_ptr<TtfText> OpenFont(const std::filesystem::path& folder) {
   }
 }
 
+ControlKey ControlKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return ControlKey::Backspace;
+    case SDLK_DELETE:
+      return ControlKey::Delete;
+    case SDLK_LEFT:
+      return ControlKey::Left;
+    case SDLK_RIGHT:
+      return ControlKey::Right;
+    case SDLK_HOME:
+      return ControlKey::Home;
+    case SDLK_END:
+      return ControlKey::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return ControlKey::Enter;
+    default:
+      return ControlKey::Other;
+  }
+}
+
 void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
   int x = 0, y = 0;
   switch (ev.type) {
@@ -72,24 +95,28 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
     case SDL_MOUSEMOTION:
       if (ev.motion.windowID != window.Id()) break;
       window.MapMouse(ev.motion.x, ev.motion.y, x, y);
-      app.DXDrawMouseMove(x, y);
+      app.PointerMove(x, y);
       break;
     case SDL_MOUSEBUTTONUP:
       if (ev.button.windowID != window.Id() || ev.button.button != SDL_BUTTON_LEFT) break;
       window.MapMouse(ev.button.x, ev.button.y, x, y);
-      if (x != app.ui.MouseX || y != app.ui.MouseY) app.DXDrawMouseMove(x, y);
-      app.DXDrawClick(x, y);
+      app.PointerClick(x, y);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = ev.key.keysym.sym;
       const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
       if (enter && (ev.key.keysym.mod & KMOD_ALT)) {
         if (!ev.key.repeat) window.ToggleFullScreen();
+      } else if (app.KeyDown(ControlKeyOf(key))) {
+        // An edit box took it.
       } else if (enter || key == SDLK_SPACE || key == SDLK_ESCAPE) {
         app.KeyAcknowledge();
       }
       break;
     }
+    case SDL_TEXTINPUT:
+      if (ev.text.windowID == window.Id()) app.TextInput(ev.text.text);
+      break;
     default:
       break;
   }
@@ -111,8 +138,14 @@ int Run() {
       std::random_device{}();
   App app(host, folder, seed);
   app.surface.Text = text.get();
-  app.surface.Screen = &window;
+  // Frames pass the edit boxes and panels on their way to the window.
+  app.controls.Text = text.get();
+  app.controls.Screen = &window;
+  app.surface.Screen = &app.controls;
+  // Typed text arrives as text input, whatever the keyboard layout.
+  SDL_StartTextInput();
   WireSkin(app);
+  WireMenus(app);
   app.FormCreate();
   QuickStartFromEnvironment(app);
   splash.reset();

@@ -11,9 +11,12 @@
 namespace kelvaro {
 
 std::filesystem::path BoardFilePath(const std::string& appFolder, const std::string& skinName) {
-  auto own = ResolveIn(appFolder, "Skins\\" + skinName + "\\Data\\prices.dat");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(own, ec)) return own;
+  // A skin name that is no plain folder name has no board of its own.
+  if (PlainFolderName(skinName)) {
+    auto own = ResolveIn(appFolder, "Skins\\" + skinName + "\\Data\\prices.dat");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(own, ec)) return own;
+  }
   return ResolveIn(appFolder, "Skins\\Space\\Data\\prices.dat");
 }
 

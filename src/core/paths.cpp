@@ -78,6 +78,12 @@ std::filesystem::path ResolvePath(const std::filesystem::path& appFolder,
   return result;
 }
 
+bool PlainFolderName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
 std::filesystem::path ResolveIn(const std::string& appFolder, std::string_view gamePath) {
   return ResolvePath(std::filesystem::path(appFolder), gamePath);
 }

@@ -17,6 +17,10 @@ namespace kelvaro {
 std::filesystem::path ResolvePath(const std::filesystem::path& appFolder,
                                   std::string_view gamePath);
 
+// A name that may stand for one folder inside another (a skin's name from the
+// settings file): never empty, "." or "..", and without separators.
+bool PlainFolderName(std::string_view name);
+
 // Folders and files the game's own names point at.
 std::filesystem::path ResolveIn(const std::string& appFolder, std::string_view gamePath);
 

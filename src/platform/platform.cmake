@@ -4,6 +4,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
 
 add_library(kelvaro_platform
+  controls.cpp
   draw.cpp
   image_list.cpp
   sprites.cpp

@@ -18,13 +18,6 @@ constexpr std::size_t kTextLimit = 1 << 20;
 // Cells further out than this would overflow the pixel arithmetic.
 constexpr int kCellLimit = 1'000'000;
 
-// The skin's name comes from the settings file: it may only name a folder
-// inside Skins, never a path that leads elsewhere.
-bool PlainFolderName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 // The path as written, for a message about a skin whose files cannot exist.
 std::string ShownSkinPath(const Ui& ui, std::string_view skinPath) {
   std::string shown = (fs::path(ui.game.AppFolder) / "Skins" / ui.game.SkinName).string();

@@ -127,3 +127,21 @@ TEST(BoardFile, TableErrorsNameTheLine) {
 
 }  // namespace
 }  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+TEST(BoardFile, SkinNamesThatLeaveSkinsFallBackToTheSpaceBoard) {
+  testing::TempFolder dir;
+  const std::string prices = FileText(testing::DefaultPricesFile());
+  dir.Write("Skins/space/Data/prices.dat", prices);
+  std::string other = prices;
+  other[32] = 9;
+  dir.Write("elsewhere/Data/prices.dat", other);  // reachable as Skins/../elsewhere
+  for (const char* name : {"../elsewhere", "..", "", "a/../../elsewhere"}) {
+    EXPECT_EQ(BoardFilePath(dir.str(), name), BoardFilePath(dir.str(), "space")) << name;
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro

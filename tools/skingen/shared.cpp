@@ -122,7 +122,9 @@ Bitmap Marker(const Theme& t, bool computer) {
 Bitmap Cover(const Theme& t, int w, int h) {
   Canvas c(w, h);
   c.Fill(Mix(t.panel, t.space, 0.55));
-  c.Text("not in play", w / 2.0, h / 2.0 + 4, 10, Mix(t.text, t.space, 0.6), false, Align::Center);
+  // The disabled name boxes stay on top of the cover (they are window
+  // controls), so the words sit to their right, where the markers were.
+  c.Text("not in play", w - 86.0, h / 2.0 + 4, 10, Mix(t.text, t.space, 0.6), false, Align::Center);
   return c.Opaque();
 }
 

@@ -1,0 +1,321 @@
+#include "ui/menus.h"
+
+#include "core/settings.h"
+#include "platform/draw.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr int kRow0 = 322;  // the first player's row
+constexpr int kRowStep = 30;
+
+ImageSprite* Button(Ui& ui, const ImageList& list, int index, int x, int y) {
+  ImageSprite& s = ui.sprites.Add(list, index, x, y, 20);
+  s.Visible = false;
+  return &s;
+}
+
+// The players of the set-up whose row is in play.
+bool RowInPlay(const Game& g, int p) {
+  return p <= g.PlayerCount;
+}
+
+void ShowMarker(MenuScreens& m, int p) {
+  m.Markers[p - 1]->ImageIndex = m.ui.game.Player(p).Human ? 15 : 16;
+}
+
+void ShowToken(MenuScreens& m, int p) {
+  m.TokenPictures[p - 1]->ImageIndex = m.ui.game.Player(p).Token - 1;
+}
+
+void SetPlayerCount(MenuScreens& m, int count) {
+  m.ui.game.PlayerCount = static_cast<std::uint8_t>(count);
+  m.EPName[2]->Enabled = count >= 3;
+  m.EPName[3]->Enabled = count >= 4;
+}
+
+// The single and hot-seat buttons lead to the set-up with these defaults.
+void EnterSetup(MenuScreens& m, std::uint8_t hotSeat) {
+  Game& g = m.ui.game;
+  m.HotSeat = hotSeat;
+  for (int p = 2; p <= 4; ++p) {
+    g.Player(p).Human = hotSeat;
+    ShowMarker(m, p);
+  }
+  for (int p = 1; p <= 4; ++p) ShowToken(m, p);
+  ShowSprites(m.NewGameSprites(), false);
+  ShowSprites(m.MultiplayerSprites(), false);
+  ShowSetup(m, true);
+  SetPlayerCount(m, 2);
+  g.ScreenState = ssLocalSetup;
+}
+
+void StepToken(MenuScreens& m, int p, int step) {
+  std::uint8_t& t = m.ui.game.Player(p).Token;
+  if (step < 0) {
+    t = t <= 1 ? 6 : static_cast<std::uint8_t>(t - 1);
+  } else {
+    t = t >= 6 ? 1 : static_cast<std::uint8_t>(t + 1);
+  }
+  ShowToken(m, p);
+}
+
+void FinishMenuFrame(Ui& ui) {
+  ui.sprites.Draw(ui.surface);
+  FlipScreen(ui.surface);
+}
+
+}  // namespace
+
+std::vector<ImageSprite*> MenuScreens::MainMenuSprites() const {
+  return {BNewGame, BOptions, BExit};
+}
+
+std::vector<ImageSprite*> MenuScreens::NewGameSprites() const {
+  return {NGBack, NGSingle, NGMulti};
+}
+
+std::vector<ImageSprite*> MenuScreens::MultiplayerSprites() const {
+  return {Multy.begin(), Multy.end()};
+}
+
+std::vector<ImageSprite*> MenuScreens::SetupSprites() const {
+  std::vector<ImageSprite*> all{SetupBack, SetupStart};
+  all.insert(all.end(), SetupPlayers.begin(), SetupPlayers.end());
+  for (const auto* group : {&Markers, &PrevToken, &TokenPictures, &NextToken}) {
+    all.insert(all.end(), group->begin(), group->end());
+  }
+  return all;
+}
+
+void CreateMenus(MenuScreens& m) {
+  Ui& ui = m.ui;
+  MainLists& l = ui.lists;
+  m.BNewGame = Button(ui, l.ILS_Buttons, 0, 335, 200);
+  m.BOptions = Button(ui, l.ILS_Buttons, 2, 335, 280);
+  m.BExit = Button(ui, l.ILS_Buttons, 4, 335, 360);
+  ShowMainMenu(m, true);
+
+  m.NGBack = Button(ui, l.ILSB_NewGame, 0, 20, 520);
+  m.NGSingle = Button(ui, l.ILSB_NewGame, 2, 120, 240);
+  m.NGMulti = Button(ui, l.ILSB_NewGame, 4, 500, 240);
+
+  for (int k = 0; k < 6; ++k) {
+    m.Multy[k] = Button(ui, l.ILSB_Multy, 2 * k, k == 0 ? 20 : 100, k == 0 ? 520 : 101 + 50 * k);
+  }
+
+  m.SetupBack = Button(ui, l.ILSB_Host, 0, 20, 520);
+  m.SetupStart = Button(ui, l.IL_Sessions, 19, 335, 470);
+  for (int k = 0; k < 3; ++k)
+    m.SetupPlayers[k] = Button(ui, l.ILSB_Host, 4 + 2 * k, 273 + 100 * k, 205);
+  for (int p = 1; p <= 4; ++p) {
+    const int row = 30 * (p - 1);
+    m.Markers[p - 1] = Button(ui, l.IL_Sessions, 15, 478, kRow0 + row);
+    m.PrevToken[p - 1] = Button(ui, l.IL_Sessions, 10, 529, 325 + row);
+    m.TokenPictures[p - 1] = Button(ui, l.ILSB_Tokens, p - 1, 547, 317 + row);
+    m.NextToken[p - 1] = Button(ui, l.IL_Sessions, 12, 570, 325 + row);
+
+    EditBox& box = m.controls.AddEditBox();
+    box.Bounds = Bounds(295, 320 + row, 121, 21);
+    box.MaxLength = 9;
+    box.FontPixels = 16;
+    box.FontColor = clWhite;
+    box.BrushColor = clBlack;
+    box.SetText("Player " + std::to_string(p));
+    box.Enabled = p <= 2;
+    box.Visible = false;
+    m.EPName[p - 1] = &box;
+  }
+}
+
+void ShowSprites(const std::vector<ImageSprite*>& sprites, bool visible) {
+  for (ImageSprite* s : sprites) {
+    if (s) s->Visible = visible;
+  }
+}
+
+void ShowMainMenu(MenuScreens& m, bool visible) {
+  ShowSprites(m.MainMenuSprites(), visible);
+}
+
+void ShowSetup(MenuScreens& m, bool visible) {
+  ShowSprites(m.SetupSprites(), visible);
+  for (EditBox* box : m.EPName) box->Visible = visible;
+}
+
+void ShowPlanets(Ui& ui, bool visible) {
+  for (ImageSprite* s : ui.PlanetSprites) {
+    if (s) s->Visible = visible;
+  }
+}
+
+bool Hit(const ImageSprite* sprite, int x, int y) {
+  return sprite && sprite->Visible && sprite->HitTest(x, y);
+}
+
+void SetHover(ImageSprite* sprite, int k, bool available, int mouseX, int mouseY) {
+  if (!sprite) return;
+  sprite->ImageIndex = 2 * k;
+  if (available && sprite->Visible && sprite->HitTest(mouseX, mouseY))
+    sprite->ImageIndex = 2 * k + 1;
+}
+
+void DrawMenuBackground(Ui& ui) {
+  DrawImage(ui.surface, ui.lists.ILMisc, 10, 0, 0);
+  for (int i = 0; i < 10; ++i) {
+    for (int j = 0; j < 10; ++j) DrawImage(ui.surface, ui.lists.ILMisc, 0, 80 * i, 60 * j);
+  }
+}
+
+void DrawMainMenu(MenuScreens& m) {
+  Ui& ui = m.ui;
+  Surface& s = ui.surface;
+  DrawImage(s, ui.lists.ILMisc, 10, 0, 0);
+  const TColor font = s.FontColor, brush = s.BrushColor;
+  s.FontColor = clBlue;
+  s.BrushColor = clBlack;
+  WriteText(s, 280, 585, kCopyrightLine);
+  s.FontColor = font;
+  s.BrushColor = brush;
+  SetHover(m.BNewGame, 0, true, ui.MouseX, ui.MouseY);
+  SetHover(m.BOptions, 1, true, ui.MouseX, ui.MouseY);
+  SetHover(m.BExit, 2, true, ui.MouseX, ui.MouseY);
+  FinishMenuFrame(ui);
+}
+
+void ClickMainMenu(MenuScreens& m, int x, int y) {
+  Game& g = m.ui.game;
+  if (Hit(m.BNewGame, x, y)) {
+    ShowMainMenu(m, false);
+    ShowSprites(m.NewGameSprites(), true);
+    g.ScreenState = ssNewGame;
+  }
+  if (Hit(m.BOptions, x, y) && m.OpenOptions) m.OpenOptions();
+  if (Hit(m.BExit, x, y)) ExitProgram(m);
+}
+
+void ExitProgram(MenuScreens& m) {
+  WriteSettings(m.ui.game);
+  if (m.CloseWindow) m.CloseWindow();
+}
+
+void DrawNewGame(MenuScreens& m) {
+  Ui& ui = m.ui;
+  DrawMenuBackground(ui);
+  SetHover(m.NGBack, 0, true, ui.MouseX, ui.MouseY);
+  SetHover(m.NGSingle, 1, true, ui.MouseX, ui.MouseY);
+  SetHover(m.NGMulti, 2, true, ui.MouseX, ui.MouseY);
+  FinishMenuFrame(ui);
+}
+
+void ClickNewGame(MenuScreens& m, int x, int y) {
+  Game& g = m.ui.game;
+  if (Hit(m.NGBack, x, y)) {
+    ShowSprites(m.NewGameSprites(), false);
+    ShowMainMenu(m, true);
+    g.ScreenState = ssMainMenu;
+  }
+  if (Hit(m.NGSingle, x, y)) EnterSetup(m, 0);
+  if (Hit(m.NGMulti, x, y)) {
+    ShowSprites(m.NewGameSprites(), false);
+    ShowSprites(m.MultiplayerSprites(), true);
+    g.ScreenState = ssMultiplayer;
+  }
+}
+
+void DrawLocalSetup(MenuScreens& m) {
+  Ui& ui = m.ui;
+  const Game& g = ui.game;
+  const int mx = ui.MouseX, my = ui.MouseY;
+  DrawMenuBackground(ui);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, 14, 200, 150);
+  SetHover(m.SetupBack, 0, true, mx, my);
+  m.SetupStart->ImageIndex = 19;
+  if (m.SetupStart->HitTest(mx, my)) m.SetupStart->ImageIndex = 20;
+  for (int k = 0; k < 3; ++k) {
+    ImageSprite* b = m.SetupPlayers[k];
+    if (g.PlayerCount == k + 2) {
+      b->ImageIndex = 10 + k;  // chosen: no hover picture
+    } else {
+      SetHover(b, 2 + k, true, mx, my);
+    }
+  }
+  for (int p = 1; p <= 4; ++p) {
+    const bool live = RowInPlay(g, p);
+    m.PrevToken[p - 1]->ImageIndex = live && m.PrevToken[p - 1]->HitTest(mx, my) ? 11 : 10;
+    m.NextToken[p - 1]->ImageIndex = live && m.NextToken[p - 1]->HitTest(mx, my) ? 13 : 12;
+    ShowMarker(m, p);
+    ShowToken(m, p);
+  }
+  ui.sprites.Draw(ui.surface);
+  // The rows not in play lie under a cover.
+  if (g.PlayerCount == 2) DrawImage(ui.surface, ui.lists.IL_Sessions, 17, 212, 380);
+  if (g.PlayerCount == 3) DrawImage(ui.surface, ui.lists.IL_Sessions, 18, 212, 410);
+  FlipScreen(ui.surface);
+}
+
+void ClickLocalSetup(MenuScreens& m, int x, int y) {
+  Ui& ui = m.ui;
+  Game& g = ui.game;
+  if (Hit(m.SetupBack, x, y)) {
+    ShowSetup(m, false);
+    if (m.HotSeat) {
+      ShowSprites(m.MultiplayerSprites(), true);
+      g.ScreenState = ssMultiplayer;
+    } else {
+      ShowSprites(m.NewGameSprites(), true);
+      g.ScreenState = ssNewGame;
+    }
+  }
+  if (Hit(m.SetupStart, x, y)) {
+    for (int p = 1; p <= 4; ++p) {
+      // The record holds ten bytes; a name is never cut inside a character.
+      g.Player(p).Name.assign(CutText(m.EPName[p - 1]->Text(), 10, 10));
+    }
+    ShowPlanets(ui, true);
+    ShowSetup(m, false);
+    ShowMainMenu(m, false);
+    g.NoGameRunning = 0;
+    g.ScreenState = ssBoard;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (Hit(m.SetupPlayers[k], x, y)) SetPlayerCount(m, k + 2);
+  }
+  for (int p = 2; p <= 4; ++p) {
+    if (RowInPlay(g, p) && Hit(m.Markers[p - 1], x, y)) {
+      TPlayer& pl = g.Player(p);
+      pl.Human = pl.Human ? 0 : 1;
+      ShowMarker(m, p);
+    }
+  }
+  for (int p = 1; p <= 4; ++p) {
+    if (!RowInPlay(g, p)) continue;
+    if (Hit(m.PrevToken[p - 1], x, y)) StepToken(m, p, -1);
+    if (Hit(m.NextToken[p - 1], x, y)) StepToken(m, p, +1);
+  }
+}
+
+void DrawMultiplayer(MenuScreens& m) {
+  Ui& ui = m.ui;
+  DrawMenuBackground(ui);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, 0, 256, 119);
+  for (int k = 0; k < 6; ++k) SetHover(m.Multy[k], k, true, ui.MouseX, ui.MouseY);
+  FinishMenuFrame(ui);
+}
+
+void ClickMultiplayer(MenuScreens& m, int x, int y) {
+  Game& g = m.ui.game;
+  if (Hit(m.Multy[0], x, y)) {
+    ShowSprites(m.MultiplayerSprites(), false);
+    ShowSprites(m.NewGameSprites(), true);
+    g.ScreenState = ssNewGame;
+  }
+  if (Hit(m.Multy[1], x, y)) EnterSetup(m, 1);
+  // tcpip, modem, serial, ipx
+  static constexpr int kProviders[] = {1, 2, 3, 0};
+  for (int k = 0; k < 4; ++k) {
+    if (Hit(m.Multy[2 + k], x, y) && m.ChooseProvider) m.ChooseProvider(kProviders[k]);
+  }
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,100 @@
+// The menus from the main menu to a running game: the main menu, the new-game
+// menu, the local players' set-up and the multiplayer menu with its hot seat.
+// Each is a drawing routine and a click routine of one screen state; the
+// buttons are sprites of the shared sprite engine, made once at start-up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/sprites.h"
+#include "ui/ui.h"
+
+namespace kelvaro {
+
+// The copyright line of the main menu.
+inline constexpr const char* kCopyrightLine = "Kelvaro (c) 2025 the Kelvaro developers";
+
+struct MenuScreens {
+  MenuScreens(Ui& ui, ControlLayer& controls) : ui(ui), controls(controls) {}
+  MenuScreens(const MenuScreens&) = delete;
+  MenuScreens& operator=(const MenuScreens&) = delete;
+
+  Ui& ui;
+  ControlLayer& controls;
+
+  // 1 when the set-up was reached through the multiplayer menu.
+  std::uint8_t HotSeat = 0;
+  std::array<EditBox*, 4> EPName{};
+
+  // Main menu: new game, options, exit.
+  ImageSprite* BNewGame = nullptr;
+  ImageSprite* BOptions = nullptr;
+  ImageSprite* BExit = nullptr;
+  // New-game menu.
+  ImageSprite* NGBack = nullptr;
+  ImageSprite* NGSingle = nullptr;
+  ImageSprite* NGMulti = nullptr;
+  // Multiplayer menu: back, hot seat, tcpip, modem, serial, ipx.
+  std::array<ImageSprite*, 6> Multy{};
+  // Local set-up.
+  ImageSprite* SetupBack = nullptr;
+  ImageSprite* SetupStart = nullptr;
+  std::array<ImageSprite*, 3> SetupPlayers{};  // 2, 3, 4 players
+  std::array<ImageSprite*, 4> Markers{};       // player 1's is a picture only
+  std::array<ImageSprite*, 4> PrevToken{};
+  std::array<ImageSprite*, 4> TokenPictures{};
+  std::array<ImageSprite*, 4> NextToken{};
+
+  // Set by the window: writes nothing, just ends the program.
+  std::function<void()> CloseWindow;
+  // The options button of the main menu (the options screen's opener).
+  std::function<void()> OpenOptions;
+  // A connection kind of the multiplayer menu (1 tcpip, 2 modem, 3 serial,
+  // 0 ipx); without a network nothing happens.
+  std::function<void(int provider)> ChooseProvider;
+
+  std::vector<ImageSprite*> MainMenuSprites() const;
+  std::vector<ImageSprite*> NewGameSprites() const;
+  std::vector<ImageSprite*> MultiplayerSprites() const;
+  std::vector<ImageSprite*> SetupSprites() const;
+};
+
+// Start-up, once the lists are loaded: the menu sprites (hidden but for the
+// main menu's buttons) and the four name boxes (hidden).
+void CreateMenus(MenuScreens& m);
+
+// Picture 10 of the misc pictures, then picture 0 over the whole screen.
+void DrawMenuBackground(Ui& ui);
+
+// Every visible sprite of the engine shows its picture for the pointer:
+// 2k, or 2k + 1 while the pointer is over it.
+void SetHover(ImageSprite* sprite, int k, bool available, int mouseX, int mouseY);
+
+// True when the sprite is visible and the point is on it, edges included.
+bool Hit(const ImageSprite* sprite, int x, int y);
+
+void DrawMainMenu(MenuScreens& m);
+void ClickMainMenu(MenuScreens& m, int x, int y);
+void DrawNewGame(MenuScreens& m);
+void ClickNewGame(MenuScreens& m, int x, int y);
+void DrawLocalSetup(MenuScreens& m);
+void ClickLocalSetup(MenuScreens& m, int x, int y);
+void DrawMultiplayer(MenuScreens& m);
+void ClickMultiplayer(MenuScreens& m, int x, int y);
+
+// The exit area of the main menu and of the board: the settings file is
+// written, then the window closes. A write failure throws and the window
+// stays open.
+void ExitProgram(MenuScreens& m);
+
+// Sprite visibility by screen.
+void ShowSprites(const std::vector<ImageSprite*>& sprites, bool visible);
+void ShowMainMenu(MenuScreens& m, bool visible);
+void ShowSetup(MenuScreens& m, bool visible);
+void ShowPlanets(Ui& ui, bool visible);
+
+}  // namespace kelvaro

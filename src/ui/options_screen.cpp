@@ -1,0 +1,272 @@
+#include "ui/options_screen.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/paths.h"
+#include "core/saved_games.h"
+#include "core/settings.h"
+#include "platform/draw.h"
+
+namespace kelvaro {
+namespace {
+
+ImageSprite* Button(Ui& ui, const ImageList& list, int index, int x, int y) {
+  ImageSprite& s = ui.sprites.Add(list, index, x, y, 20);
+  s.Visible = false;
+  return &s;
+}
+
+std::vector<ImageSprite*> FileAndSwitchSprites(const OptionsScreen& o) {
+  return {o.BLoad, o.BDelete, o.BSave, o.BSound, o.BNames};
+}
+
+// The pointer over a sprite that acts: its second picture.
+int Picture(const ImageSprite* s, int normal, bool available, const Ui& ui) {
+  return available && s->HitTest(ui.MouseX, ui.MouseY) ? normal + 1 : normal;
+}
+
+void HideLabels(OptionsScreen& o) {
+  for (TextLabel* l : o.FileLabels) l->Visible = false;
+  for (TextLabel* l : o.SkinLabels) l->Visible = false;
+}
+
+void ClosePanels(OptionsScreen& o) {
+  HideLabels(o);
+  o.FilePanel->Visible = false;
+  o.SkinsPanel->Visible = false;
+  ShowSprites(FileAndSwitchSprites(o), false);
+  o.BBack->Visible = false;
+}
+
+// While the pointer rests on a panel the frame stands still, so that it does
+// not paint over the panel; the screen is drawn once more first.
+void PanelEntered(OptionsScreen& o) {
+  o.ui.game.Timers.Stop(DXTimer);
+  DrawOptions(o);
+}
+
+// Labels of games no longer there are hidden, not left showing old names.
+void RereadFiles(OptionsScreen& o) {
+  for (TextLabel* l : o.FileLabels) l->Visible = false;
+  SavedGamesChanged(o);
+}
+
+void RestoreCursor(OptionsScreen& o) {
+  o.ui.game.shell->SetCursor(CursorKind::Hand);
+}
+
+}  // namespace
+
+std::vector<std::string> ListSkins(const Game& g) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const std::filesystem::path folder = ResolveIn(g.AppFolder, "Skins");
+  for (std::filesystem::directory_iterator it(folder, ec), last; !ec && it != last;
+       it.increment(ec)) {
+    if (it->is_directory(ec)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void CreateOptions(OptionsScreen& o) {
+  Ui& ui = o.ui;
+  ControlLayer& layer = o.menus.controls;
+  const ImageList& opt = ui.lists.ILSB_Options;
+  const ImageList& opt2 = ui.lists.ILSB_Options2;
+  const int backHeight = opt.Has(0) ? opt[0].Height() : 0;
+  o.BBack = Button(ui, opt, 0, 0, kScreenHeight - backHeight);
+  o.BLoad = Button(ui, opt, 2, 168, 472);
+  o.BDelete = Button(ui, opt, 4, 256, 472);
+  o.BSave = Button(ui, opt, 6, 344, 472);
+  o.BSound = Button(ui, opt2, 0, 460, 330);
+  o.BNames = Button(ui, opt2, 4, 460, 370);
+
+  const std::filesystem::path panels = ResolveIn(ui.game.AppFolder, "Data\\Builtin\\panels.il");
+  if (std::filesystem::exists(panels)) o.Panels.LoadFromFile(panels);
+  // The panels' own copies of their pictures, keyed: a window panel shows no
+  // key colour, whatever the list item says.
+  o.Backgrounds.Items.clear();
+  for (int index : {9, 8}) {
+    ImageItem& item = o.Backgrounds.Add();
+    if (opt.Has(index)) item = opt[index];
+    item.Transparent = true;
+    item.TransparentColor = clFuchsia;
+  }
+
+  Panel& files = layer.AddPanel();
+  files.Bounds = Bounds(168, 120, 249, 340);
+  files.Background = &o.Backgrounds[0];
+  files.Cover = o.Panels.Has(0) ? &o.Panels[0] : nullptr;
+  files.OnMouseMove = [&o] { PanelEntered(o); };
+  o.FilePanel = &files;
+  for (int i = 0; i < kFileLabels; ++i) {
+    TextLabel& l = layer.AddLabel(files);
+    l.X = 184;
+    l.Y = 154 + 20 * i;
+    l.FontPixels = 11;
+    l.OnClick = [&o, i] { FileLabelClick(o, i); };
+    o.FileLabels[i] = &l;
+  }
+  EditBox& box = layer.AddEditBox(&files);
+  box.Bounds = Bounds(272, 434, 137, 21);
+  box.FontPixels = 13;
+  box.OnChange = [&o] { EFileNameChange(o); };
+  o.EFileName = &box;
+
+  Panel& skins = layer.AddPanel();
+  skins.Bounds = Bounds(456, 120, 250, 200);
+  skins.Background = &o.Backgrounds[1];
+  skins.OnMouseMove = [&o] { PanelEntered(o); };
+  o.SkinsPanel = &skins;
+  for (int i = 0; i < kSkinLabels; ++i) {
+    TextLabel& l = layer.AddLabel(skins);
+    l.X = i % 2 == 0 ? 472 : 592;
+    l.Y = 158 + 30 * (i / 2);
+    l.FontPixels = 13;
+    l.OnClick = [&o, i] { SkinLabelClick(o, i); };
+    o.SkinLabels[i] = &l;
+  }
+}
+
+void SavedGamesChanged(OptionsScreen& o) {
+  const Game& g = o.ui.game;
+  o.SavedGames = ListSavedGames(g);
+  if (o.SavedGames.empty()) {
+    o.LoadAvailable = o.DeleteAvailable = o.SaveAvailable = false;
+    return;
+  }
+  for (int i = 0; i < kFileLabels; ++i) {
+    TextLabel* l = o.FileLabels[i];
+    if (i < static_cast<int>(o.SavedGames.size())) {
+      l->Text = o.SavedGames[i];
+      l->Visible = true;
+    }
+  }
+  o.EFileName->SetText(o.SavedGames.front());
+  o.LoadAvailable = o.DeleteAvailable = true;
+  o.SaveAvailable = g.NoGameRunning == 0;
+}
+
+void BOpenOptionsClick(OptionsScreen& o) {
+  HideLabels(o);
+  o.Skins = ListSkins(o.ui.game);
+  for (int i = 0; i < kSkinLabels && i < static_cast<int>(o.Skins.size()); ++i) {
+    o.SkinLabels[i]->Text = o.Skins[i];
+    o.SkinLabels[i]->Visible = true;
+  }
+  SavedGamesChanged(o);
+  o.EFileName->Enabled = o.ui.game.NoGameRunning == 0;
+  o.FilePanel->Visible = true;
+  o.SkinsPanel->Visible = true;
+}
+
+void OpenOptions(OptionsScreen& o, bool fromBoard) {
+  Game& g = o.ui.game;
+  BOpenOptionsClick(o);
+  o.BBack->Visible = true;
+  const bool network = g.NetworkGame != 0;
+  ShowSprites(FileAndSwitchSprites(o), !network);
+  o.FilePanel->CoverShown = network;
+  if (network && fromBoard) o.EFileName->Enabled = false;
+  if (fromBoard) {
+    ShowPlanets(o.ui, false);
+  } else if (g.NoGameRunning) {
+    ShowMainMenu(o.menus, false);
+  }
+  g.ScreenState = ssOptions;
+}
+
+void EFileNameChange(OptionsScreen& o) {
+  const std::string& name = o.EFileName->Text();
+  o.LoadAvailable = o.DeleteAvailable = false;
+  if (name.empty()) return;
+  o.SaveAvailable = true;
+  if (std::find(o.SavedGames.begin(), o.SavedGames.end(), name) != o.SavedGames.end()) {
+    o.LoadAvailable = o.DeleteAvailable = true;
+  }
+}
+
+void FileLabelClick(OptionsScreen& o, int i) {
+  o.EFileName->SetText(o.FileLabels[i]->Text);
+  o.SaveAvailable = o.ui.game.NoGameRunning == 0;
+}
+
+void SkinLabelClick(OptionsScreen& o, int i) {
+  Game& g = o.ui.game;
+  g.shell->SetCursor(CursorKind::Hourglass);
+  g.SkinName = o.SkinLabels[i]->Text;
+  g.Timers.Start(TimerChangeSkin);
+}
+
+void TimerChangeSkinTimer(OptionsScreen& o) {
+  Game& g = o.ui.game;
+  g.Timers.Stop(TimerChangeSkin);
+  try {
+    if (o.LoadSkin) o.LoadSkin();
+    WriteSettings(g);
+  } catch (...) {
+    RestoreCursor(o);
+    throw;
+  }
+  RestoreCursor(o);
+}
+
+void DrawOptions(OptionsScreen& o) {
+  Ui& ui = o.ui;
+  const Game& g = ui.game;
+  DrawMenuBackground(ui);
+  o.BBack->ImageIndex = Picture(o.BBack, 0, true, ui);
+  o.BLoad->ImageIndex = Picture(o.BLoad, 2, o.LoadAvailable, ui);
+  o.BDelete->ImageIndex = Picture(o.BDelete, 4, o.DeleteAvailable, ui);
+  o.BSave->ImageIndex = Picture(o.BSave, 6, o.SaveAvailable, ui);
+  o.BSound->ImageIndex = Picture(o.BSound, g.SoundOn ? 0 : 2, true, ui);
+  o.BNames->ImageIndex = Picture(o.BNames, g.ShowPlanetNames ? 4 : 6, true, ui);
+  ui.sprites.Draw(ui.surface);
+  FlipScreen(ui.surface);
+}
+
+void ClickOptions(OptionsScreen& o, int x, int y) {
+  Ui& ui = o.ui;
+  Game& g = ui.game;
+  if (Hit(o.BBack, x, y)) {
+    ClosePanels(o);
+    o.EFileName->SetText("");
+    if (g.NoGameRunning) {
+      ShowMainMenu(o.menus, true);
+      g.ScreenState = ssMainMenu;
+    } else {
+      ShowPlanets(ui, true);
+      g.ScreenState = ssBoard;
+    }
+    g.Timers.Start(DXTimer);
+  }
+  if (Hit(o.BLoad, x, y) && o.LoadAvailable) {
+    LoadGame(g, o.EFileName->Text());
+    ClosePanels(o);
+    o.EFileName->SetText("");
+    RereadFiles(o);
+    HideLabels(o);
+    // Wherever the options were opened from, the board is next.
+    ShowMainMenu(o.menus, false);
+    ShowSetup(o.menus, false);
+    ShowPlanets(ui, true);
+  }
+  if (Hit(o.BDelete, x, y) && o.DeleteAvailable) {
+    DeleteGame(g, o.EFileName->Text());
+    o.EFileName->SetText("");
+    RereadFiles(o);
+    o.SaveAvailable = false;
+  }
+  // Saving needs a game: never from the main menu, whatever the box holds.
+  if (Hit(o.BSave, x, y) && o.SaveAvailable && g.NoGameRunning == 0) {
+    o.EFileName->SetText(SaveGame(g, o.EFileName->Text()));
+    o.EFileName->SetText("");
+    RereadFiles(o);
+  }
+  if (Hit(o.BSound, x, y)) g.SoundOn = g.SoundOn ? 0 : 1;
+  if (Hit(o.BNames, x, y)) g.ShowPlanetNames = g.ShowPlanetNames ? 0 : 1;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,80 @@
+// The options screen: saved games (load, delete, save under a typed or picked
+// name), the skin choice and the sound and planet-names switches. Its buttons
+// are sprites; the saved games and the skins are two panels of clickable
+// labels lying over the surface.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "ui/menus.h"
+
+namespace kelvaro {
+
+inline constexpr int kFileLabels = 14;
+inline constexpr int kSkinLabels = 8;
+
+struct OptionsScreen {
+  explicit OptionsScreen(MenuScreens& menus) : menus(menus), ui(menus.ui) {}
+  OptionsScreen(const OptionsScreen&) = delete;
+  OptionsScreen& operator=(const OptionsScreen&) = delete;
+
+  MenuScreens& menus;
+  Ui& ui;
+
+  Panel* FilePanel = nullptr;
+  Panel* SkinsPanel = nullptr;
+  std::array<TextLabel*, kFileLabels> FileLabels{};
+  std::array<TextLabel*, kSkinLabels> SkinLabels{};
+  EditBox* EFileName = nullptr;
+  // The file panel's black cover of a network game.
+  ImageList Panels;
+  // The file and skins panels' pictures (items 9 and 8 of ILSB_Options).
+  ImageList Backgrounds;
+
+  // Load, Delete and Save availability.
+  bool LoadAvailable = false;
+  bool DeleteAvailable = false;
+  bool SaveAvailable = false;
+
+  ImageSprite* BBack = nullptr;
+  ImageSprite* BLoad = nullptr;
+  ImageSprite* BDelete = nullptr;
+  ImageSprite* BSave = nullptr;
+  ImageSprite* BSound = nullptr;
+  ImageSprite* BNames = nullptr;
+
+  std::vector<std::string> SavedGames;
+  std::vector<std::string> Skins;
+
+  // LoadSkin for the game's SkinName (set by the window).
+  std::function<void()> LoadSkin;
+};
+
+// Start-up: the six sprites (hidden), the two panels with their labels and
+// the file-name box (hidden). Reads the built-in panel pictures.
+void CreateOptions(OptionsScreen& o);
+
+// The options button of the main menu or of the board: the panels filled,
+// the opener's part done, ScreenState := ssOptions.
+void OpenOptions(OptionsScreen& o, bool fromBoard);
+// Fills the skin labels and the saved-game list (the opening's first steps).
+void BOpenOptionsClick(OptionsScreen& o);
+// The saved-game list was read again: labels, box and availability.
+void SavedGamesChanged(OptionsScreen& o);
+void EFileNameChange(OptionsScreen& o);
+void FileLabelClick(OptionsScreen& o, int i);
+void SkinLabelClick(OptionsScreen& o, int i);
+// TimerChangeSkin: loads the chosen skin and writes the settings file.
+void TimerChangeSkinTimer(OptionsScreen& o);
+
+void DrawOptions(OptionsScreen& o);
+void ClickOptions(OptionsScreen& o, int x, int y);
+
+// The sub-folders of Skins, in name order.
+std::vector<std::string> ListSkins(const Game& g);
+
+}  // namespace kelvaro
