@@ -213,13 +213,17 @@ Bitmap BuildPanel(const Theme& t) {
 }
 
 Bitmap NetTile() {
-  // Dark scan lines: every other row of pixels, the rest shows through.
+  // A fine dark checkerboard: half the pixels show through, so what lies
+  // under it looks dimmed yet names and money stay readable (scan lines cut
+  // through every other row of the letters).
   Bitmap b;
   b.width = 80;
   b.height = 60;
   b.pixels.assign(80 * 60, kKey);
-  for (int y = 1; y < 60; y += 2) {
-    for (int x = 0; x < 80; ++x) b.pixels[static_cast<std::size_t>(y) * 80 + x] = 0x04050A;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = (y + 1) % 2; x < 80; x += 2) {
+      b.pixels[static_cast<std::size_t>(y) * 80 + x] = 0x04050A;
+    }
   }
   return b;
 }
