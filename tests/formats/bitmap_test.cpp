@@ -20,7 +20,7 @@ void Add32(Bytes& b, std::uint32_t v) {
 }
 
 // A bitmap built field by field, as a paint program would write it.
-struct BmpSpec {
+struct BmpShape {
   std::uint32_t headerSize = 40;
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -32,7 +32,7 @@ struct BmpSpec {
   Bytes rows;                          // as stored, padding included
 };
 
-Bytes MakeDib(const BmpSpec& s) {
+Bytes MakeDib(const BmpShape& s) {
   Bytes b;
   Add32(b, s.headerSize);
   Add32(b, static_cast<std::uint32_t>(s.width));
@@ -52,7 +52,7 @@ Bytes MakeDib(const BmpSpec& s) {
   return b;
 }
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpShape& s) {
   const Bytes dib = MakeDib(s);
   const std::size_t masksOutside = s.headerSize == 40 ? s.masks.size() * 4 : 0;
   Bytes b{'B', 'M'};
@@ -78,7 +78,7 @@ void ExpectInvalid(const Bytes& bytes, bool dib = false) {
 
 struct Variant {
   std::string name;
-  BmpSpec spec;
+  BmpShape shape;
   std::vector<std::uint32_t> expected;  // top-down, 0x00RRGGBB
 };
 
@@ -124,9 +124,9 @@ TEST(BitmapTest, ReadsEveryDepthAndLayout) {
   for (const auto& v : Variants()) {
     SCOPED_TRACE(v.name);
     for (bool dib : {false, true}) {
-      const Bitmap b = dib ? ReadDib(MakeDib(v.spec)) : ReadBmp(MakeBmp(v.spec));
-      EXPECT_EQ(b.width, v.spec.width);
-      EXPECT_EQ(b.height, std::abs(v.spec.height));
+      const Bitmap b = dib ? ReadDib(MakeDib(v.shape)) : ReadBmp(MakeBmp(v.shape));
+      EXPECT_EQ(b.width, v.shape.width);
+      EXPECT_EQ(b.height, std::abs(v.shape.height));
       EXPECT_EQ(b.pixels, v.expected);
     }
   }
@@ -148,7 +148,7 @@ TEST(BitmapTest, WrittenBitmapsReadBack) {
 }
 
 TEST(BitmapTest, RefusesDamagedFiles) {
-  const BmpSpec good{40, 2, 2, 24, 0, 0, {}, {}, Bytes(16, 0)};
+  const BmpShape good{40, 2, 2, 24, 0, 0, {}, {}, Bytes(16, 0)};
   ExpectInvalid({});
   ExpectInvalid({'B', 'M'});
   ExpectInvalid({}, true);
@@ -159,7 +159,7 @@ TEST(BitmapTest, RefusesDamagedFiles) {
 
   struct Case {
     std::string name;
-    BmpSpec spec;
+    BmpShape shape;
   };
   std::vector<Case> cases = {
       {"header size", {41, 2, 2, 24, 0, 0, {}, {}, Bytes(16, 0)}},
@@ -174,8 +174,8 @@ TEST(BitmapTest, RefusesDamagedFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectInvalid(MakeBmp(c.spec));
-    ExpectInvalid(MakeDib(c.spec), true);
+    ExpectInvalid(MakeBmp(c.shape));
+    ExpectInvalid(MakeDib(c.shape), true);
   }
 
   // Pixel offset past the end of the file, or inside the headers.

@@ -87,10 +87,10 @@ void DrawPlanet(Canvas& c, const Theme& t, int group, double cx, double cy, doub
           const double light = 0.12 + 0.95 * lambert;
           const double rim = std::pow(1 - z, 3) * 0.9;
           col = Mix(Scale(col, light), s.atmosphere, std::min(1.0, rim * (0.3 + lambert)));
-          const double spec = std::pow(std::max(0.0, lambert), 24) * 0.35;
-          r += std::min(1.0, col.r + spec);
-          g += std::min(1.0, col.g + spec);
-          b += std::min(1.0, col.b + spec);
+          const double specular = std::pow(std::max(0.0, lambert), 24) * 0.35;
+          r += std::min(1.0, col.r + specular);
+          g += std::min(1.0, col.g + specular);
+          b += std::min(1.0, col.b + specular);
           cover += 1;
         }
       }
