@@ -61,9 +61,11 @@ void Panel(Canvas& c, const Theme& t, double x, double y, double w, double h,
   cairo_stroke(cr);
   if (!title.empty()) {
     const double size = c.FitSize(title, 18, w - 30);
-    c.GlowText(title, x + w / 2, y + 27, size, t.text, t.accent);
-    cairo_move_to(cr, x + 20, y + 36);
-    cairo_line_to(cr, x + w - 20, y + 36);
+    // Title and rule stay above y + 32: the options panels' first labels
+    // start there.
+    c.GlowText(title, x + w / 2, y + 24, size, t.text, t.accent);
+    cairo_move_to(cr, x + 20, y + 31);
+    cairo_line_to(cr, x + w - 20, y + 31);
     c.Colour(t.accent, 0.5);
     cairo_stroke(cr);
   }
@@ -213,13 +215,16 @@ Bitmap BuildPanel(const Theme& t) {
 }
 
 Bitmap NetTile() {
-  // Dark scan lines: every other row of pixels, the rest shows through.
+  // A fine dark mesh: one pixel in four, so that the names and money of the
+  // players waiting under it stay readable.
   Bitmap b;
   b.width = 80;
   b.height = 60;
   b.pixels.assign(80 * 60, kKey);
   for (int y = 1; y < 60; y += 2) {
-    for (int x = 0; x < 80; ++x) b.pixels[static_cast<std::size_t>(y) * 80 + x] = 0x04050A;
+    for (int x = y % 4 == 1 ? 0 : 1; x < 80; x += 2) {
+      b.pixels[static_cast<std::size_t>(y) * 80 + x] = 0x04050A;
+    }
   }
   return b;
 }
