@@ -260,7 +260,8 @@ Bitmap Logo(const Theme& t) {
   c.GlowText("KELVARO", 400, 270, 96, Hex(0xFFFFFF), t.accent);
   c.Text("A TRADING GAME AMONG THE STARS", 400, 312, 17, Mix(t.text, t.accent, 0.3), true,
          Align::Center);
-  c.Text("click to continue", 400, 575, 12, Mix(t.text, t.space, 0.4), false, Align::Center);
+  // Over the bright limb of the planet: dark-edged so that it reads.
+  c.GlowText("click to continue", 400, 575, 13, t.text, Hex(0x000000));
   return c.Opaque();
 }
 
