@@ -10,7 +10,6 @@
 
 #include "app/app.h"
 #include "app/menu_wiring.h"
-#include "app/quickstart.h"
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
@@ -147,7 +146,6 @@ int Run() {
   WireSkin(app);
   WireMenus(app);
   app.FormCreate();
-  QuickStartFromEnvironment(app);
   splash.reset();
 
   const auto start = std::chrono::steady_clock::now();

@@ -237,8 +237,13 @@ void ControlLayer::Compose() {
   Surface& s = composed_;
   for (const Panel& p : panels_) {
     if (!p.Visible) continue;
-    s.FillRect(p.Bounds, PixelFromColor(clBlack));
-    if (p.Background) DrawPattern(s, *p.Background, 0, p.Bounds.Left, p.Bounds.Top);
+    // A keyed background shows the screen through its rounded corners; a
+    // panel without a picture is plain black.
+    if (p.Background) {
+      DrawPattern(s, *p.Background, 0, p.Bounds.Left, p.Bounds.Top);
+    } else {
+      s.FillRect(p.Bounds, PixelFromColor(clBlack));
+    }
     for (const TextLabel* l : p.Labels) l->Draw(s, Text);
   }
   const EditBox* focus = Focus();

@@ -8,16 +8,49 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/quickstart.h"
+#include "app/menu_wiring.h"
 #include "app/skin_wiring.h"
 #include "core/property.h"
 #include "platform/bitmap.h"
 #include "platform/text.h"
+#include "ui/menu_set.h"
 
 namespace kelvaro {
 namespace {
 
 struct QuietHost : AppHost {};
+
+// A click in the middle of a menu button, as the pointer would give it.
+void ClickButton(App& app, const ImageSprite* button) {
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->Visible);
+  app.PointerClick(static_cast<int>(button->X) + button->Width() / 2,
+                   static_cast<int>(button->Y) + button->Height() / 2);
+}
+
+// From the logo through the main menu, the new-game menu and the single
+// player set-up onto the board: player 1 typed in by name, player 2 the
+// computer.
+void StartGameByMenus(App& app, MenuScreens& m) {
+  Game& g = app.game;
+  ASSERT_EQ(g.ScreenState, ssLogo);
+  app.PointerClick(400, 300);
+  ASSERT_EQ(g.ScreenState, ssMainMenu);
+  app.DXTimerTimer();
+  ClickButton(app, m.BNewGame);
+  ASSERT_EQ(g.ScreenState, ssNewGame);
+  app.DXTimerTimer();
+  ClickButton(app, m.NGSingle);
+  ASSERT_EQ(g.ScreenState, ssLocalSetup);
+  app.DXTimerTimer();
+  EditBox& name = *m.EPName[0];
+  app.PointerClick(name.Bounds.Left + 5, name.Bounds.Top + 5);
+  while (!name.Text().empty()) app.KeyDown(ControlKey::Backspace);
+  app.TextInput("Ada");
+  ClickButton(app, m.SetupStart);
+  ASSERT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.Player(1).Name.text(), "Ada");
+}
 
 // The frame as a bitmap, for a person to look at.
 void SaveFrame(const Surface& s, const std::string& name) {
@@ -139,14 +172,14 @@ TEST(FullGame, AHumanAgainstTheComputerPlaysToAWinnerWithTheMouse) {
   TtfText text(GameFontPath(dir));
   app.surface.Text = &text;
   WireSkin(app);
+  MenuSet& menus = WireMenus(app);
   app.FormCreate();
   ASSERT_FALSE(app.ErrorShown());
-  setenv("KELVARO_QUICKSTART", "1", 1);
-  QuickStartFromEnvironment(app);
-  unsetenv("KELVARO_QUICKSTART");
+  ASSERT_NO_FATAL_FAILURE(StartGameByMenus(app, menus.menus));
   Game& g = app.game;
-  ASSERT_EQ(g.ScreenState, ssBoard);
-  g.PlayerCount = 2;
+  ASSERT_EQ(g.PlayerCount, 2);
+  ASSERT_TRUE(g.Player(1).Human);
+  ASSERT_FALSE(g.Player(2).Human);
 
   HumanPlayer human(app);
   std::uint64_t t = 0, lastAct = 0, turnStart = 0;

@@ -137,6 +137,24 @@ TEST_F(LayerTest, ControlsArePaintedOverEachFrameAndAgainOnTheirOwn) {
   EXPECT_EQ(frames.last.At(295, 195), Rgb565(0, 255, 0));
 }
 
+TEST_F(LayerTest, AKeyedPanelPictureShowsTheFrameThroughItsCorners) {
+  // A rounded panel: its corner pixel in the key colour.
+  Bitmap rounded = test::Solid(200, 100, 0x0000FF);
+  test::Put(rounded, 0, 0, test::kKeyRgb);
+  background = test::ListOf(rounded);
+  background[0].TransparentColor = clFuchsia;
+  panel->Background = &background[0];
+  Surface frame;
+  frame.Fill(Rgb565(0, 255, 0));
+  layer.Present(frame);
+  EXPECT_EQ(frames.last.At(100, 100), Rgb565(0, 255, 0));  // the frame, neither key nor black
+  EXPECT_EQ(frames.last.At(101, 100), Rgb565(0, 0, 255));
+  // Without a picture the panel is black.
+  panel->Background = nullptr;
+  layer.Refresh();
+  EXPECT_EQ(frames.last.At(100, 100), Rgb565(0, 0, 0));
+}
+
 TEST_F(LayerTest, FocusMovesByClickAndTextGoesToTheFocusedBox) {
   EXPECT_FALSE(layer.TextInput("x"));  // nothing focused yet
   EXPECT_TRUE(layer.Click(410, 310));

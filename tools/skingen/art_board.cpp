@@ -61,9 +61,11 @@ void Panel(Canvas& c, const Theme& t, double x, double y, double w, double h,
   cairo_stroke(cr);
   if (!title.empty()) {
     const double size = c.FitSize(title, 18, w - 30);
-    c.GlowText(title, x + w / 2, y + 27, size, t.text, t.accent);
-    cairo_move_to(cr, x + 20, y + 36);
-    cairo_line_to(cr, x + w - 20, y + 36);
+    // Title and rule stay above y + 32: the options panels' first labels
+    // start there.
+    c.GlowText(title, x + w / 2, y + 24, size, t.text, t.accent);
+    cairo_move_to(cr, x + 20, y + 31);
+    cairo_line_to(cr, x + w - 20, y + 31);
     c.Colour(t.accent, 0.5);
     cairo_stroke(cr);
   }
@@ -213,15 +215,14 @@ Bitmap BuildPanel(const Theme& t) {
 }
 
 Bitmap NetTile() {
-  // A fine dark checkerboard: half the pixels show through, so what lies
-  // under it looks dimmed yet names and money stay readable (scan lines cut
-  // through every other row of the letters).
+  // A fine dark mesh: one pixel in four, so that the names and money of the
+  // players waiting under it stay readable.
   Bitmap b;
   b.width = 80;
   b.height = 60;
   b.pixels.assign(80 * 60, kKey);
-  for (int y = 0; y < 60; ++y) {
-    for (int x = (y + 1) % 2; x < 80; x += 2) {
+  for (int y = 1; y < 60; y += 2) {
+    for (int x = y % 4 == 1 ? 0 : 1; x < 80; x += 2) {
       b.pixels[static_cast<std::size_t>(y) * 80 + x] = 0x04050A;
     }
   }
@@ -259,7 +260,8 @@ Bitmap Logo(const Theme& t) {
   c.GlowText("KELVARO", 400, 270, 96, Hex(0xFFFFFF), t.accent);
   c.Text("A TRADING GAME AMONG THE STARS", 400, 312, 17, Mix(t.text, t.accent, 0.3), true,
          Align::Center);
-  c.Text("click to continue", 400, 575, 12, Mix(t.text, t.space, 0.4), false, Align::Center);
+  // Over the bright limb of the planet: dark-edged so that it reads.
+  c.GlowText("click to continue", 400, 575, 13, t.text, Hex(0x000000));
   return c.Opaque();
 }
 

@@ -212,7 +212,7 @@ void MenuLists(Output& out) {
   l.push_back(Item("next_1", ArrowButton(t, 16, 20, false, Glow::Off)));
   l.push_back(Item("next_2", ArrowButton(t, 16, 20, false, Glow::On)));
   {
-    std::vector<std::pair<std::string, std::pair<int, int>>> rows{{"Players:", {20, 76}}};
+    std::vector<std::pair<std::string, std::pair<int, int>>> rows{{"Players:", {12, 76}}};
     for (int p = 1; p <= 4; ++p)
       rows.push_back({std::to_string(p) + ".", {70, 186 + 30 * (p - 1)}});
     l.push_back(Item("setup", PanelPicture(t, 400, 300, "LOCAL GAME", rows)));
