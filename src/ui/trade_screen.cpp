@@ -200,9 +200,12 @@ void DrawTradeScreen(Ui& ui) {
 TradeButton TradeButtonAt(const Ui& ui, int x, int y) {
   const ImageList& m = ui.lists.ILMoney;
   const ImageList& b = ui.lists.IL_Buttons;
-  if (Over(b, 2, x, y)) return TradeButton::Mortgage;
-  if (Over(b, 3, x, y)) return TradeButton::PayOff;
-  for (int k = 0; k < 6; ++k) {
+  // The mode buttons overlap the partner's money buttons: each set answers
+  // only while it is shown.
+  const bool bank = ui.game.PartnerSide.Player == 0;
+  if (bank && Over(b, 2, x, y)) return TradeButton::Mortgage;
+  if (bank && Over(b, 3, x, y)) return TradeButton::PayOff;
+  for (int k = 0; !bank && k < 6; ++k) {
     if (Over(m, 2 * k, x, y))
       return static_cast<TradeButton>(static_cast<int>(TradeButton::Own1000) + k);
     if (Over(m, 2 * k + 1, x, y)) {

@@ -10,7 +10,7 @@ struct Ui;
 
 void DrawTradeScreen(Ui& ui);
 
-// The control under the pointer (they do not overlap), None when there is none.
+// The shown control under the pointer, None when there is none.
 TradeButton TradeButtonAt(const Ui& ui, int x, int y);
 
 // A land joined side 1 (own) or 2 (partner): its picture starts at its square.

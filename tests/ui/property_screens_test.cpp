@@ -132,6 +132,18 @@ TEST_F(TradeScreenTest, TheBankShowsMortgageButtonsAndAPlayerShowsMoneyButtons) 
   EXPECT_EQ(TradeButtonAt(ui, 445, 580), TradeButton::Right);
 }
 
+// The bank's mode buttons sit over the partner's money buttons; only the
+// controls the partner at hand shows answer a click.
+TEST_F(TradeScreenTest, TheHiddenModeButtonsDoNotCoverThePartnersMoney) {
+  EXPECT_EQ(TradeButtonAt(ui, 500, 525), TradeButton::Mortgage);
+  EXPECT_EQ(TradeButtonAt(ui, 500, 545), TradeButton::PayOff);
+  NextPartner(game);
+  EXPECT_EQ(TradeButtonAt(ui, 500, 525), TradeButton::Partner200);
+  EXPECT_EQ(TradeButtonAt(ui, 540, 525), TradeButton::Partner100);
+  EXPECT_EQ(TradeButtonAt(ui, 500, 545), TradeButton::Partner50);
+  EXPECT_EQ(TradeButtonAt(ui, 540, 545), TradeButton::Partner10);
+}
+
 TEST_F(TradeScreenTest, OnlyOfferableSquaresGlow) {
   Own(1, 1);
   Own(3, 1);
