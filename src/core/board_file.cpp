@@ -1,5 +1,6 @@
 #include "core/board_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -20,6 +21,12 @@ std::filesystem::path BoardFilePath(const std::string& appFolder, const std::str
   return ResolveIn(appFolder, "Skins\\Space\\Data\\prices.dat");
 }
 
+bool LandAmountsInRange(const TLand& land) {
+  auto ok = [](std::int32_t v) { return v >= 0 && v <= kMaxLandAmount; };
+  return ok(land.Price) && ok(land.HouseCost) &&
+         std::all_of(land.Rent.begin(), land.Rent.end(), ok);
+}
+
 Board ReadBoardFile(const std::filesystem::path& path) {
   const std::string shown = path.string();
   const auto bytes = ReadFileBytes(path, shown, kBoardFileSize);
@@ -32,6 +39,10 @@ Board ReadBoardFile(const std::filesystem::path& path) {
     if (board[i].Owner < 0 || board[i].Owner > 4 || board[i].Houses < 0 || board[i].Houses > 5) {
       throw GameError("The board file " + shown + " is damaged: square " + std::to_string(i) +
                       " has an owner or house count out of range.");
+    }
+    if (!LandAmountsInRange(board[i])) {
+      throw GameError("The board file " + shown + " is damaged: square " + std::to_string(i) +
+                      " has a price, rent or house cost out of range.");
     }
   }
   return board;

@@ -12,6 +12,13 @@ namespace kelvaro {
 
 using Board = std::array<TLand, kSquareCount>;
 
+// Prices, rents and house costs stay far enough from the int32 limit that a
+// rent times the dice, added to any sum a game can hold, cannot overflow.
+inline constexpr std::int32_t kMaxLandAmount = 1'000'000;
+
+// Price, every rent and the house cost lie in 0..kMaxLandAmount.
+bool LandAmountsInRange(const TLand& land);
+
 // The skin's prices.dat, or the space skin's when the skin has none.
 std::filesystem::path BoardFilePath(const std::string& appFolder, const std::string& skinName);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/board_file.h"
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/file_io.h"
@@ -12,6 +13,10 @@ namespace kelvaro {
 namespace {
 
 constexpr std::size_t kPlayersAt = 2880;
+// Far beyond any game, even one begun with a huge start money from the
+// settings file, yet far enough from the int32 limit that a payment added to
+// it cannot overflow.
+constexpr std::int32_t kMaxMoney = 1'000'000'000;
 constexpr std::size_t kNewsAt = 3060;
 constexpr std::size_t kAlienAt = 3076;
 constexpr std::size_t kEnabledAt = 3092;
@@ -91,6 +96,7 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
     const std::string at = "square " + std::to_string(i);
     if (s.Owner < 0 || s.Owner > 4) refuse(at + " owner");
     if (s.Houses < 0 || s.Houses > 5) refuse(at + " houses");
+    if (!LandAmountsInRange(s)) refuse(at + " prices");
     flag(s.IsUtility, at + " utility flag");
     flag(s.IsSpecial, at + " special flag");
     flag(s.IsStation, at + " starport flag");
@@ -103,6 +109,7 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
     const std::string at = "player " + std::to_string(p + 1);
     if (pl.Position < 0 || pl.Position > 39) refuse(at + " position");
     if (pl.Token < 1 || pl.Token > 6) refuse(at + " token");
+    if (pl.Money < -kMaxMoney || pl.Money > kMaxMoney) refuse(at + " money");
     flag(pl.Human, at + " human flag");
     flag(pl.Bankrupt, at + " bankrupt flag");
     flag(pl.InHospital, at + " hospital flag");
@@ -115,6 +122,8 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
   if (current > r[3027]) refuse("current player");
   if (r[3024] > 6 || r[3025] > 6) refuse("dice");
   if (target < 0 || target > 39) refuse("target square");
+  const std::int32_t pot = GetI32(in, 3032);
+  if (pot < -kMaxMoney || pot > kMaxMoney) refuse("pot");
   flag(r[3028], "walk direction");
   flag(r[3056], "walk flag");
   flag(r[3057], "card walk flag");
@@ -137,7 +146,7 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
   g.DiceSum = r[3026];
   g.PlayerCount = r[3027];
   g.MovingBack = r[3028];
-  g.Pot = GetI32(in, 3032);
+  g.Pot = pot;
   g.TargetSquare = target;
   g.TokenMoving = r[3056];
   g.CardMove = r[3057];

@@ -89,6 +89,23 @@ TEST(BoardFile, MissingOrShortFileFails) {
   EXPECT_NO_THROW(LoadBoardFile(g));
 }
 
+TEST(BoardFile, AmountsOutOfRangeAreRefused) {
+  TempFolder dir;
+  Game g;
+  g.AppFolder = dir.str();
+  const std::string good = FileText(DefaultPricesFile());
+  // Owner, houses, then price, the top rent and the house cost of square 3:
+  // a rent times the dice near the int32 limit would overflow.
+  for (std::size_t at : {3 * 72 + 64, 3 * 72 + 65, 3 * 72 + 35, 3 * 72 + 59, 3 * 72 + 63}) {
+    std::string bad = good;
+    bad[at] = static_cast<char>(0x7F);
+    dir.Write("Skins/space/Data/prices.dat", bad);
+    EXPECT_THROW(LoadBoardFile(g), GameError) << at;
+  }
+  dir.Write("Skins/space/Data/prices.dat", good);
+  EXPECT_NO_THROW(LoadBoardFile(g));
+}
+
 TEST(BoardFile, NewGameSetupPreparesFourPlayers) {
   TempFolder dir;
   dir.Write("Skins/space/Data/prices.dat", FileText(DefaultPricesFile()));

@@ -151,6 +151,13 @@ TEST(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
       {"human flag", 2880 + 0, 2},
       {"bankrupt flag", 2880 + 25, 9},
       {"hospital flag", 2880 + 32, 3},
+      // Sums near the int32 limit would overflow on the next payment.
+      {"money", 2880 + 23, 0x7F},
+      {"debt", 2880 + 36 + 23, 0x80},
+      {"pot", 3035, 0x7F},
+      {"price", 7 * 72 + 35, 0x10},
+      {"rent", 3 * 72 + 36 + 5 * 4 + 3, 0x7F},
+      {"negative house cost", 3 * 72 + 63, 0xFF},
       {"die 1", 3024, 7},
       {"die 2", 3025, 200},
       {"player count 1", 3027, 1},
