@@ -10,6 +10,10 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$game_dir"/. "$work"/
 rm -f "$work/kelvaro.ini"
 cd "$work" || exit 1
+# In a sanitizer build: the display drivers the program loads and unloads keep
+# blocks that cannot be traced to a library; our own code's leaks are found by
+# the other tests, which open no display.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   ./kelvaro-game & pid=$!
