@@ -5,9 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kelvaro {
 
@@ -43,7 +45,8 @@ struct TLand {
   std::uint8_t Unused69 = 0;           // 69: carried through files untouched
   std::uint8_t IsStation = 0;          // 70
   std::uint8_t Mortgaged = 0;          // 71
-  bool operator==(const TLand&) const = default;
+  // No padding anywhere (the asserts below), so a record compares as one block.
+  bool operator==(const TLand& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 
 // One player (36 bytes).
@@ -61,7 +64,7 @@ struct TPlayer {
   std::uint8_t HasReleaseCard = 0;      // 33
   std::uint8_t HospitalTurns = 0;       // 34
   std::uint8_t Pad35 = 0;               // 35
-  bool operator==(const TPlayer&) const = default;
+  bool operator==(const TPlayer& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 
 // A deck of ten cards (16 bytes). Cards are numbered 1..10; Used[n - 1] is card n.
@@ -71,7 +74,7 @@ struct TCardDeck {
   std::array<std::uint8_t, 2> Pad14{};  // 14
   bool used(int card) const { return Used[static_cast<std::size_t>(card - 1)] != 0; }
   void setUsed(int card, bool v) { Used[static_cast<std::size_t>(card - 1)] = v ? 1 : 0; }
-  bool operator==(const TCardDeck&) const = default;
+  bool operator==(const TCardDeck& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 
 inline constexpr std::size_t kLandSize = 72;
@@ -91,6 +94,19 @@ static_assert(offsetof(TPlayer, Position) == 16 && offsetof(TPlayer, Money) == 2
 static_assert(offsetof(TPlayer, Token) == 24 && offsetof(TPlayer, Unused28) == 28);
 static_assert(offsetof(TPlayer, InHospital) == 32 && offsetof(TPlayer, HospitalTurns) == 34);
 static_assert(sizeof(TCardDeck) == kDeckSize);
+static_assert(std::has_unique_object_representations_v<TLand> &&
+              std::has_unique_object_representations_v<TPlayer> &&
+              std::has_unique_object_representations_v<TCardDeck>);
+
+// The board and the players compare as one block each; the game's whole-state
+// comparison (a headless clock's idle-frame test) spends its time here.
+inline bool operator==(const std::array<TLand, kSquareCount>& a,
+                       const std::array<TLand, kSquareCount>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+inline bool operator==(const std::array<TPlayer, 4>& a, const std::array<TPlayer, 4>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
 
 void WriteLand(const TLand& land, std::span<std::uint8_t, kLandSize> out);
 TLand ReadLand(std::span<const std::uint8_t, kLandSize> in);

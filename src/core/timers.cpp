@@ -36,13 +36,23 @@ TimerSet::TimerSet() {
     timers_[i].due = kTable[i].interval;
   }
   RememberPauseSet();
+  FindNext();
 }
 
-void TimerSet::SetEnabled(TimerId id, bool on) {
+void TimerSet::FindNext() {
+  int next = -1;
+  for (int i = 0; i < kTimerCount; ++i) {
+    const Timer& t = timers_[i];
+    if (t.enabled && (next < 0 || t.due < timers_[next].due)) next = i;
+  }
+  next_ = next;
+}
+
+void TimerSet::Switch(TimerId id, bool on) {
   Timer& t = timers_[id];
-  if (t.enabled == on) return;
   t.enabled = on;
   if (on) t.due = now_ + t.interval;
+  FindNext();
 }
 
 void TimerSet::SetInterval(TimerId id, std::uint32_t ms) {
@@ -50,6 +60,7 @@ void TimerSet::SetInterval(TimerId id, std::uint32_t ms) {
   if (t.interval == ms) return;
   t.interval = ms;
   t.due = now_ + ms;
+  FindNext();
 }
 
 std::optional<TimerSet::Millis> TimerSet::NextDueExcept(TimerId id) const {
@@ -66,14 +77,7 @@ void TimerSet::SkipPast(TimerId id, Millis t) {
   if (!timer.enabled || timer.due > t) return;
   const Millis step = timer.interval == 0 ? 1 : timer.interval;
   timer.due += ((t - timer.due) / step + 1) * step;
-}
-
-std::optional<TimerSet::Millis> TimerSet::NextDue() const {
-  std::optional<Millis> best;
-  for (const Timer& t : timers_) {
-    if (t.enabled && (!best || t.due < *best)) best = t.due;
-  }
-  return best;
+  FindNext();
 }
 
 void TimerSet::RememberPauseSet() {

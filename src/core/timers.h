@@ -45,7 +45,9 @@ class TimerSet {
 
   // Switching a timer on starts its countdown; switching on a running timer,
   // or off a stopped one, changes nothing.
-  void SetEnabled(TimerId id, bool on);
+  void SetEnabled(TimerId id, bool on) {
+    if (timers_[id].enabled != on) Switch(id, on);
+  }
   void Start(TimerId id) { SetEnabled(id, true); }
   void Stop(TimerId id) { SetEnabled(id, false); }
   // A new interval restarts the countdown of a running timer; the same one
@@ -53,7 +55,10 @@ class TimerSet {
   void SetInterval(TimerId id, std::uint32_t ms);
 
   // Due time of the next firing, if any timer runs.
-  std::optional<Millis> NextDue() const;
+  std::optional<Millis> NextDue() const {
+    if (next_ < 0) return std::nullopt;
+    return timers_[next_].due;
+  }
   // The same, leaving out one timer.
   std::optional<Millis> NextDueExcept(TimerId id) const;
   // Moves a running timer's next firing on by whole intervals until it lies
@@ -67,18 +72,14 @@ class TimerSet {
   // fires (the simulator's exact time).
   template <typename Fire>
   void AdvanceTo(Millis to, Fire&& fire, bool coalesce = false) {
-    while (true) {
-      int next = -1;
-      for (int i = 0; i < kTimerCount; ++i) {
-        const Timer& t = timers_[i];
-        if (t.enabled && t.due <= to && (next < 0 || t.due < timers_[next].due)) next = i;
-      }
-      if (next < 0) break;
-      Timer& t = timers_[next];
+    while (next_ >= 0 && timers_[next_].due <= to) {
+      const int id = next_;
+      Timer& t = timers_[id];
       if (t.due > now_) now_ = t.due;
       t.due += t.interval == 0 ? 1 : t.interval;
       if (coalesce && t.due <= to) t.due = to + (t.interval == 0 ? 1 : t.interval);
-      fire(static_cast<TimerId>(next));
+      FindNext();
+      fire(static_cast<TimerId>(id));
     }
     if (to > now_) now_ = to;
   }
@@ -100,7 +101,14 @@ class TimerSet {
     Millis due = 0;
     bool operator==(const Timer&) const = default;
   };
+  // The running timer due first (the lowest id among equals), -1 when none
+  // runs; kept up to date by every change, so the clock never has to look
+  // through all eleven to know when it is needed next.
+  void FindNext();
+  void Switch(TimerId id, bool on);
+
   std::array<Timer, kTimerCount> timers_{};
+  int next_ = -1;
   std::array<bool, kPauseSetSize> remembered_{};
   bool paused_ = false;  // a second deactivation must not forget the first
   Millis now_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <numeric>
+#include <span>
 #include <sstream>
 
 #include "core/board_file.h"
@@ -42,7 +43,98 @@ std::string Fixed(double v) {
   return buf;
 }
 
+// FNV-1a, 64 bits.
+class Hasher {
+ public:
+  void Bytes(std::span<const std::uint8_t> b) {
+    for (std::uint8_t c : b) h_ = (h_ ^ c) * 0x100000001B3ULL;
+  }
+  void Number(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+      Bytes(std::array<std::uint8_t, 1>{static_cast<std::uint8_t>(v >> (8 * i))});
+  }
+  void Text(const std::string& t) {
+    Number(t.size());
+    Bytes(std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()));
+  }
+  std::uint64_t Value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 0xCBF29CE484222325ULL;
+};
+
+void HashSide(Hasher& h, const TTradeSide& side) {
+  h.Number(static_cast<std::uint32_t>(side.Money));
+  h.Number(static_cast<std::uint32_t>(side.Player));
+  for (std::int32_t land : side.Lands) h.Number(static_cast<std::uint32_t>(land));
+  h.Number(static_cast<std::uint32_t>(side.Count));
+  h.Number(static_cast<std::uint32_t>(side.Value));
+}
+
 }  // namespace
+
+std::uint64_t StateHash(const Game& g) {
+  Hasher h;
+  for (const TLand& land : g.Squares) {
+    std::array<std::uint8_t, kLandSize> b{};
+    WriteLand(land, b);
+    h.Bytes(b);
+  }
+  for (const TPlayer& player : g.Players) {
+    std::array<std::uint8_t, kPlayerSize> b{};
+    WritePlayer(player, b);
+    h.Bytes(b);
+  }
+  for (const TCardDeck* deck : {&g.AlienDeck, &g.NewsDeck}) {
+    std::array<std::uint8_t, kDeckSize> b{};
+    WriteDeck(*deck, b);
+    h.Bytes(b);
+  }
+  for (std::int64_t v : {std::int64_t{g.ScreenState},
+                         std::int64_t{g.CurrentPlayer},
+                         std::int64_t{g.PlayerCount},
+                         std::int64_t{g.Die1},
+                         std::int64_t{g.Die2},
+                         std::int64_t{g.DiceSum},
+                         std::int64_t{g.TargetSquare},
+                         std::int64_t{g.TokenMoving},
+                         std::int64_t{g.CardMove},
+                         std::int64_t{g.MovingBack},
+                         std::int64_t{g.Pot},
+                         std::int64_t{g.Winner},
+                         std::int64_t{g.StartMoney},
+                         std::int64_t{g.NetworkGame},
+                         std::int64_t{g.NoGameRunning},
+                         std::int64_t{g.DiceBlink},
+                         std::int64_t{g.SelectedSquare},
+                         std::int64_t{g.MortgageMode},
+                         std::int64_t{g.PartnerIsComputer},
+                         std::int64_t{g.ComputerAccepts},
+                         std::int64_t{g.ProposalPending},
+                         std::int64_t{g.ComputerAction},
+                         std::int64_t{g.BuildTarget},
+                         std::int64_t{g.BuildGroup},
+                         std::int64_t{g.ComputerMortgaging}}) {
+    h.Number(static_cast<std::uint64_t>(v));
+  }
+  for (std::uint8_t c : g.GroupComplete) h.Number(c);
+  h.Text(g.ChatLine1);
+  h.Text(g.ChatLine2);
+  HashSide(h, g.OwnSide);
+  HashSide(h, g.PartnerSide);
+  for (const TActionFlags& a : g.Actions.Items)
+    h.Number((a.Enabled ? 1u : 0u) | (a.Visible ? 2u : 0u));
+  h.Number(g.Timers.Now());
+  for (int i = 0; i < kTimerCount; ++i) {
+    const auto id = static_cast<TimerId>(i);
+    h.Number(g.Timers.Enabled(id) ? 1 : 0);
+    h.Number(g.Timers.Interval(id));
+  }
+  h.Number(g.Timers.NextDue().value_or(0));
+  Rng next = g.Random;  // the generator's state, seen through its next number
+  h.Number(next.Next());
+  return h.Value();
+}
 
 GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int maxTurns) {
   Game g;
@@ -80,6 +172,7 @@ GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int 
     }
   }
   r.winner = g.Winner;
+  r.stateHash = StateHash(g);
   for (int p = 1; p <= players; ++p) r.bankruptcies += g.Player(p).Bankrupt != 0 ? 1 : 0;
   return r;
 }
