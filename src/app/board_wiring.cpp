@@ -123,8 +123,9 @@ void App::PlayLandVideo(int /*square*/) {
   // The land videos join with the media.
 }
 
-void App::SendCommand(std::string_view /*text*/) {
-  // No session yet: commands go nowhere until the network joins.
+void App::SendCommand(std::string_view text) {
+  // Without a session a command goes nowhere, not even here.
+  if (sendCommand) sendCommand(text);
 }
 
 void App::TradeLandAdded(int side, int square) {
