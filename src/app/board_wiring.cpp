@@ -80,7 +80,10 @@ void BoardClick(App& app, int x, int y) {
     case BarArea::None:
       break;
   }
-  if (g.ScreenState == ssBoard) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
+  // A network game waits until every player has pressed Start (the bar's
+  // areas check it themselves).
+  const bool everyoneIn = !g.NetworkGame || g.StartedCount == g.PlayerCount;
+  if (g.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
 }
 
 void TradeScreenRoutineClick(App& app, int x, int y) {
