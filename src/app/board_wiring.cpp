@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "core/board_clicks.h"
+#include "core/computer.h"
 #include "core/game_clock.h"
 #include "core/settings.h"
 #include "ui/board_screen.h"
@@ -29,6 +30,11 @@ void DrawBoard(App& app, BoardCursorState& cursor) {
   }
   DrawBoardScreen(app.ui);
   cursor.flipAfter = app.surface.FlipCount;
+  // The computer's coming roll blinks the dice; the blink timer runs only
+  // while something blinks.
+  if (app.game.Timers.Enabled(TimerComputer) && app.game.ComputerAction == caRoll) {
+    app.game.Timers.Start(TimerDice);
+  }
 }
 
 }  // namespace
@@ -116,18 +122,30 @@ void BoardBarClick(App& app, BarArea area) {
 void WireBoard(App& app) {
   auto cursor = std::make_shared<BoardCursorState>();
   app.drawBoard = [cursor](App& a) { DrawBoard(a, *cursor); };
-  app.RegisterScreen(ssBoard, {{}, BoardClick, {}});
   app.RegisterScreen(ssTrade, {[](App& a) { DrawTradeScreen(a.ui); }, TradeScreenRoutineClick, {}});
   app.RegisterScreen(ssBuild, {[](App& a) { DrawBuildScreen(a.ui); }, BuildScreenRoutineClick, {}});
   app.SetTimerHandler(TimerDice, [](App& a) {
     const bool over =
         a.game.ScreenState == ssBoard && MouseOverDice(a.ui, a.ui.MouseX, a.ui.MouseY);
     DiceBlinkTick(a.game, over);
+    // Nothing to blink: the timer rests until the pointer or the computer's
+    // roll wakes it (a blink that stops keeps its picture, as before).
+    if (!over && !(a.game.Timers.Enabled(TimerComputer) && a.game.ComputerAction == caRoll)) {
+      a.game.Timers.Stop(TimerDice);
+    }
   });
+  app.RegisterScreen(ssBoard, {{}, BoardClick, [](App& a, int x, int y) {
+                                 if (MouseOverDice(a.ui, x, y) && !a.game.Timers.Paused()) {
+                                   a.game.Timers.Start(TimerDice);
+                                 }
+                               }});
   for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
     app.SetTimerHandler(id, [id](App& a) { GameTimer(a, id); });
   }
-  app.SetTimerHandler(TimerTradeAnim, [](App& a) { TradeGlideTick(a.ui); });
+  // The glide timer (1 ms) runs only while an offered picture is on its way.
+  app.SetTimerHandler(TimerTradeAnim, [](App& a) {
+    if (!TradeGlideTick(a.ui)) a.game.Timers.Stop(TimerTradeAnim);
+  });
 }
 
 void PlayClickSound(App& app) {
@@ -146,6 +164,7 @@ void App::SendCommand(std::string_view text) {
 
 void App::TradeLandAdded(int side, int square) {
   AddTradePicture(ui, side, square);
+  if (!game.Timers.Paused()) game.Timers.Start(TimerTradeAnim);
 }
 
 void App::TradeLandsCleared(int side) {

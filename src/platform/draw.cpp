@@ -60,11 +60,20 @@ void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, Pixel
   for (int y = c.y0; y < c.y1; ++y) {
     const int sy = rows[static_cast<std::size_t>(y - c.y0)];
     const Pixel* from = pic.Row(sy);
-    const std::uint8_t* mask = pic.Mask(sy);
     Pixel* to = s.Row(y);
-    for (int x = c.x0; x < c.x1; ++x) {
+    if (!keyed) {
+      for (int x = c.x0; x < c.x1; ++x) {
+        to[x] = op(from[columns[static_cast<std::size_t>(x - c.x0)]], to[x]);
+      }
+      continue;
+    }
+    // Source columns rise with x, so the row's runs are walked once.
+    const SurfacePicture::Run* run = pic.RunsBegin(sy);
+    const SurfacePicture::Run* end = pic.RunsEnd(sy);
+    for (int x = c.x0; x < c.x1 && run != end; ++x) {
       const int sx = columns[static_cast<std::size_t>(x - c.x0)];
-      if (!keyed || mask[sx]) to[x] = op(from[sx], to[x]);
+      while (run != end && sx >= run->x + run->length) ++run;
+      if (run != end && sx >= run->x) to[x] = op(from[sx], to[x]);
     }
   }
 }

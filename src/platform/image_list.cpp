@@ -2,12 +2,54 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "core/errors.h"
 #include "platform/image_list_file.h"
 
 namespace kelvaro {
+
+namespace {
+
+// The reader's "Invalid stream format" names the file, so that a skin's maker
+// can find the broken picture.
+template <typename F>
+void NamingTheFile(const std::filesystem::path& file, F&& read) {
+  try {
+    read();
+  } catch (const GameError& e) {
+    if (std::string_view(e.what()) == kInvalidStreamFormat) {
+      throw GameError(std::string(kInvalidStreamFormat) + ": " + file.string());
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+template <typename Hidden>
+void SurfacePicture::FindRuns(Data& d, Hidden&& hidden) {
+  d.runs.clear();
+  d.rowRuns.assign(static_cast<std::size_t>(d.height) + 1, 0);
+  for (int y = 0; y < d.height; ++y) {
+    d.rowRuns[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(d.runs.size());
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width);
+    int x = 0;
+    while (x < d.width) {
+      while (x < d.width && hidden(row + static_cast<std::size_t>(x))) ++x;
+      const int start = x;
+      while (x < d.width && !hidden(row + static_cast<std::size_t>(x))) ++x;
+      if (x > start) {
+        d.runs.push_back(
+            {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start)});
+      }
+    }
+  }
+  d.rowRuns[static_cast<std::size_t>(d.height)] = static_cast<std::uint32_t>(d.runs.size());
+  d.runs.shrink_to_fit();
+}
 
 void SurfacePicture::Load(const Bitmap& bitmap, bool transparent, TColor key) {
   Clear();
@@ -17,43 +59,67 @@ void SurfacePicture::Load(const Bitmap& bitmap, bool transparent, TColor key) {
       bitmap.width > 0xFFFF) {
     return;  // nothing to draw
   }
-  width_ = bitmap.width;
-  height_ = bitmap.height;
-  source_ = bitmap.pixels;
-  pixels_.resize(source_.size());
-  std::transform(source_.begin(), source_.end(), pixels_.begin(),
+  auto d = std::make_shared<Data>();
+  d->width = bitmap.width;
+  d->height = bitmap.height;
+  d->transparent = transparent;
+  d->key = key;
+  d->pixels.resize(bitmap.pixels.size());
+  std::transform(bitmap.pixels.begin(), bitmap.pixels.end(), d->pixels.begin(),
                  [](std::uint32_t rgb) { return PixelFromRgb(rgb); });
-  Rekey(transparent, key);
+  const std::uint32_t keyRgb = RgbFromColor(key) & 0xFFFFFF;
+  const std::uint32_t* source = bitmap.pixels.data();
+  FindRuns(*d, [&](std::size_t i) { return transparent && (source[i] & 0xFFFFFF) == keyRgb; });
+  data_ = std::move(d);
 }
 
 void SurfacePicture::Rekey(bool transparent, TColor key) {
-  transparent_ = transparent;
-  key_ = key;
-  // The key is compared on the bitmap's own 24-bit colours, so a colour that
-  // merely rounds to the key's 16-bit value is still drawn.
-  const std::uint32_t keyRgb = RgbFromColor(key) & 0xFFFFFF;
-  mask_.assign(source_.size(), 1);
-  if (transparent) {
-    for (std::size_t i = 0; i < source_.size(); ++i) {
-      if ((source_[i] & 0xFFFFFF) == keyRgb) mask_[i] = 0;
-    }
-  }
-  runs_.clear();
-  rowRuns_.assign(static_cast<std::size_t>(height_) + 1, 0);
-  for (int y = 0; y < height_; ++y) {
-    rowRuns_[y] = static_cast<std::uint32_t>(runs_.size());
-    const std::uint8_t* m = Mask(y);
-    int x = 0;
-    while (x < width_) {
-      while (x < width_ && !m[x]) ++x;
-      const int start = x;
-      while (x < width_ && m[x]) ++x;
-      if (x > start) {
-        runs_.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start)});
+  if (!data_) return;
+  auto d = std::make_shared<Data>(*data_);
+  d->transparent = transparent;
+  d->key = key;
+  const Pixel keyPixel = PixelFromColor(key);
+  const Pixel* pixels = d->pixels.data();
+  FindRuns(*d, [&](std::size_t i) { return transparent && pixels[i] == keyPixel; });
+  data_ = std::move(d);
+}
+
+void SurfacePicture::LoadFile(const std::filesystem::path& file, bool transparent, TColor key) {
+  // Pictures held by some item, by file, its size and time, and the key.
+  using Id = std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type, bool, TColor>;
+  static std::mutex mutex;
+  static std::map<Id, std::weak_ptr<const Data>> loaded;
+
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  const auto time =
+      ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+  Id id{ec ? std::string() : std::filesystem::absolute(file).lexically_normal().string(), size,
+        time, transparent, transparent ? key : 0};
+  if (!ec) {
+    const std::lock_guard lock(mutex);
+    auto it = loaded.find(id);
+    if (it != loaded.end()) {
+      if (auto shared = it->second.lock()) {
+        data_ = std::move(shared);
+        return;
       }
+      loaded.erase(it);
     }
   }
-  rowRuns_[height_] = static_cast<std::uint32_t>(runs_.size());
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+  NamingTheFile(file, [&] { Load(ReadBmp(bytes), transparent, key); });
+  if (ec || !data_) return;
+  const std::lock_guard lock(mutex);
+  // Forget the pictures nobody holds any more (the last skin's).
+  std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
+  loaded[id] = data_;
+}
+
+std::size_t SurfacePicture::Bytes() const {
+  if (!data_) return 0;
+  return data_->pixels.size() * sizeof(Pixel) + data_->runs.size() * sizeof(Run) +
+         data_->rowRuns.size() * sizeof(std::uint32_t);
 }
 
 int ImageItem::PatternCount() const {
@@ -89,37 +155,22 @@ void LoadPicture(ImageItem& item, const Bitmap& bitmap) {
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in || std::filesystem::is_directory(file)) {
     throw GameError("Cannot open file " + file.string());
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw GameError("Cannot open file " + file.string());
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw GameError("Cannot open file " + file.string());
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    throw GameError("Cannot open file " + file.string());
+  }
   return bytes;
 }
 
-namespace {
-
-// The reader's "Invalid stream format" names the file, so that a skin's maker
-// can find the broken picture.
-template <typename F>
-void NamingTheFile(const std::filesystem::path& file, F&& read) {
-  try {
-    read();
-  } catch (const GameError& e) {
-    if (std::string_view(e.what()) == kInvalidStreamFormat) {
-      throw GameError(std::string(kInvalidStreamFormat) + ": " + file.string());
-    }
-    throw;
-  }
-}
-
-}  // namespace
-
 void LoadPicture(ImageItem& item, const std::filesystem::path& file) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  NamingTheFile(file, [&] { LoadPicture(item, ReadBmp(bytes)); });
+  item.Picture.LoadFile(file, item.Transparent, item.TransparentColor);
 }
 
 int ImageList::Find(std::string_view name) const {

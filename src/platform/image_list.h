@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 namespace kelvaro {
 
 // A picture in the surface format, with the runs of drawn pixels per row for
-// its colour key, so a keyed copy is a few block copies per row.
+// its colour key, so a keyed copy is a few block copies per row. That is all a
+// picture keeps: no copy of the bitmap it came from and no mask beside it.
+// Copies share the pixels (an item copied into another list, or the same file
+// loaded into several items, costs its pixels once).
 class SurfacePicture {
  public:
   struct Run {
@@ -22,35 +26,46 @@ class SurfacePicture {
     std::uint16_t length;
   };
 
+  // The key is compared on the bitmap's own 24-bit colours, so a colour that
+  // merely rounds to the key's 16-bit value is still drawn.
   void Load(const Bitmap& bitmap, bool transparent, TColor key);
-  void Clear() { *this = SurfacePicture(); }
-  bool Empty() const { return width_ <= 0 || height_ <= 0; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  // 1 where the pixel is drawn, 0 where the key colour hides it.
-  const std::uint8_t* Mask(int y) const {
-    return mask_.data() + static_cast<std::size_t>(y) * width_;
+  // The same from a .bmp file. A file already loaded with the same key, and
+  // unchanged since, is shared instead of read again.
+  void LoadFile(const std::filesystem::path& file, bool transparent, TColor key);
+  void Clear() { data_.reset(); }
+  bool Empty() const { return !data_; }
+  int Width() const { return data_ ? data_->width : 0; }
+  int Height() const { return data_ ? data_->height : 0; }
+  const Pixel* Row(int y) const {
+    return data_->pixels.data() + static_cast<std::size_t>(y) * data_->width;
   }
-  const Run* RunsBegin(int y) const { return runs_.data() + rowRuns_[y]; }
-  const Run* RunsEnd(int y) const { return runs_.data() + rowRuns_[y + 1]; }
+  const Run* RunsBegin(int y) const { return data_->runs.data() + data_->rowRuns[y]; }
+  const Run* RunsEnd(int y) const { return data_->runs.data() + data_->rowRuns[y + 1]; }
 
   // Re-keys the picture when the item's key settings changed after loading.
+  // The bitmap's colours are gone by then: the new key is compared on the
+  // 16-bit pixels.
   void Rekey(bool transparent, TColor key);
   bool KeyedFor(bool transparent, TColor key) const {
-    return transparent == transparent_ && (!transparent || key == key_);
+    return !data_ || (transparent == data_->transparent && (!transparent || key == data_->key));
   }
+  // Bytes of pixels and runs (shared ones count in full).
+  std::size_t Bytes() const;
 
  private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<Pixel> pixels_;
-  std::vector<std::uint32_t> source_;  // the bitmap's pixels, for re-keying
-  std::vector<std::uint8_t> mask_;
-  std::vector<Run> runs_;
-  std::vector<std::uint32_t> rowRuns_;
-  bool transparent_ = false;
-  TColor key_ = 0;
+  struct Data {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;
+    std::vector<Run> runs;
+    std::vector<std::uint32_t> rowRuns;
+    bool transparent = false;
+    TColor key = 0;
+  };
+  template <typename Hidden>
+  static void FindRuns(Data& d, Hidden&& hidden);
+
+  std::shared_ptr<const Data> data_;
 };
 
 struct ImageItem {
@@ -107,7 +122,8 @@ class ImageList {
   void LoadFromBytes(std::span<const std::uint8_t> bytes);
 };
 
-// Whole file into memory; throws GameError("Cannot open file <path>").
+// Whole file into memory with one read of its size; throws
+// GameError("Cannot open file <path>").
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& file);
 
 }  // namespace kelvaro

@@ -299,7 +299,10 @@ TEST_F(AppTest, AQuestionRunsItsActionOnOkOnly) {
 TEST_F(AppTest, ShortTimersWakeTheLoopNoMoreThanEveryTenMilliseconds) {
   App& app = Started();
   app.AdvanceClock(95);
-  ASSERT_TRUE(app.game.Timers.Enabled(TimerTradeAnim));
+  // The glide timer stops itself while nothing glides; a picture added to an
+  // offer starts it again.
+  EXPECT_FALSE(app.game.Timers.Enabled(TimerTradeAnim));
+  app.game.Timers.Start(TimerTradeAnim);
   EXPECT_EQ(app.NextWake(), 95 + kMinTimerStep);
   app.AppDeactivate();
   EXPECT_EQ(app.NextWake(), 6000u);  // only the logo timer runs

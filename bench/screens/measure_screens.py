@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Runs the real game on a private X server and measures each screen a player
+sits on: CPU share, wake-ups per second and peak resident memory (VmHWM), and
+the time from start to the first logo frame next to a bare SDL window's first
+frame on the same display.
+
+  bench/screens/measure_screens.py [--build BUILD] [--display :N] [--seconds S]
+                                   [--runs R]
+
+BUILD is the build folder (default: build). The game runs from a copy of
+BUILD/game, so no settings or saved games are left behind. Figures come from
+/proc: CPU from the process's own run time (all threads), wake-ups from its
+voluntary context switches (each one is a sleep that ended), memory from
+VmHWM. The machine's other work does not count in them, but a busy machine
+still slows everything down; repeat runs and compare medians.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+def thread_cpu_ns(pid):
+    """The same from the scheduler's nanosecond counters, summed over threads."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total
+
+
+def switches(pid):
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def vm_hwm_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM"):
+                return int(line.split()[1])
+    return 0
+
+
+def sample(pid, seconds):
+    """CPU share (percent of one core) and wake-ups per second over `seconds`."""
+    c0, s0, t0 = thread_cpu_ns(pid), switches(pid), time.monotonic()
+    time.sleep(seconds)
+    c1, s1, t1 = thread_cpu_ns(pid), switches(pid), time.monotonic()
+    wall = t1 - t0
+    return 100.0 * (c1 - c0) / 1e9 / wall, (s1 - s0) / wall
+
+
+def xdo(display, *args):
+    subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": display}, check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def click(display, x, y):
+    xdo(display, "mousemove", str(x), str(y), "click", "1")
+
+
+def park(display):
+    # Over the middle of the board, away from the dice and every button.
+    xdo(display, "mousemove", "400", "250")
+
+
+def first_frame(log_path, start, min_width):
+    """Seconds from `start` to the first frame shown in a window at least
+    `min_width` wide (the splash is smaller) after a full frame was uploaded,
+    or drawn straight into the window."""
+    uploaded = False
+    try:
+        with open(log_path) as f:
+            for line in f:
+                t, what, size = line.split()
+                w, h = (int(v) for v in size.split("x"))
+                if what == "upload" and w >= 800 and h >= 600:
+                    uploaded = True
+                elif what == "surface" and w >= min_width:
+                    return float(t) - start
+                elif what == "present" and w >= min_width and uploaded:
+                    return float(t) - start
+    except FileNotFoundError:
+        pass
+    return None
+
+
+def bare_first_frame(build, display, probe):
+    log = tempfile.mktemp(prefix="kelvaro-bare-")
+    env = {**os.environ, "DISPLAY": display, "LD_PRELOAD": probe, "KELVARO_PRESENT_LOG": log}
+    start = time.monotonic()
+    subprocess.run([os.path.join(build, "bench/screens/kelvaro-bare-window")], env=env,
+                   check=False)
+    t = None
+    with open(log) as f:
+        for line in f:
+            stamp, what, _ = line.split()
+            if what in ("present", "surface"):
+                t = float(stamp) - start
+                break
+    os.unlink(log)
+    return t
+
+
+class Game:
+    def __init__(self, build, display, probe):
+        self.folder = tempfile.mkdtemp(prefix="kelvaro-measure-")
+        shutil.copytree(os.path.join(build, "game"), self.folder, dirs_exist_ok=True)
+        ini = os.path.join(self.folder, "kelvaro.ini")
+        if os.path.exists(ini):
+            os.unlink(ini)
+        self.log = os.path.join(self.folder, "present.log")
+        env = {**os.environ, "DISPLAY": display, "LD_PRELOAD": probe,
+               "KELVARO_PRESENT_LOG": self.log}
+        self.start = time.monotonic()
+        self.proc = subprocess.Popen([os.path.join(self.folder, "kelvaro-game")],
+                                     cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        self.pid = self.proc.pid
+
+    def first_logo_frame(self):
+        for _ in range(100):
+            t = first_frame(self.log, self.start, 500)
+            if t is not None:
+                return t
+            time.sleep(0.05)
+        return None
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+SHOTS = None
+
+
+def shot(display, name):
+    """With --shots, a picture of the screen as it is measured."""
+    if SHOTS:
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")],
+                       env={**os.environ, "DISPLAY": display}, check=False)
+
+
+def measure_once(build, display, probe, seconds):
+    rows = {}
+    # The bare window first: a window opened later would take the game's focus,
+    # and the game stops its timers in the background.
+    bare = bare_first_frame(build, display, probe)
+    time.sleep(0.3)
+    game = Game(build, display, probe)
+    try:
+        time.sleep(0.3)
+        logo = game.first_logo_frame()
+        rows["first frame"] = (logo, bare)
+        park(display)
+        # The logo moves on to the main menu by itself six seconds after it is
+        # first shown (there is no intro video to play).
+        rows["logo"] = (*sample(game.pid, min(seconds, 4.0)), vm_hwm_kb(game.pid))
+        shot(display, "logo")
+        time.sleep(max(0.0, game.start + (logo or 0) + 7.0 - time.monotonic()))
+        click(display, 60, 60)  # skips an intro video; nothing on the main menu
+        time.sleep(0.5)
+        park(display)
+        rows["main menu"] = (*sample(game.pid, seconds), vm_hwm_kb(game.pid))
+        shot(display, "main_menu")
+        click(display, 375, 215)  # New game
+        time.sleep(0.5)
+        park(display)
+        shot(display, "new_game")
+        rows["new game"] = (*sample(game.pid, seconds), vm_hwm_kb(game.pid))
+        click(display, 170, 260)  # One player against the computer
+        time.sleep(0.5)
+        click(display, 500, 215)  # four players
+        time.sleep(0.3)
+        click(display, 375, 485)  # Start
+        time.sleep(1.0)
+        park(display)
+        shot(display, "board_human")
+        rows["board, waiting for a human"] = (*sample(game.pid, seconds), vm_hwm_kb(game.pid))
+        click(display, 170, 530)  # dice
+        time.sleep(5.0)
+        click(display, 600, 545)  # a card's OK, when one is shown
+        time.sleep(0.5)
+        click(display, 30, 580)  # end the turn: the computers play
+        park(display)
+        time.sleep(0.5)
+        shot(display, "board_computers")
+        rows["board, computers moving"] = (*sample(game.pid, seconds), vm_hwm_kb(game.pid))
+    finally:
+        game.stop()
+    return rows
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--display", default=":15")
+    ap.add_argument("--seconds", type=float, default=20.0)
+    ap.add_argument("--runs", type=int, default=1)
+    ap.add_argument("--shots", help="folder for a screenshot of each screen")
+    a = ap.parse_args()
+    global SHOTS
+    SHOTS = a.shots
+    build = os.path.abspath(a.build)
+    probe = os.path.join(build, "bench/screens/kelvaro_present_probe.so")
+    for need in (probe, os.path.join(build, "game/kelvaro-game")):
+        if not os.path.exists(need):
+            sys.exit(f"missing {need}: build the project first")
+    if not shutil.which("xdotool"):
+        sys.exit("xdotool is needed (apt-get install xdotool)")
+
+    xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        runs = [measure_once(build, a.display, probe, a.seconds) for _ in range(a.runs)]
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    def med(values):
+        values = [v for v in values if v is not None]
+        return statistics.median(values) if values else float("nan")
+
+    logo = med([r["first frame"][0] for r in runs]) * 1000
+    bare = med([r["first frame"][1] for r in runs]) * 1000
+    print(f"runs: {a.runs}, {a.seconds:.0f} s a screen (the logo: at most 4 s)")
+    print(f"first logo frame: {logo:.0f} ms after start; bare SDL window: {bare:.0f} ms; "
+          f"beyond it: {logo - bare:+.0f} ms")
+    print(f"{'screen':30} {'CPU %':>7} {'wake-ups/s':>11} {'VmHWM MB':>9}")
+    for screen in ("logo", "main menu", "new game", "board, waiting for a human",
+                   "board, computers moving"):
+        cpu = med([r[screen][0] for r in runs if screen in r])
+        wake = med([r[screen][1] for r in runs if screen in r])
+        hwm = max(r[screen][2] for r in runs if screen in r) / 1024
+        print(f"{screen:30} {cpu:7.2f} {wake:11.1f} {hwm:9.1f}")
+
+
+if __name__ == "__main__":
+    main()
