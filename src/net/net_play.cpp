@@ -14,7 +14,7 @@ constexpr std::size_t kMaxPlayerName = 10;
 constexpr int kMaxSettleFrames = 100000;
 
 bool LobbyCommand(std::string_view text) {
-  for (std::string_view key : {"PLN", "NAM", "PIC", "NPJ", "CHT", "LFT"}) {
+  for (std::string_view key : {"PLN", "NAM", "PIC", "NPJ", "CHT"}) {
     if (text.starts_with(key)) return true;
   }
   return false;
