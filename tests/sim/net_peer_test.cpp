@@ -1,6 +1,8 @@
 // Whole network games of `kelvaro-sim net` peers in separate processes over
 // loopback: a host and joiners reach byte-identical saved games, and a killed
 // joiner leaves the others playing.
+#include "sim/net_peer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,7 +18,6 @@
 #include <thread>
 
 #include "core/saved_games.h"
-#include "sim/net_peer.h"
 #include "sim/replay.h"
 
 extern char** environ;
@@ -108,15 +109,18 @@ struct NetGameTest : ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::unique_ptr<Process> Host(int players, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"net", "host", "--port", "0", "--players",
-                                     std::to_string(players), "--save", (dir / "host.sav").string()};
+    std::vector<std::string> args = {"net",       "host",
+                                     "--port",    "0",
+                                     "--players", std::to_string(players),
+                                     "--save",    (dir / "host.sav").string()};
     args.insert(args.end(), more.begin(), more.end());
     return std::make_unique<Process>(dir, "host", args);
   }
   std::unique_ptr<Process> Join(const std::string& port, const std::string& name,
                                 std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"net",    "join", "--address", "127.0.0.1:" + port,
-                                     "--name", name,   "--save",    (dir / (name + ".sav")).string()};
+    std::vector<std::string> args = {
+        "net",    "join", "--address", "127.0.0.1:" + port,
+        "--name", name,   "--save",    (dir / (name + ".sav")).string()};
     args.insert(args.end(), more.begin(), more.end());
     return std::make_unique<Process>(dir, name, args);
   }

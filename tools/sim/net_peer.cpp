@@ -270,7 +270,8 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     const auto until = std::chrono::steady_clock::now() + kGoodbyeLimit;
     while (std::chrono::steady_clock::now() < until) {
       int present = 0;
-      for (const auto& p : session->roster().players) present += !session->Gone(p.slot) && p.slot != 1;
+      for (const auto& p : session->roster().players)
+        present += !session->Gone(p.slot) && p.slot != 1;
       if (present == 0) break;
       session->WaitForEvent(100ms);
       play.Pump();
