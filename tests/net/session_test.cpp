@@ -193,8 +193,10 @@ TEST(Session, LobbyDepartureRenumbersTheSlotsAfterIt) {
   Peer di = JoinPeer(host, "Di");
   ASSERT_NE(di.Await(Kind::Joined), nullptr);
   bo.s->Close();
+  // The change that took a player out (an earlier one also had three).
   auto renumbered = [](const SessionEvent& e) {
-    return e.kind == Kind::RosterChanged && e.roster.players.size() == 3;
+    return e.kind == Kind::RosterChanged &&
+           std::find(e.renumbered.begin(), e.renumbered.end(), 0) != e.renumbered.end();
   };
   for (Peer* p : {&host, &cy, &di}) ASSERT_NE(p->Await(renumbered), nullptr);
   EXPECT_EQ(cy.Await(renumbered)->renumbered, (std::vector<int>{1, 0, 2, 3}));
