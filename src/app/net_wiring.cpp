@@ -85,6 +85,7 @@ void CommandLog::Open(const std::filesystem::path& gameFolder, int players) {
 }
 
 void CommandLog::Write(std::string_view entry) {
+  ++lines_;
   if (!out_.is_open()) return;
   // One command per line: a line break inside a peer's text would start a
   // line of its own in the log.
@@ -191,7 +192,6 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.player = s.PlayerName->Text();
     r.password = s.EPassword->Text();
     r.players = wp->app.game.PlayerCount;
-    r.port = wp->port;
     r.startMoney = wp->app.game.StartMoney;
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
