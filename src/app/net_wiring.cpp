@@ -163,6 +163,18 @@ void NetWiring::Handle(const NetEvent& e) {
   }
 }
 
+void StartWithAddress(NetWiring& w, const std::string& address) {
+  Game& g = w.app.game;
+  if (w.app.ErrorShown() || !w.screens.EAddress) return;
+  w.screens.EAddress->SetText(address);
+  g.Timers.Stop(Timer_Logo);
+  ShowMainMenu(w.screens.menus, false);
+  ShowSprites(w.screens.menus.MultiplayerSprites(), true);
+  g.ScreenState = ssMultiplayer;
+  g.Timers.Start(DXTimer);
+  if (w.screens.menus.ChooseProvider) w.screens.menus.ChooseProvider(1);
+}
+
 NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   auto w = std::make_shared<NetWiring>(app, set, std::move(link));
   NetWiring* wp = w.get();

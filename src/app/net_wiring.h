@@ -61,4 +61,8 @@ struct NetWiring {
 // may be null (no network): the TCP/IP button then says why in the error box.
 NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link);
 
+// The command line's --join: once started, the program goes straight to the
+// multiplayer menu with the address typed and reads the list of games there.
+void StartWithAddress(NetWiring& w, const std::string& address);
+
 }  // namespace kelvaro
