@@ -240,6 +240,8 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     wp->app.SetCursor(g.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
   };
 
+  // A network game keeps its own autosave, apart from the local game's.
+  app.networkAutoSaveName = "autosave-network.sav";
   app.sendCommand = [wp](std::string_view text) {
     if (wp->link && wp->link->IsOpen() && !wp->hostGone) wp->link->Send(text);
   };
