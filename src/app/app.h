@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/error_box.h"
+#include "app/launch_options.h"
 #include "core/game.h"
 #include "platform/controls.h"
 #include "platform/image_list.h"
@@ -64,6 +65,8 @@ class App : public Shell {
   App& operator=(const App&) = delete;
 
   Game game;
+  // The command line this run was started with.
+  LaunchOptions launch;
   Surface surface;
   // The picture lists, skin texts, sprites and pointer the screens share.
   Ui ui{game, surface};
