@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "app/game_folders.h"
 #include "app/launch_options.h"
 #include "app/menu_wiring.h"
+#include "app/net_wiring.h"
+#include "app/session_link.h"
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
@@ -34,6 +37,8 @@ class SdlHost : public AppHost {
   void SetCursor(CursorKind kind) override { window_.SetCursor(kind); }
   void Close() override { closed = true; }
   bool closed = false;
+  // The close box was pressed: the quit event that follows it is no signal.
+  bool closeAsked = false;
 
  private:
   Window& window_;
@@ -71,11 +76,44 @@ ControlKey ControlKeyOf(SDL_Keycode key) {
   }
 }
 
+// The game's keys. Letters and Space are typing while an edit box has the
+// focus; Alt and Ctrl combinations are not the game's.
+std::optional<GameKey> GameKeyOf(const SDL_Keysym& k, const App& app) {
+  if (k.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return std::nullopt;
+  const bool typing = app.controls.Focus() != nullptr && !app.ErrorShown() && !app.HelpShown();
+  switch (k.sym) {
+    case SDLK_F1:
+      return GameKey::Help;
+    case SDLK_F12:
+      return GameKey::Screenshot;
+    case SDLK_ESCAPE:
+      return GameKey::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return GameKey::EndOrOk;
+    default:
+      break;
+  }
+  if (typing) return std::nullopt;
+  switch (k.sym) {
+    case SDLK_SPACE:
+    case SDLK_r:
+      return GameKey::Roll;
+    case SDLK_b:
+      return GameKey::Buy;
+    case SDLK_t:
+      return GameKey::Trade;
+    default:
+      return std::nullopt;
+  }
+}
+
 void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
   int x = 0, y = 0;
   switch (ev.type) {
     case SDL_QUIT:
-      host.closed = true;
+      // SDL turns SIGTERM and SIGINT into this event as well.
+      if (!host.closeAsked) app.Terminate();
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.windowID != window.Id()) break;
@@ -91,7 +129,8 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
           window.Repaint();
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          host.closed = true;
+          host.closeAsked = true;
+          app.WindowClose();
           break;
         default:
           break;
@@ -114,8 +153,9 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
         if (!ev.key.repeat) window.ToggleFullScreen();
       } else if (app.KeyDown(ControlKeyOf(key))) {
         // An edit box took it.
-      } else if (enter || key == SDLK_SPACE || key == SDLK_ESCAPE) {
-        app.KeyAcknowledge();
+      } else if (const std::optional<GameKey> game = GameKeyOf(ev.key.keysym, app)) {
+        // A held key presses its button once.
+        if (!ev.key.repeat) app.GameKeyDown(*game);
       }
       break;
     }
@@ -152,7 +192,19 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   // Typed text arrives as text input, whatever the keyboard layout.
   SDL_StartTextInput();
   WireSkin(app);
-  WireMenus(app);
+  MenuSet& menus = WireMenus(app);
+  // Network traffic wakes the loop with an event of its own, posted from the
+  // session's thread; the events are then handled here, on the main thread.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  NetWiring& net = WireNetwork(app, menus, MakeSessionLink());
+  if (options.port) net.port = *options.port;
+  if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
+    net.link->wake = [wakeEvent] {
+      SDL_Event e{};
+      e.type = wakeEvent;
+      SDL_PushEvent(&e);
+    };
+  }
   app.FormCreate();
   splash.reset();
 
@@ -174,10 +226,13 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
       timeout = *wake > t ? static_cast<int>(std::min<std::uint64_t>(*wake - t, kIdleLook)) : 0;
     }
     const int got = SDL_WaitEventTimeout(&ev, timeout);
-    if (!got) continue;
-    Handle(ev, app, window, host);
-    while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);
+    if (got) {
+      Handle(ev, app, window, host);
+      while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);
+    }
+    app.PollNetwork();
   }
+  if (net.link) net.link->Close();
   return 0;
 }
 
