@@ -196,8 +196,10 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   // Network traffic wakes the loop with an event of its own, posted from the
   // session's thread; the events are then handled here, on the main thread.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
-  NetWiring& net = WireNetwork(app, menus, MakeSessionLink());
-  if (options.port) net.port = *options.port;
+  // --port: where this run hosts, and the port searches and typed addresses use.
+  SessionPorts ports;
+  if (options.port) ports.host = ports.search = *options.port;
+  NetWiring& net = WireNetwork(app, menus, MakeSessionLink(app.game, ports));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
     net.link->wake = [wakeEvent] {
       SDL_Event e{};
