@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "core/board_clicks.h"
 #include "core/game_clock.h"
+#include "core/paths.h"
+#include "core/property.h"
 #include "core/settings.h"
 #include "ui/board_screen.h"
 #include "ui/build_screen.h"
@@ -41,7 +43,8 @@ void OpenOptionsFromBoard(App& app) {
 
 void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
-  // The board's small land video stops first; it comes with the media.
+  // The board's small land video stops first.
+  app.StopLandVideo();
   switch (BarAreaAt(app.ui, x, y)) {
     case BarArea::Exit:
       WriteSettings(g);
@@ -115,12 +118,20 @@ void WireBoard(App& app) {
 }
 
 void PlayClickSound(App& app) {
-  if (!app.game.SoundOn) return;
-  // The button sound joins with the media.
+  app.ClickSound();
 }
 
-void App::PlayLandVideo(int /*square*/) {
-  // The land videos join with the media.
+void App::PlayLandVideo(int square) {
+  // Only a person's purchase shows the video; the computer buys silently.
+  if (!game.Current().Human) return;
+  const int group = GroupOf(square);
+  if (group < 1) return;
+  const std::filesystem::path video =
+      ResolveIn(game.AppFolder,
+                "Skins\\" + game.SkinName + "\\video\\land_" + std::to_string(group) + ".avi");
+  // A skin without the group's video shows none, silently.
+  if (!std::filesystem::exists(video)) return;
+  host_.PlayLandVideo(video);
 }
 
 void App::SendCommand(std::string_view /*text*/) {
