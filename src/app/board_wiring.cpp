@@ -33,6 +33,8 @@ void DrawBoard(App& app, BoardCursorState& cursor) {
   cursor.flipAfter = app.surface.FlipCount;
 }
 
+}  // namespace
+
 void OpenOptionsFromBoard(App& app) {
   // The 40 square pictures stay off while the options cover the board.
   for (ImageSprite* s : app.ui.PlanetSprites) {
@@ -41,14 +43,43 @@ void OpenOptionsFromBoard(App& app) {
   app.game.ScreenState = ssOptions;
 }
 
+namespace {
+
 void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
   // The board's small land video stops first.
   app.StopLandVideo();
-  switch (BarAreaAt(app.ui, x, y)) {
+  // After a winner the winner picture leads back to the main menu.
+  if (WinnerPictureAt(app.ui, x, y) && !g.NetworkGame && app.backToMainMenu) {
+    app.backToMainMenu(app);
+    return;
+  }
+  BoardBarClick(app, BarAreaAt(app.ui, x, y));
+  // A network game waits until every player has pressed Start (the bar's
+  // areas check it themselves).
+  const bool everyoneIn = !g.NetworkGame || g.StartedCount == g.PlayerCount;
+  if (g.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
+}
+
+void TradeScreenRoutineClick(App& app, int x, int y) {
+  TradeScreenClick(app.game, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
+}
+
+void BuildScreenRoutineClick(App& app, int x, int y) {
+  BuildScreenClick(app.game, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
+}
+
+void GameTimer(App& app, TimerId id) {
+  FireGameTimer(app.game, id);
+}
+
+}  // namespace
+
+void BoardBarClick(App& app, BarArea area) {
+  Game& g = app.game;
+  switch (area) {
     case BarArea::Exit:
-      WriteSettings(g);
-      app.CloseWindow();
+      app.ExitProgram();
       return;
     case BarArea::Options:
       PlayClickSound(app);
@@ -83,22 +114,7 @@ void BoardClick(App& app, int x, int y) {
     case BarArea::None:
       break;
   }
-  if (g.ScreenState == ssBoard) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
 }
-
-void TradeScreenRoutineClick(App& app, int x, int y) {
-  TradeScreenClick(app.game, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
-}
-
-void BuildScreenRoutineClick(App& app, int x, int y) {
-  BuildScreenClick(app.game, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
-}
-
-void GameTimer(App& app, TimerId id) {
-  FireGameTimer(app.game, id);
-}
-
-}  // namespace
 
 void WireBoard(App& app) {
   auto cursor = std::make_shared<BoardCursorState>();
@@ -134,8 +150,9 @@ void App::PlayLandVideo(int square) {
   host_.PlayLandVideo(video);
 }
 
-void App::SendCommand(std::string_view /*text*/) {
-  // No session yet: commands go nowhere until the network joins.
+void App::SendCommand(std::string_view text) {
+  // Without a session a command goes nowhere, not even here.
+  if (sendCommand) sendCommand(text);
 }
 
 void App::TradeLandAdded(int side, int square) {

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/app.h"
 #include "app/media_host.h"
 #include "app/menu_wiring.h"
+#include "app/net_wiring.h"
+#include "app/session_link.h"
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
@@ -30,6 +33,8 @@ class SdlHost : public MediaHost {
   }
   void Close() override { closed = true; }
   bool closed = false;
+  // The close box was pressed: the quit event that follows it is no signal.
+  bool closeAsked = false;
 };
 
 std::unique_ptr<TtfText> OpenFont(const std::filesystem::path& folder) {
@@ -64,11 +69,44 @@ ControlKey ControlKeyOf(SDL_Keycode key) {
   }
 }
 
+// The game's keys. Letters and Space are typing while an edit box has the
+// focus; Alt and Ctrl combinations are not the game's.
+std::optional<GameKey> GameKeyOf(const SDL_Keysym& k, const App& app) {
+  if (k.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return std::nullopt;
+  const bool typing = app.controls.Focus() != nullptr && !app.ErrorShown() && !app.HelpShown();
+  switch (k.sym) {
+    case SDLK_F1:
+      return GameKey::Help;
+    case SDLK_F12:
+      return GameKey::Screenshot;
+    case SDLK_ESCAPE:
+      return GameKey::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return GameKey::EndOrOk;
+    default:
+      break;
+  }
+  if (typing) return std::nullopt;
+  switch (k.sym) {
+    case SDLK_SPACE:
+    case SDLK_r:
+      return GameKey::Roll;
+    case SDLK_b:
+      return GameKey::Buy;
+    case SDLK_t:
+      return GameKey::Trade;
+    default:
+      return std::nullopt;
+  }
+}
+
 void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
   int x = 0, y = 0;
   switch (ev.type) {
     case SDL_QUIT:
-      host.closed = true;
+      // SDL turns SIGTERM and SIGINT into this event as well.
+      if (!host.closeAsked) app.Terminate();
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.windowID != window.Id()) break;
@@ -84,7 +122,8 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
           window.Repaint();
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          host.closed = true;
+          host.closeAsked = true;
+          app.WindowClose();
           break;
         default:
           break;
@@ -108,8 +147,9 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
         if (!ev.key.repeat) window.ToggleFullScreen();
       } else if (app.KeyDown(ControlKeyOf(key))) {
         // An edit box took it.
-      } else if (enter || key == SDLK_SPACE || key == SDLK_ESCAPE) {
-        app.KeyAcknowledge();
+      } else if (const std::optional<GameKey> game = GameKeyOf(ev.key.keysym, app)) {
+        // A held key presses its button once.
+        if (!ev.key.repeat) app.GameKeyDown(*game);
       }
       break;
     }
@@ -153,7 +193,18 @@ int Run() {
   // Typed text arrives as text input, whatever the keyboard layout.
   SDL_StartTextInput();
   WireSkin(app);
-  WireMenus(app);
+  MenuSet& menus = WireMenus(app);
+  // Network traffic wakes the loop with an event of its own, posted from the
+  // session's thread; the events are then handled here, on the main thread.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  NetWiring& net = WireNetwork(app, menus, MakeSessionLink());
+  if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
+    net.link->wake = [wakeEvent] {
+      SDL_Event e{};
+      e.type = wakeEvent;
+      SDL_PushEvent(&e);
+    };
+  }
   app.FormCreate();
   splash.reset();
 
@@ -173,10 +224,13 @@ int Run() {
       timeout = *wake > t ? static_cast<int>(std::min<std::uint64_t>(*wake - t, kIdleLook)) : 0;
     }
     const int got = SDL_WaitEventTimeout(&ev, timeout);
-    if (!got) continue;
-    Handle(ev, app, window, host);
-    while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);
+    if (got) {
+      Handle(ev, app, window, host);
+      while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);
+    }
+    app.PollNetwork();
   }
+  if (net.link) net.link->Close();
   return 0;
 }
 

@@ -8,6 +8,7 @@ add_library(kelvaro_platform
   controls.cpp
   draw.cpp
   image_list.cpp
+  png_file.cpp
   sprites.cpp
   surface.cpp
   text.cpp
@@ -16,8 +17,10 @@ add_library(kelvaro_platform
   window.cpp
 )
 target_include_directories(kelvaro_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
+# zlib packs the screenshots' PNG files.
+find_package(ZLIB REQUIRED)
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_video kelvaro_core
-                      PkgConfig::SDL2)
+                      PkgConfig::SDL2 ZLIB::ZLIB)
 
 # The font travels with the game, in its folder.
 set(KELVARO_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
