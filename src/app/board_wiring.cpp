@@ -4,8 +4,8 @@
 
 #include "app/app.h"
 #include "core/board_clicks.h"
+#include "core/folders.h"
 #include "core/game_clock.h"
-#include "core/paths.h"
 #include "core/property.h"
 #include "core/settings.h"
 #include "ui/board_screen.h"
@@ -143,10 +143,9 @@ void App::PlayLandVideo(int square) {
   const int group = GroupOf(square);
   if (group < 1) return;
   const std::filesystem::path video =
-      ResolveIn(game.AppFolder,
-                "Skins\\" + game.SkinName + "\\video\\land_" + std::to_string(group) + ".avi");
+      SkinPath(game, game.SkinName, "video\\land_" + std::to_string(group) + ".avi");
   // A skin without the group's video shows none, silently.
-  if (!std::filesystem::exists(video)) return;
+  if (video.empty() || !std::filesystem::exists(video)) return;
   host_.PlayLandVideo(video);
 }
 
