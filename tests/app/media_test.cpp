@@ -87,7 +87,7 @@ class MediaTest : public ::testing::Test {
 TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu) {
   std::ofstream(folder_ / "kelvaro.ini") << "aurora\r\nsound\r\nno planet names\r\n";
   fs::create_directories(folder_ / "Skins/aurora/Video");
-  CopyVideo("Skins/space/Video/intro.avi", "Skins/Space/Video/intro.avi");
+  CopyVideo("Skins/space/Video/intro.avi", "Skins/space/Video/intro.avi");
   App& app = Start(true);
   ASSERT_FALSE(app.ErrorShown());
   ASSERT_EQ(app.game.SkinName, "aurora");
@@ -96,7 +96,7 @@ TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu
   EXPECT_EQ(host().cursor, CursorKind::Hidden);
   app.DXTimerTimer();
   EXPECT_TRUE(host().intro.Playing());
-  EXPECT_EQ(host().intro.File(), folder_ / "Skins/Space/Video/intro.avi");
+  EXPECT_EQ(host().intro.File(), folder_ / "Skins/space/Video/intro.avi");
   EXPECT_EQ(app.game.ScreenState, ssIntro);
   EXPECT_FALSE(app.game.Timers.Enabled(DXTimer)) << "no frame paints over the video";
   for (std::uint64_t t = 1040; t <= 3000; t += 40) Tick(t);
