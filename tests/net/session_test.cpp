@@ -116,6 +116,26 @@ TEST(Session, ThreePlayersShareOneRosterAndOneOrder) {
   EXPECT_EQ(cy.Commands(), host.Commands());
 }
 
+TEST(Session, OverIPv6Too) {
+  HostOptions o = Hosting(2);
+  o.bindAddress = "::1";
+  std::unique_ptr<Session> s;
+  try {
+    s = Session::Host(o);
+  } catch (const NetError& e) {
+    GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+  }
+  Peer host{std::move(s), {}};
+  JoinOptions j;
+  j.host = "::1";
+  j.port = host.s->Port();
+  j.playerName = "Bo";
+  Peer bo{Session::Join(j), {}};
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  bo.s->Send("CHT six");
+  ASSERT_NE(host.AwaitCommand("CHT six"), nullptr);
+}
+
 TEST(Session, JoinsAreRefusedWithTheirReason) {
   Peer host = HostPeer(Hosting(2));
   Peer old = JoinPeer(host, "Old", "", "kelvaro-net-0");
