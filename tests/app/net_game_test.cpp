@@ -2,6 +2,7 @@
 // logic in one process, their sessions real sockets on loopback: the host
 // listens on a free port, the others find it by the typed address.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -92,7 +93,7 @@ class NetGameTest : public ::testing::Test {
     ASSERT_NE(d, nullptr);
     dir = d;
     folder = std::filesystem::temp_directory_path() /
-             ("kelvaro_net_game_" +
+             ("kelvaro_net_game_" + std::to_string(::getpid()) + "_" +
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder);
   }
