@@ -180,6 +180,22 @@ TEST(Session, NobodyListeningIsAFailedConnection) {
   EXPECT_EQ(r->refusal, Refusal::ConnectFailed);
 }
 
+TEST(Session, AHostThatNeverAnswersTimesOut) {
+  // Something listens (the system completes the connection) but says nothing.
+  asio::io_context io;
+  asio::ip::tcp::acceptor mute(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  JoinOptions o;
+  o.host = "127.0.0.1";
+  o.port = mute.local_endpoint().port();
+  o.playerName = "Bo";
+  o.connectTimeout = 300ms;
+  Peer bo{Session::Join(o), {}};
+  const SessionEvent* r = bo.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::TimedOut);
+  EXPECT_EQ(r->text, "The connection timed out.");
+}
+
 TEST(Session, PasswordIsCheckedWithoutBeingSent) {
   Peer host = HostPeer(Hosting(3, "orbit"));
   Peer wrong = JoinPeer(host, "Eve", "orbiT");
