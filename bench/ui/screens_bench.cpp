@@ -2,6 +2,12 @@
 // generated game folder's skin, in the middle of a game.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "core/game.h"
 #include "core/property.h"
 #include "core/trade.h"
@@ -121,7 +127,51 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
+// What the frames are measured against: a plain copy of a whole 800 x 600
+// surface, in the same run.
+void BM_PlainSurfaceCopy(benchmark::State& state) {
+  Surface from, to;
+  from.Fill(Rgb565(10, 20, 30));
+  for (auto _ : state) {
+    std::memcpy(to.Pixels().data(), from.Pixels().data(), from.Pixels().size() * sizeof(Pixel));
+    benchmark::DoNotOptimize(to.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainSurfaceCopy)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then each frame's time as a multiple of the copy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    const auto copy = times_.find("BM_PlainSurfaceCopy");
+    if (copy == times_.end() || copy->second <= 0) return;
+    for (const char* name : {"BM_BoardFrame", "BM_TradeFrame", "BM_BuildFrame"}) {
+      const auto it = times_.find(name);
+      if (it != times_.end()) {
+        std::printf("%s / plain surface copy: %.2fx\n", name, it->second / copy->second);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
 }  // namespace kelvaro
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  kelvaro::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -23,6 +23,7 @@
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
+#include "platform/gl_probe.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -30,7 +31,8 @@ namespace {
 
 using namespace kelvaro;
 
-constexpr int kIdleLook = 500;  // milliseconds
+constexpr int kIdleLook = 500;      // milliseconds
+constexpr int kGlProbeWait = 1000;  // milliseconds; without an answer, software
 
 class SdlHost : public MediaHost {
  public:
@@ -168,6 +170,9 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
 }
 
 int Run(const LaunchOptions& options, const GameFolders& folders) {
+  // Asked before SDL starts here: the child that asks must not share the
+  // display connection.
+  GlProbe gl;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kelvaro: cannot open the display: %s\n", SDL_GetError());
     return 1;
@@ -176,7 +181,7 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   std::unique_ptr<TtfText> text = OpenFont(folder);
 
   auto splash = std::make_unique<SplashWindow>(SplashPicture(folder, text.get()));
-  Window window(options.fullScreen.value_or(true));
+  Window window(options.fullScreen.value_or(true), gl.Accelerated(kGlProbeWait));
   const auto start = std::chrono::steady_clock::now();
   const auto now = [start] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

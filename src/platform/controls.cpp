@@ -219,7 +219,12 @@ EditBox* ControlLayer::Focus() const {
 }
 
 void ControlLayer::Present(const Surface& frame) {
-  if (Passthrough) {
+  bool shown = false;
+  for (const Panel& p : panels_) shown = shown || p.Visible;
+  for (const BoxEntry& e : boxes_) shown = shown || Shown(e);
+  if (Passthrough || !shown) {
+    // Nothing to lay over it: no copy, no composing.
+    if (!Passthrough) haveFrame_ = false;
     if (Screen) Screen->Present(frame);
     return;
   }

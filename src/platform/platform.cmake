@@ -7,6 +7,7 @@ add_library(kelvaro_platform
   audio.cpp
   controls.cpp
   draw.cpp
+  gl_probe.cpp
   image_list.cpp
   png_file.cpp
   sprites.cpp

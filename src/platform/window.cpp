@@ -41,6 +41,10 @@ void MapToPicture(int winX, int winY, int winW, int winH, int& x, int& y) {
 namespace {
 
 void InitVideo() {
+  // A window's own surface stays plain memory: SDL would otherwise back it
+  // with a GL renderer, and a GL driver that draws on the processor is what
+  // the software path is there to avoid.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw GameError(std::string("Cannot open the display: ") + SDL_GetError());
   }
@@ -48,7 +52,8 @@ void InitVideo() {
 
 }  // namespace
 
-Window::Window(bool fullScreen) {
+Window::Window(bool fullScreen, bool accelerated)
+    : shown_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0) {
   InitVideo();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Created at the desktop's size as well as full screen, so it covers the
@@ -59,19 +64,29 @@ Window::Window(bool fullScreen) {
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) throw GameError(std::string("Cannot open the window: ") + SDL_GetError());
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (!texture_) throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
+  shownSurface_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), kScreenWidth, kScreenHeight, 16,
+                                         kScreenWidth * sizeof(Pixel), SDL_PIXELFORMAT_RGB565);
+  if (!shownSurface_) throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
+  if (accelerated) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, kScreenHeight);
+      if (!texture_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+    }
+  }
+  if (!renderer_ && !SDL_GetWindowSurface(window_)) {
+    throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
+  }
   cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
   SetCursor(CursorKind::Hand);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  if (renderer_) Repaint();  // black until the first frame
   if (!fullScreen) ToggleFullScreen();
 }
 
@@ -81,25 +96,110 @@ Window::~Window() {
   }
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (shownSurface_) SDL_FreeSurface(shownSurface_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+const char* Window::RendererName() const {
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return "software";
+}
+
+void Window::TakeChanges(const Surface& surface) {
+  // Tiles of 32 x 32 are compared with what is shown; changed tiles next to
+  // each other in a row of tiles make one rectangle.
+  constexpr int kTile = 32;
+  changed_.clear();
+  for (int ty = 0; ty < kScreenHeight; ty += kTile) {
+    const int rows = std::min(kTile, kScreenHeight - ty);
+    int runStart = -1;
+    for (int tx = 0; tx <= kScreenWidth; tx += kTile) {
+      bool differs = false;
+      if (tx < kScreenWidth) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(std::min(kTile, kScreenWidth - tx)) * sizeof(Pixel);
+        for (int y = ty; y < ty + rows && !differs; ++y) {
+          const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + tx;
+          differs = std::memcmp(surface.Pixels().data() + at, shown_.data() + at, bytes) != 0;
+        }
+      }
+      if (differs && runStart < 0) runStart = tx;
+      if (!differs && runStart >= 0) {
+        changed_.push_back({runStart, ty, tx - runStart, rows});
+        runStart = -1;
+      }
+    }
+  }
+  for (const SDL_Rect& r : changed_) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + r.x;
+      std::memcpy(shown_.data() + at, surface.Pixels().data() + at,
+                  static_cast<std::size_t>(r.w) * sizeof(Pixel));
+    }
+  }
 }
 
 void Window::Present(const Surface& surface) {
   if (surface.Width() != kScreenWidth || surface.Height() != kScreenHeight) return;
-  const std::vector<Pixel>& pixels = surface.Pixels();
-  // Most frames of a waiting screen are the same picture: skip the upload
-  // and the scaling, which cost far more than this comparison.
-  if (haveFrame_ && std::memcmp(shown_.data(), pixels.data(), pixels.size() * sizeof(Pixel)) == 0) {
+  // Most frames of a waiting screen are the same picture, or change in a few
+  // places (planets turning, a pulse): only those are uploaded and shown.
+  TakeChanges(surface);
+  if (changed_.empty() && haveFrame_) return;
+  const bool all = !haveFrame_;
+  haveFrame_ = true;
+  if (!renderer_) {
+    ShowSoftware(all);
     return;
   }
-  shown_ = pixels;
-  haveFrame_ = true;
-  SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreenWidth * sizeof(Pixel));
+  if (all) {
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreenWidth * sizeof(Pixel));
+  } else {
+    for (const SDL_Rect& r : changed_) {
+      SDL_UpdateTexture(texture_, &r,
+                        shown_.data() + static_cast<std::size_t>(r.y) * kScreenWidth + r.x,
+                        kScreenWidth * sizeof(Pixel));
+    }
+  }
   Draw();
 }
 
+void Window::ShowSoftware(bool all) {
+  SDL_Surface* out = SDL_GetWindowSurface(window_);
+  if (!out) return;
+  const Rect r = FitPicture(out->w, out->h);
+  if (r.Width() == kScreenWidth && r.Height() == kScreenHeight && !all) {
+    // One to one: the changed rectangles go across as they are.
+    for (SDL_Rect& c : changed_) {
+      SDL_Rect from = c, to{c.x + r.Left, c.y + r.Top, c.w, c.h};
+      SDL_BlitSurface(shownSurface_, &from, out, &to);
+      c = to;
+    }
+    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+    return;
+  }
+  SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+  SDL_Rect to{r.Left, r.Top, r.Width(), r.Height()};
+  if (r.Width() == kScreenWidth && r.Height() == kScreenHeight) {
+    SDL_BlitSurface(shownSurface_, nullptr, out, &to);
+  } else {
+    SDL_BlitScaled(shownSurface_, nullptr, out, &to);
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
 void Window::Repaint() {
-  if (haveFrame_) Draw();
+  if (!renderer_) {
+    ShowSoftware(true);
+    return;
+  }
+  if (haveFrame_) {
+    Draw();
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
 }
 
 void Window::Draw() {

@@ -14,6 +14,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace kelvaro {
 
@@ -27,13 +29,17 @@ void MapToPicture(int winX, int winY, int winW, int winH, int& x, int& y);
 class Window : public Presenter {
  public:
   // Opens the window captioned "Kelvaro", full screen or as an ordinary
-  // window. Throws GameError when the display cannot be opened.
-  explicit Window(bool fullScreen = true);
+  // window. With `accelerated` the picture goes through an accelerated
+  // renderer that scales it; without, changed parts are copied straight into
+  // the window's own surface. Throws GameError when the display cannot be
+  // opened.
+  explicit Window(bool fullScreen = true, bool accelerated = true);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Shows the frame; an unchanged frame is not uploaded again.
+  // Shows the frame: only the parts that changed since the last one are
+  // uploaded, and an unchanged frame is not shown again at all.
   void Present(const Surface& surface) override;
   // Shows the last frame again (after the window was uncovered or resized).
   void Repaint();
@@ -42,13 +48,21 @@ class Window : public Presenter {
   bool FullScreen() const;
   void SetCursor(CursorKind kind);
   std::uint32_t Id() const;
+  // What shows the frames: "software" (the window's surface) or a renderer's.
+  const char* RendererName() const;
   // A mouse position of this window's events in surface coordinates.
   void MapMouse(int winX, int winY, int& x, int& y) const;
 
  private:
   void Draw();
+  // The parts of `surface` that differ from the frame shown, copied into it.
+  void TakeChanges(const Surface& surface);
+  // Software: copies changed parts (or all) into the window and shows them.
+  void ShowSoftware(bool all);
 
   SDL_Window* window_ = nullptr;
+  SDL_Surface* shownSurface_ = nullptr;  // over shown_, for blits
+  std::vector<::SDL_Rect> changed_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* cursors_[3] = {};

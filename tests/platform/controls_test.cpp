@@ -137,6 +137,22 @@ TEST_F(LayerTest, ControlsArePaintedOverEachFrameAndAgainOnTheirOwn) {
   EXPECT_EQ(frames.last.At(295, 195), Rgb565(0, 255, 0));
 }
 
+TEST_F(LayerTest, WithNoControlShownFramesGoStraightOnUncopied) {
+  panel->Visible = false;
+  box->Visible = false;
+  Surface frame;
+  frame.Fill(Rgb565(0, 255, 0));
+  layer.Present(frame);
+  ASSERT_EQ(frames.count, 1);
+  EXPECT_EQ(frames.last.Pixels(), frame.Pixels());
+  EXPECT_FALSE(layer.HasFrame());
+  // Shown again, the next frame is kept and composed.
+  box->Visible = true;
+  layer.Present(frame);
+  EXPECT_TRUE(layer.HasFrame());
+  EXPECT_EQ(frames.last.At(402, 302), Rgb565(0, 0, 0));
+}
+
 TEST_F(LayerTest, AKeyedPanelPictureShowsTheFrameThroughItsCorners) {
   // A rounded panel: its corner pixel in the key colour.
   Bitmap rounded = test::Solid(200, 100, 0x0000FF);
