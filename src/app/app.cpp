@@ -294,6 +294,8 @@ void App::AppActivate() {
 }
 
 void App::AppDeactivate() {
+  // A session's game goes on for the others: its timers keep running.
+  if (sessionOpen && sessionOpen()) return;
   game.Timers.Deactivate();
 }
 

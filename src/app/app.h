@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/error_box.h"
 #include "core/game.h"
@@ -74,6 +77,19 @@ class App : public Shell {
   // Edit boxes, labels and panels over the surface; the window hands its
   // frames and events to them first.
   ControlLayer controls;
+  // The network session, when one is wired: the lockstep send, the
+  // collection of the session's events (the window calls PollNetwork when it
+  // is woken), and whether a session is open (its game does not pause in the
+  // background, since the other players go on).
+  std::function<void(std::string_view)> sendCommand;
+  std::function<void()> pollNetwork;
+  std::function<bool()> sessionOpen;
+  // Wirings that live as long as the window.
+  std::vector<std::shared_ptr<void>> keepAlive;
+
+  void PollNetwork() {
+    if (pollNetwork) pollNetwork();
+  }
 
   void RegisterScreen(TScreenState state, ScreenRoutines routines);
   void SetTimerHandler(TimerId id, std::function<void(App&)> handler);

@@ -80,7 +80,10 @@ void BoardClick(App& app, int x, int y) {
     case BarArea::None:
       break;
   }
-  if (g.ScreenState == ssBoard) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
+  // A network game waits until every player has pressed Start (the bar's
+  // areas check it themselves).
+  const bool everyoneIn = !g.NetworkGame || g.StartedCount == g.PlayerCount;
+  if (g.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
 }
 
 void TradeScreenRoutineClick(App& app, int x, int y) {
@@ -123,8 +126,9 @@ void App::PlayLandVideo(int /*square*/) {
   // The land videos join with the media.
 }
 
-void App::SendCommand(std::string_view /*text*/) {
-  // No session yet: commands go nowhere until the network joins.
+void App::SendCommand(std::string_view text) {
+  // Without a session a command goes nowhere, not even here.
+  if (sendCommand) sendCommand(text);
 }
 
 void App::TradeLandAdded(int side, int square) {

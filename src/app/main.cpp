@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "app/menu_wiring.h"
+#include "app/net_wiring.h"
+#include "app/session_link.h"
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
@@ -144,7 +146,18 @@ int Run() {
   // Typed text arrives as text input, whatever the keyboard layout.
   SDL_StartTextInput();
   WireSkin(app);
-  WireMenus(app);
+  MenuSet& menus = WireMenus(app);
+  // Network traffic wakes the loop with an event of its own, posted from the
+  // session's thread; the events are then handled here, on the main thread.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  NetWiring& net = WireNetwork(app, menus, MakeSessionLink());
+  if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
+    net.link->wake = [wakeEvent] {
+      SDL_Event e{};
+      e.type = wakeEvent;
+      SDL_PushEvent(&e);
+    };
+  }
   app.FormCreate();
   splash.reset();
 
@@ -166,10 +179,13 @@ int Run() {
       timeout = *wake > t ? static_cast<int>(std::min<std::uint64_t>(*wake - t, kIdleLook)) : 0;
     }
     const int got = SDL_WaitEventTimeout(&ev, timeout);
-    if (!got) continue;
-    Handle(ev, app, window, host);
-    while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);
+    if (got) {
+      Handle(ev, app, window, host);
+      while (!host.closed && SDL_PollEvent(&ev)) Handle(ev, app, window, host);
+    }
+    app.PollNetwork();
   }
+  if (net.link) net.link->Close();
   return 0;
 }
 

@@ -203,6 +203,8 @@ bool ButtonHot(const ImageList& list, int index, int x, int y, int mouseX, int m
 }
 
 CursorKind BoardCursor(const Game& g) {
+  // In a network game only the player on turn has a pointer over the board.
+  if (g.NetworkGame) return g.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden;
   return g.Current().Human || !HumanLeft(g) ? CursorKind::Hand : CursorKind::Hidden;
 }
 

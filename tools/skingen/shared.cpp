@@ -227,6 +227,8 @@ void MenuLists(Output& out) {
   l.push_back(Item(
       "join", PanelPicture(t, 310, 110, "JOIN", {{"Session:", {30, 48}}, {"Password:", {30, 88}}},
                            {{142, 31, 121, 21}, {142, 71, 121, 21}})));
+  // Over the session list's address box.
+  l.push_back(Item("address", Title(t, 250, 16, "Host address (Enter looks there):")));
   out.Il("Data/data_10.il", l, "IL_Sessions");
 
   l.clear();

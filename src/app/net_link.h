@@ -1,0 +1,79 @@
+// What the application needs from a network session: finding games, hosting,
+// joining, sending, and the events that come back. The session itself runs
+// its sockets off the main thread; it calls `wake` (from any thread) when
+// events are waiting, and the window's loop collects them with Poll on the
+// main thread, where every handler runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/net_screens.h"
+
+namespace kelvaro {
+
+struct NetEvent {
+  enum class Kind {
+    SessionsFound,  // a search finished: sessions
+    Joined,         // this instance is in the session: names in slot order
+    Roster,         // the lobby changed: names (the game's slots already follow)
+    PlayerGone,     // slot left (text: the name)
+    HostGone,       // the host left: the session is over
+    Refused,        // a join failed: text is the reason for the error box
+  };
+  Kind kind = Kind::Refused;
+  std::vector<SessionRow> sessions = {};
+  std::vector<std::string> names = {};
+  int slot = 0;
+  std::string text = {};
+};
+
+struct HostRequest {
+  std::string session;
+  std::string player;
+  std::string password;  // empty: anyone may join
+  int players = 2;
+  std::int32_t startMoney = 1500;
+  std::uint16_t port = 0;
+};
+
+// The session and the game side of this instance: commands are applied to
+// the game in the host's order while Poll runs.
+class NetLink {
+ public:
+  virtual ~NetLink() = default;
+  // Looks for games on the local network and at `address` (a host's name or
+  // address with an optional ":port") when it is not empty; the answer is a
+  // SessionsFound event.
+  virtual void Search(const std::string& address) = 0;
+  // Opens a session as its host. Throws std::exception with the reason when
+  // it cannot (the port is taken, ...).
+  virtual void Host(const HostRequest& request) = 0;
+  // Asks the row's host to let this player in; Joined or Refused follows.
+  virtual void Join(const SessionRow& row, const std::string& player,
+                    const std::string& password) = 0;
+  // A command into the one order; applied here too when it comes back.
+  virtual void Send(std::string_view text) = 0;
+  virtual void SendChat(const std::string& typed) = 0;
+  // The lobby: token arrows, Start's availability, Start.
+  virtual void ChangeToken(int step) = 0;
+  virtual bool StartAvailable() const = 0;
+  virtual void Start(const std::string& playerName) = 0;
+  // Leaves the session (the host closes it).
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual bool IsHost() const = 0;
+  // Applies the commands that arrived and returns the other events, in
+  // order. Main thread only.
+  virtual std::vector<NetEvent> Poll() = 0;
+  // The command log lines ("SLOT TEXT") applied since the last call.
+  virtual std::vector<std::string> TakeLog() = 0;
+
+  // Set by the window: called from any thread when events wait.
+  std::function<void()> wake;
+};
+
+}  // namespace kelvaro

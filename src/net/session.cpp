@@ -1,0 +1,142 @@
+#include <future>
+
+#include "net/session_impl.h"
+
+namespace kelvaro::net {
+
+std::string RefusalText(Refusal r) {
+  switch (r) {
+    case Refusal::Full:
+      return "The game is full.";
+    case Refusal::Started:
+      return "The game has already started.";
+    case Refusal::Version:
+      return "That game runs another version of Kelvaro.";
+    case Refusal::Password:
+      return "The password is not right.";
+    case Refusal::ConnectFailed:
+      return "The connection failed: no game answers at that address.";
+    case Refusal::TimedOut:
+      return "The connection timed out.";
+    case Refusal::Closed:
+      return "The host closed the connection.";
+  }
+  return "The connection failed.";
+}
+
+void WriteRoster(ByteWriter& w, const Roster& r) {
+  w.Str(r.sessionName);
+  w.U8(static_cast<std::uint8_t>(r.playerCount));
+  w.U32(static_cast<std::uint32_t>(r.startMoney));
+  w.U8(static_cast<std::uint8_t>(r.players.size()));
+  for (const RosterEntry& p : r.players) w.Str(p.name);
+}
+
+std::optional<Roster> ReadRoster(ByteReader& in) {
+  Roster r;
+  r.sessionName = in.Str(kMaxNameLength);
+  r.playerCount = in.U8();
+  r.startMoney = static_cast<std::int32_t>(in.U32());
+  const int n = in.U8();
+  if (!in.Ok() || r.playerCount < 2 || r.playerCount > 4 || n < 1 || n > r.playerCount) {
+    return std::nullopt;
+  }
+  for (int i = 1; i <= n; ++i) r.players.push_back({i, in.Str(kMaxNameLength)});
+  if (!in.Ok()) return std::nullopt;
+  return r;
+}
+
+SessionBase::SessionBase(WakeFn wake) : wake_(std::move(wake)) {
+  InitCrypto();
+  work_.emplace(io_.get_executor());
+}
+
+SessionBase::~SessionBase() {
+  // Derived classes call Close() in their destructors; this is the last guard.
+  if (thread_.joinable()) {
+    work_.reset();
+    io_.stop();
+    thread_.join();
+  }
+}
+
+void SessionBase::RunThread() {
+  thread_ = std::thread([this] {
+    for (;;) {
+      try {
+        io_.run();
+        return;
+      } catch (const std::exception&) {
+        // A handler's fault must not end the session's thread silently;
+        // carry on with the next handler.
+      }
+    }
+  });
+}
+
+void SessionBase::Close() {
+  if (closed_.exchange(true)) return;
+  if (!thread_.joinable()) return;
+  std::promise<void> done;
+  auto finished = done.get_future();
+  asio::post(io_, [this, &done] {
+    Shutdown();
+    done.set_value();
+  });
+  finished.wait_for(std::chrono::seconds(5));
+  work_.reset();
+  io_.stop();
+  thread_.join();
+}
+
+void SessionBase::Push(SessionEvent e) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(e));
+  }
+  cv_.notify_all();
+  if (wake_) wake_();
+}
+
+std::vector<SessionEvent> SessionBase::Poll() {
+  std::deque<SessionEvent> taken;
+  {
+    std::lock_guard lock(mutex_);
+    taken.swap(queue_);
+  }
+  std::vector<SessionEvent> out;
+  out.reserve(taken.size());
+  for (SessionEvent& e : taken) {
+    switch (e.kind) {
+      case SessionEvent::Kind::Joined:
+      case SessionEvent::Kind::RosterChanged:
+        localSlot_ = e.slot;
+        roster_ = e.roster;
+        break;
+      case SessionEvent::Kind::Command:
+        if (e.text.starts_with("NPJ")) started_ = true;
+        break;
+      case SessionEvent::Kind::PeerLeft:
+        if (started_) gone_.insert(e.slot);
+        break;
+      default:
+        break;
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+bool SessionBase::WaitForEvent(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return cv_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
+}
+
+bool SessionBase::LeftAllowed(int sender, std::string_view text) const {
+  if (!text.starts_with("LFT")) return true;
+  if (sender != 1 || text.size() < 5) return false;
+  const int slot = text[4] - '0';
+  return ioGone_.count(slot) != 0;
+}
+
+}  // namespace kelvaro::net

@@ -1,0 +1,165 @@
+// A network session over TCP: the host listens, every other instance connects
+// to it (a star). Every command, the sender's own included, goes to the host,
+// which numbers it and sends it to every instance; every instance applies the
+// commands in that one order, as they come out of Poll().
+//
+// Threading: the sockets live on an I/O thread of the session. Whenever it
+// queues an event it calls the wake function the app gave (from the I/O
+// thread: it must only post a wake-up, e.g. SDL_PushEvent). The main thread
+// then calls Poll() and handles every event itself; nothing else is called
+// back. A program without a window can block in WaitForEvent() instead.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvaro::net {
+
+// The one port a host listens on (TCP) and answers searches on (UDP) unless
+// the player chooses another.
+inline constexpr std::uint16_t kDefaultPort = 47123;
+
+// Two instances play together only when these are equal.
+inline constexpr std::string_view kNetVersion = "kelvaro-net-1";
+
+// A frame longer than this (type and payload) drops the peer that sent it.
+inline constexpr std::size_t kMaxFrame = 64 * 1024;
+
+// A peer silent this long has left; a connection attempt gives up after this.
+inline constexpr std::chrono::milliseconds kSilenceLimit{10000};
+inline constexpr std::chrono::milliseconds kConnectTimeout{10000};
+
+// The longest player and session names a session carries.
+inline constexpr std::size_t kMaxNameLength = 20;
+
+// A host that cannot listen (port in use, bad bind address).
+class NetError : public std::runtime_error {
+ public:
+  explicit NetError(const std::string& m) : std::runtime_error(m) {}
+};
+
+// Why a join did not get into the session (the joiner's error box shows
+// RefusalText).
+enum class Refusal {
+  Full,           // every slot taken
+  Started,        // the game has begun
+  Version,        // another version of the game
+  Password,       // "The password is not right."
+  ConnectFailed,  // no answer at that address, or the name is unknown
+  TimedOut,       // no answer within kConnectTimeout
+  Closed,         // the host closed the connection before the join finished
+};
+std::string RefusalText(Refusal r);
+
+// One player of the session: slots are 1..PlayerCount, the host is slot 1,
+// joiners follow in the order the host accepted them.
+struct RosterEntry {
+  int slot = 0;
+  std::string name;
+  bool operator==(const RosterEntry&) const = default;
+};
+
+struct Roster {
+  std::string sessionName;
+  int playerCount = 0;               // the players the game needs, 2..4
+  std::int32_t startMoney = 0;       // the host's, so every instance starts alike
+  std::vector<RosterEntry> players;  // in slot order, slot i at index i-1
+  bool operator==(const Roster&) const = default;
+};
+
+struct SessionEvent {
+  enum class Kind {
+    // The host took this instance in: LocalSlot() and roster() are valid.
+    Joined,
+    // Someone joined or left the lobby. `renumbered[old-1]` is the new slot of
+    // the player who had slot `old` (0: gone); this instance's own slot may
+    // have changed (see LocalSlot()).
+    RosterChanged,
+    // A command in the host's order: `slot` sent `text`; `seq` counts from 1.
+    Command,
+    // A player left (connection closed or silent): `slot`, `text` = the name.
+    // After the start the host follows it with "LFT " and a chat line in the
+    // order.
+    PeerLeft,
+    // The host is gone: the session is over.
+    HostLeft,
+    // The join failed: `refusal`, and `text` = RefusalText(refusal).
+    Refused,
+  };
+  Kind kind = Kind::Command;
+  int slot = 0;
+  std::string text;
+  std::uint32_t seq = 0;
+  Refusal refusal = Refusal::Closed;
+  std::vector<int> renumbered;
+  Roster roster;  // Joined, RosterChanged: the new roster (`slot` = the local slot)
+};
+
+struct HostOptions {
+  std::string sessionName;
+  std::string playerName;
+  std::string password;  // empty: none; kept only as a derived key
+  int playerCount = 2;   // 2..4
+  std::int32_t startMoney = 1500;
+  std::uint16_t port = kDefaultPort;  // 0: any free port (tests)
+  std::string bindAddress;            // empty: every interface, IPv4 and IPv6
+  std::string version{kNetVersion};
+  std::chrono::milliseconds silenceLimit = kSilenceLimit;
+};
+
+struct JoinOptions {
+  std::string host;  // a name or an address
+  std::uint16_t port = kDefaultPort;
+  std::string playerName;
+  std::string password;
+  std::string version{kNetVersion};
+  std::chrono::milliseconds silenceLimit = kSilenceLimit;
+  std::chrono::milliseconds connectTimeout = kConnectTimeout;
+};
+
+class Session {
+ public:
+  using WakeFn = std::function<void()>;
+
+  // Opens a session as its host (slot 1). Throws NetError when it cannot listen.
+  static std::unique_ptr<Session> Host(HostOptions options, WakeFn wake = {});
+  // Starts joining; the outcome arrives as Joined or Refused. Never throws for
+  // a network fault.
+  static std::unique_ptr<Session> Join(JoinOptions options, WakeFn wake = {});
+
+  virtual ~Session() = default;
+
+  // Sends a command into the one order. It is applied here, too, only when it
+  // comes back out of Poll(). Does nothing before Joined or after the end.
+  virtual void Send(std::string_view text) = 0;
+
+  // Every event queued since the last call, in order. Main thread.
+  virtual std::vector<SessionEvent> Poll() = 0;
+
+  // Blocks until an event is queued or `timeout` passes; true if one is.
+  virtual bool WaitForEvent(std::chrono::milliseconds timeout) = 0;
+
+  // Leaves the session (a host ends it for everybody). Also done on destruction.
+  virtual void Close() = 0;
+
+  virtual bool IsHost() const = 0;
+  // This instance's slot, 0 until Joined. As of the last Poll().
+  virtual int LocalSlot() const = 0;
+  // The roster as of the last Poll().
+  virtual Roster roster() const = 0;
+  // The TCP port the host listens on (discovery answers on the same number).
+  virtual std::uint16_t Port() const = 0;
+  // Whether the game has started (a "NPJ " went through the order).
+  virtual bool Started() const = 0;
+  // Slots that left after the start, as of the last Poll().
+  virtual bool Gone(int slot) const = 0;
+};
+
+}  // namespace kelvaro::net

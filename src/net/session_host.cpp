@@ -1,0 +1,313 @@
+// The host's session: listens for joiners, answers searches, checks versions
+// and passwords, keeps the roster, and numbers every command into the one
+// order every instance applies.
+#include <algorithm>
+#include <list>
+
+#include "net/discovery.h"
+#include "net/session_impl.h"
+
+namespace kelvaro::net {
+namespace {
+
+using asio::ip::tcp;
+using asio::ip::udp;
+
+struct Peer {
+  std::shared_ptr<Connection> conn;
+  std::string name;
+  int slot = 0;  // 0 until admitted
+  bool awaitingAuth = false;
+  Nonce challenge{};
+};
+
+// One socket answering searches, with its own buffer.
+struct Answerer {
+  explicit Answerer(asio::io_context& io) : socket(io) {}
+  udp::socket socket;
+  std::array<std::uint8_t, 512> buffer{};
+  udp::endpoint from;
+};
+
+class HostSession final : public SessionBase {
+ public:
+  HostSession(HostOptions o, WakeFn wake) : SessionBase(std::move(wake)), o_(std::move(o)) {
+    if (o_.playerCount < 2 || o_.playerCount > 4) throw NetError("a game has 2 to 4 players");
+    o_.sessionName.resize(std::min(o_.sessionName.size(), kMaxNameLength));
+    o_.playerName.resize(std::min(o_.playerName.size(), kMaxNameLength));
+    if (!o_.password.empty()) {
+      RandomBytes(salt_);
+      if (!DeriveKey(o_.password, salt_, key_))
+        throw NetError("not enough memory for the password");
+      hasPassword_ = true;
+    }
+    // The password itself is kept nowhere.
+    Wipe(std::span(reinterpret_cast<std::uint8_t*>(o_.password.data()), o_.password.size()));
+    o_.password.clear();
+    Listen();
+    roster_.sessionName = o_.sessionName;
+    roster_.playerCount = o_.playerCount;
+    roster_.startMoney = o_.startMoney;
+    roster_.players.push_back({1, o_.playerName});
+    SessionEvent joined{.kind = SessionEvent::Kind::Joined, .slot = 1};
+    joined.roster = roster_;
+    Push(std::move(joined));
+    RunThread();
+  }
+  ~HostSession() override { Close(); }
+
+  void Send(std::string_view text) override {
+    asio::post(io_, [this, t = std::string(text)] { Order(1, t); });
+  }
+  bool IsHost() const override { return true; }
+  std::uint16_t Port() const override { return port_; }
+
+ private:
+  void Listen() {
+    std::vector<tcp::endpoint> where;
+    if (o_.bindAddress.empty()) {
+      where = {tcp::endpoint(tcp::v4(), o_.port), tcp::endpoint(tcp::v6(), o_.port)};
+    } else {
+      asio::error_code ec;
+      const auto a = asio::ip::make_address(o_.bindAddress, ec);
+      if (ec) throw NetError("not an address to listen on: " + o_.bindAddress);
+      where = {tcp::endpoint(a, o_.port)};
+    }
+    for (std::size_t i = 0; i < where.size(); ++i) {
+      tcp::endpoint ep = where[i];
+      if (port_ != 0) ep.port(port_);
+      asio::error_code ec;
+      tcp::acceptor acc(io_);
+      acc.open(ep.protocol(), ec);
+      if (!ec && ep.address().is_v6()) acc.set_option(asio::ip::v6_only(true), ec);
+      if (!ec) acc.set_option(tcp::acceptor::reuse_address(true), ec);
+      if (!ec) acc.bind(ep, ec);
+      if (!ec) acc.listen(asio::socket_base::max_listen_connections, ec);
+      if (ec) {
+        // IPv6 may be missing on this computer; IPv4 may not.
+        if (i == 0)
+          throw NetError("cannot listen on port " + std::to_string(ep.port()) + ": " +
+                         ec.message());
+        continue;
+      }
+      port_ = acc.local_endpoint().port();
+      acceptors_.push_back(std::move(acc));
+      auto& u = udp_.emplace_back(io_).socket;
+      udp::endpoint uep(ep.address(), port_);
+      u.open(uep.protocol(), ec);
+      if (!ec && uep.address().is_v6()) u.set_option(asio::ip::v6_only(true), ec);
+      if (!ec) u.bind(uep, ec);
+      if (ec) udp_.pop_back();  // no searching on this one; joining by address still works
+    }
+    for (auto& a : acceptors_) Accept(a);
+    for (auto& u : udp_) Answer(u);
+  }
+
+  void Accept(tcp::acceptor& acc) {
+    acc.async_accept([this, &acc](const asio::error_code& ec, tcp::socket s) {
+      if (ec == asio::error::operation_aborted || !acc.is_open()) return;
+      if (!ec) Admit(std::move(s));
+      Accept(acc);
+    });
+  }
+
+  void Answer(Answerer& a) {
+    a.socket.async_receive_from(
+        asio::buffer(a.buffer), a.from, [this, &a](const asio::error_code& ec, std::size_t n) {
+          auto& u = a.socket;
+          if (ec == asio::error::operation_aborted || !u.is_open()) return;
+          if (!ec && IsQuery(std::span(a.buffer.data(), n))) {
+            SessionInfo info;
+            info.port = port_;
+            info.sessionName = o_.sessionName;
+            info.hostName = o_.playerName;
+            info.playerCount = o_.playerCount;
+            info.joined = static_cast<int>(roster_.players.size());
+            info.password = hasPassword_;
+            info.started = started_;
+            info.version = o_.version;
+            auto answer = std::make_shared<std::vector<std::uint8_t>>(EncodeAnswer(info));
+            u.async_send_to(asio::buffer(*answer), a.from,
+                            [answer](const asio::error_code&, std::size_t) {});
+          }
+          Answer(a);
+        });
+  }
+
+  void Admit(tcp::socket s) {
+    auto conn = std::make_shared<Connection>(std::move(s), 0, o_.silenceLimit);
+    auto it = peers_.insert(peers_.end(), Peer{.conn = conn});
+    Peer* p = &*it;
+    conn->Start([this, p](FrameType t, std::span<const std::uint8_t> b) { OnFrame(*p, t, b); },
+                [this, p] { OnClosed(*p); });
+  }
+
+  void Refuse(Peer& p, Refusal r) {
+    ByteWriter w;
+    w.U8(static_cast<std::uint8_t>(r));
+    p.conn->SendAndClose(FrameType::Refuse, w.bytes);
+    Remove(p);
+  }
+
+  void Remove(Peer& p) {
+    peers_.remove_if([&p](const Peer& q) { return &q == &p; });
+  }
+
+  bool Full() const { return static_cast<int>(roster_.players.size()) >= o_.playerCount; }
+
+  void OnFrame(Peer& p, FrameType t, std::span<const std::uint8_t> b) {
+    ByteReader in(b);
+    if (p.slot == 0 && !p.awaitingAuth) {
+      // A newcomer says hello first, and nothing else.
+      if (t != FrameType::Hello) return Drop(p);
+      const std::string version = in.Str(64);
+      p.name = in.Str(kMaxNameLength);
+      if (!in.AtEnd()) return Drop(p);
+      if (version != o_.version) return Refuse(p, Refusal::Version);
+      if (started_) return Refuse(p, Refusal::Started);
+      if (Full()) return Refuse(p, Refusal::Full);
+      if (!hasPassword_) return Seat(p);
+      RandomBytes(p.challenge);
+      p.awaitingAuth = true;
+      ByteWriter w;
+      w.Raw(salt_);
+      w.Raw(p.challenge);
+      p.conn->Send(FrameType::Challenge, w.bytes);
+      return;
+    }
+    if (p.awaitingAuth) {
+      if (t != FrameType::Auth) return Drop(p);
+      const auto nonce = in.Fixed<kNonceBytes>();
+      const auto mac = in.Fixed<kMacBytes>();
+      if (!in.AtEnd()) return Drop(p);
+      if (!AuthMacValid(key_, p.challenge, nonce, mac)) return Refuse(p, Refusal::Password);
+      if (started_) return Refuse(p, Refusal::Started);
+      if (Full()) return Refuse(p, Refusal::Full);
+      p.awaitingAuth = false;
+      // The welcome itself travels plain (a joiner with a wrong key could not
+      // read a refusal otherwise); every frame after it carries a MAC.
+      Seat(p);
+      p.conn->Protect(SessionKey(key_, p.challenge, nonce));
+      return;
+    }
+    // A seated player sends commands; anything else breaks the protocol.
+    if (t != FrameType::Command) return Drop(p);
+    const std::string text = in.Str(kMaxFrame);
+    if (!in.AtEnd()) return Drop(p);
+    if (started_ && ioGone_.count(p.slot)) return;
+    Order(p.slot, text);
+  }
+
+  void Seat(Peer& p) {
+    p.slot = static_cast<int>(roster_.players.size()) + 1;
+    roster_.players.push_back({p.slot, p.name});
+    ByteWriter w;
+    w.U8(static_cast<std::uint8_t>(p.slot));
+    w.U32(seq_);
+    WriteRoster(w, roster_);
+    p.conn->Send(FrameType::Welcome, w.bytes);
+    std::vector<int> same(roster_.players.size());
+    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<int>(i) + 1;
+    SendRoster(same, &p);
+  }
+
+  // Tells every seated player but `except` the new roster, and this instance.
+  void SendRoster(const std::vector<int>& renumbered, const Peer* except) {
+    ByteWriter w;
+    WriteRoster(w, roster_);
+    w.U8(static_cast<std::uint8_t>(renumbered.size()));
+    for (int s : renumbered) w.U8(static_cast<std::uint8_t>(s));
+    for (Peer& q : peers_) {
+      if (q.slot != 0 && &q != except) q.conn->Send(FrameType::Roster, w.bytes);
+    }
+    SessionEvent e{.kind = SessionEvent::Kind::RosterChanged, .slot = 1};
+    e.renumbered = renumbered;
+    e.roster = roster_;
+    Push(std::move(e));
+  }
+
+  void Order(int slot, const std::string& text) {
+    if (closing_) return;
+    ++seq_;
+    if (text.starts_with("NPJ")) started_ = true;
+    ByteWriter w;
+    w.U32(seq_);
+    w.U8(static_cast<std::uint8_t>(slot));
+    w.Str(text);
+    for (Peer& q : peers_) {
+      if (q.slot != 0) q.conn->Send(FrameType::Ordered, w.bytes);
+    }
+    if (!LeftAllowed(slot, text)) return;
+    Push({.kind = SessionEvent::Kind::Command, .slot = slot, .text = text, .seq = seq_});
+  }
+
+  void Drop(Peer& p) {
+    p.conn->Close();
+    OnClosed(p);
+  }
+
+  void OnClosed(Peer& p) {
+    const int slot = p.slot;
+    const std::string name = p.name;
+    Remove(p);
+    if (slot == 0 || closing_) return;
+    Push({.kind = SessionEvent::Kind::PeerLeft, .slot = slot, .text = name});
+    if (!started_) {
+      // Before the start the slots close up, so they stay within the count.
+      std::vector<int> renumbered(roster_.players.size());
+      for (std::size_t i = 0; i < renumbered.size(); ++i) {
+        const int old = static_cast<int>(i) + 1;
+        renumbered[i] = old < slot ? old : (old == slot ? 0 : old - 1);
+      }
+      roster_.players.erase(roster_.players.begin() + (slot - 1));
+      for (std::size_t i = 0; i < roster_.players.size(); ++i) {
+        roster_.players[i].slot = static_cast<int>(i) + 1;
+      }
+      for (Peer& q : peers_) {
+        if (q.slot > slot) --q.slot;
+      }
+      SendRoster(renumbered, nullptr);
+      return;
+    }
+    // After the start the slot stays taken; the host alone announces it.
+    ioGone_.insert(slot);
+    ByteWriter w;
+    w.U8(static_cast<std::uint8_t>(slot));
+    w.Str(name);
+    for (Peer& q : peers_) {
+      if (q.slot != 0) q.conn->Send(FrameType::Left, w.bytes);
+    }
+    Order(1, "LFT " + std::to_string(slot));
+    Order(1, "CHT " + name + " left the game");
+  }
+
+  void Shutdown() override {
+    closing_ = true;
+    asio::error_code ec;
+    for (auto& a : acceptors_) a.close(ec);
+    for (auto& u : udp_) u.socket.close(ec);
+    for (Peer& q : peers_) q.conn->Close();
+    peers_.clear();
+  }
+
+  HostOptions o_;
+  bool hasPassword_ = false;
+  Salt salt_{};
+  Key key_{};
+  std::uint16_t port_ = 0;
+  std::list<tcp::acceptor> acceptors_;
+  std::list<Answerer> udp_;
+  std::list<Peer> peers_;
+  Roster roster_;
+  std::uint32_t seq_ = 0;
+  bool started_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Session> Session::Host(HostOptions options, WakeFn wake) {
+  return std::make_unique<HostSession>(std::move(options), std::move(wake));
+}
+
+}  // namespace kelvaro::net

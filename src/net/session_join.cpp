@@ -1,0 +1,200 @@
+// A joiner's session: connects to the host, says hello, answers the password
+// challenge, and turns the host's frames into events.
+#include "net/session_impl.h"
+
+namespace kelvaro::net {
+namespace {
+
+using asio::ip::tcp;
+
+class JoinSession final : public SessionBase {
+ public:
+  JoinSession(JoinOptions o, WakeFn wake)
+      : SessionBase(std::move(wake)), o_(std::move(o)), resolver_(io_), timer_(io_), socket_(io_) {
+    o_.playerName.resize(std::min(o_.playerName.size(), kMaxNameLength));
+    asio::post(io_, [this] { Connect(); });
+    RunThread();
+  }
+  ~JoinSession() override { Close(); }
+
+  void Send(std::string_view text) override {
+    asio::post(io_, [this, t = std::string(text)] {
+      if (!conn_ || slot_ == 0) return;
+      ByteWriter w;
+      w.Str(t);
+      conn_->Send(FrameType::Command, w.bytes);
+    });
+  }
+  bool IsHost() const override { return false; }
+  std::uint16_t Port() const override { return o_.port; }
+
+ private:
+  void Connect() {
+    timer_.expires_after(o_.connectTimeout);
+    timer_.async_wait([this](const asio::error_code& ec) {
+      if (ec || connected_) return;
+      timedOut_ = true;
+      asio::error_code ignored;
+      resolver_.cancel();
+      socket_.close(ignored);
+    });
+    resolver_.async_resolve(
+        o_.host, std::to_string(o_.port),
+        [this](const asio::error_code& ec, const tcp::resolver::results_type& results) {
+          if (ec) return Refused(timedOut_ ? Refusal::TimedOut : Refusal::ConnectFailed);
+          asio::async_connect(
+              socket_, results, [this](const asio::error_code& ec, const tcp::endpoint&) {
+                if (ec) {
+                  return Refused(timedOut_ ? Refusal::TimedOut : Refusal::ConnectFailed);
+                }
+                Connected();
+              });
+        });
+  }
+
+  void Connected() {
+    connected_ = true;
+    timer_.cancel();
+    conn_ = std::make_shared<Connection>(std::move(socket_), 1, o_.silenceLimit);
+    conn_->Start([this](FrameType t, std::span<const std::uint8_t> b) { OnFrame(t, b); },
+                 [this] { OnClosed(); });
+    ByteWriter w;
+    w.Str(o_.version);
+    w.Str(o_.playerName);
+    conn_->Send(FrameType::Hello, w.bytes);
+  }
+
+  void Refused(Refusal r) {
+    if (over_) return;
+    over_ = true;
+    if (conn_) conn_->Close();
+    Push({.kind = SessionEvent::Kind::Refused, .text = RefusalText(r), .refusal = r});
+  }
+
+  void OnClosed() {
+    if (over_) return;
+    if (slot_ == 0) return Refused(Refusal::Closed);
+    over_ = true;
+    Push({.kind = SessionEvent::Kind::HostLeft});
+  }
+
+  // The host broke the protocol: treat it as gone.
+  void Broken() {
+    conn_->Close();
+    OnClosed();
+  }
+
+  void OnFrame(FrameType t, std::span<const std::uint8_t> b) {
+    ByteReader in(b);
+    if (t == FrameType::Refuse && slot_ == 0) {
+      const int r = in.U8();
+      if (!in.AtEnd() || r > static_cast<int>(Refusal::Closed)) return Refused(Refusal::Closed);
+      return Refused(static_cast<Refusal>(r));
+    }
+    if (slot_ == 0) {
+      if (t == FrameType::Challenge && !answered_) return Answer(in);
+      if (t != FrameType::Welcome) return Broken();
+      const int slot = in.U8();
+      seq_ = in.U32();
+      auto roster = ReadRoster(in);
+      if (!roster || !in.AtEnd() || slot < 2 || slot > static_cast<int>(roster->players.size())) {
+        return Broken();
+      }
+      slot_ = slot;
+      if (pendingKey_) {
+        conn_->Protect(*pendingKey_);
+        Wipe(*pendingKey_);
+        pendingKey_.reset();
+      }
+      SessionEvent e{.kind = SessionEvent::Kind::Joined, .slot = slot_};
+      e.roster = *roster;
+      return Push(std::move(e));
+    }
+    switch (t) {
+      case FrameType::Roster: {
+        auto roster = ReadRoster(in);
+        const int n = in.U8();
+        std::vector<int> renumbered;
+        for (int i = 0; i < n; ++i) renumbered.push_back(in.U8());
+        if (!roster || !in.AtEnd() || slot_ > n) return Broken();
+        const int mine = renumbered[static_cast<std::size_t>(slot_ - 1)];
+        if (mine < 1 || mine > static_cast<int>(roster->players.size())) return Broken();
+        slot_ = mine;
+        SessionEvent e{.kind = SessionEvent::Kind::RosterChanged, .slot = slot_};
+        e.renumbered = std::move(renumbered);
+        e.roster = std::move(*roster);
+        return Push(std::move(e));
+      }
+      case FrameType::Ordered: {
+        const std::uint32_t seq = in.U32();
+        const int sender = in.U8();
+        std::string text = in.Str(kMaxFrame);
+        // The order has no gaps: anything else is not the host's.
+        if (!in.AtEnd() || seq != seq_ + 1 || sender < 1 || sender > 4) return Broken();
+        seq_ = seq;
+        if (!LeftAllowed(sender, text)) return;
+        return Push({.kind = SessionEvent::Kind::Command,
+                     .slot = sender,
+                     .text = std::move(text),
+                     .seq = seq});
+      }
+      case FrameType::Left: {
+        const int slot = in.U8();
+        std::string name = in.Str(kMaxNameLength);
+        if (!in.AtEnd() || slot < 2 || slot > 4) return Broken();
+        ioGone_.insert(slot);
+        return Push({.kind = SessionEvent::Kind::PeerLeft, .slot = slot, .text = std::move(name)});
+      }
+      default:
+        return Broken();
+    }
+  }
+
+  void Answer(ByteReader& in) {
+    const auto salt = in.Fixed<kSaltBytes>();
+    const auto challenge = in.Fixed<kNonceBytes>();
+    if (!in.AtEnd()) return Broken();
+    answered_ = true;
+    Key key{};
+    if (!DeriveKey(o_.password, salt, key)) return Broken();
+    Nonce nonce{};
+    RandomBytes(nonce);
+    const Mac mac = AuthMac(key, challenge, nonce);
+    ByteWriter w;
+    w.Raw(nonce);
+    w.Raw(mac);
+    conn_->Send(FrameType::Auth, w.bytes);
+    pendingKey_ = SessionKey(key, challenge, nonce);
+    Wipe(key);
+  }
+
+  void Shutdown() override {
+    over_ = true;
+    asio::error_code ec;
+    timer_.cancel();
+    resolver_.cancel();
+    socket_.close(ec);
+    if (conn_) conn_->Close();
+  }
+
+  JoinOptions o_;
+  tcp::resolver resolver_;
+  asio::steady_timer timer_;
+  tcp::socket socket_;
+  std::shared_ptr<Connection> conn_;
+  bool connected_ = false;
+  bool timedOut_ = false;
+  bool answered_ = false;
+  bool over_ = false;
+  std::optional<Key> pendingKey_;
+  int slot_ = 0;
+  std::uint32_t seq_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Session> Session::Join(JoinOptions options, WakeFn wake) {
+  return std::make_unique<JoinSession>(std::move(options), std::move(wake));
+}
+
+}  // namespace kelvaro::net

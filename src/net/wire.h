@@ -1,0 +1,98 @@
+// What travels on a session's TCP connection: length-prefixed frames of a
+// type byte and a payload, and, once a password was checked, a MAC at the end
+// of each frame under the session key.
+//   u32 little-endian length L (1..kMaxFrame + MAC), then L bytes: type, payload[, MAC]
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvaro::net {
+
+enum class FrameType : std::uint8_t {
+  Hello = 1,      // joiner: version, player name
+  Challenge = 2,  // host: salt, challenge (a password is needed)
+  Auth = 3,       // joiner: its nonce, MAC of challenge and nonce under the password key
+  Welcome = 4,    // host: the joiner's slot and the roster
+  Refuse = 5,     // host: the reason (a Refusal)
+  Roster = 6,     // host: the roster and how slots were renumbered
+  Command = 7,    // joiner: a command text for the order
+  Ordered = 8,    // host: sequence number, sender slot, command text
+  Left = 9,       // host: a player left after the start (slot, name)
+  Ping = 10,      // either side: still here
+};
+inline constexpr std::uint8_t kLastFrameType = 10;
+
+inline constexpr std::size_t kKeyBytes = 32;
+inline constexpr std::size_t kMacBytes = 32;
+inline constexpr std::size_t kSaltBytes = 16;
+inline constexpr std::size_t kNonceBytes = 32;
+using Key = std::array<std::uint8_t, kKeyBytes>;
+using Mac = std::array<std::uint8_t, kMacBytes>;
+using Nonce = std::array<std::uint8_t, kNonceBytes>;
+using Salt = std::array<std::uint8_t, kSaltBytes>;
+
+class ByteWriter {
+ public:
+  void U8(std::uint8_t v) { bytes.push_back(v); }
+  void U32(std::uint32_t v);
+  void Str(std::string_view s);  // u16 length, then the bytes
+  void Raw(std::span<const std::uint8_t> b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
+  std::vector<std::uint8_t> bytes;
+};
+
+// Reads a peer's bytes: anything short or too long marks the reader bad and
+// gives zeros and empty strings from then on.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const std::uint8_t> b) : b_(b) {}
+  std::uint8_t U8();
+  std::uint32_t U32();
+  std::string Str(std::size_t maxLength);
+  template <std::size_t N>
+  std::array<std::uint8_t, N> Fixed() {
+    std::array<std::uint8_t, N> a{};
+    if (!Take(N)) return a;
+    for (std::size_t i = 0; i < N; ++i) a[i] = b_[pos_ - N + i];
+    return a;
+  }
+  bool Ok() const { return ok_; }
+  bool AtEnd() const { return ok_ && pos_ == b_.size(); }
+
+ private:
+  bool Take(std::size_t n);
+  std::span<const std::uint8_t> b_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// The bytes on the wire for one frame; `key` adds the MAC of direction,
+// counter and body.
+std::vector<std::uint8_t> EncodeFrame(FrameType type, std::span<const std::uint8_t> payload,
+                                      const Key* key = nullptr, std::uint8_t direction = 0,
+                                      std::uint64_t counter = 0);
+
+// Libsodium must be initialised before any of the below (idempotent).
+void InitCrypto();
+void RandomBytes(std::span<std::uint8_t> out);
+
+// Argon2id with the interactive limits. False when memory ran short.
+bool DeriveKey(std::string_view password, const Salt& salt, Key& key);
+// MAC of the challenge and the joiner's nonce under the password key.
+Mac AuthMac(const Key& key, const Nonce& challenge, const Nonce& nonce);
+bool AuthMacValid(const Key& key, const Nonce& challenge, const Nonce& nonce, const Mac& mac);
+// The key every later frame is MACed with: from both nonces under the password key.
+Key SessionKey(const Key& key, const Nonce& challenge, const Nonce& nonce);
+// MAC over direction, counter and the frame body (type and payload).
+Mac FrameMac(const Key& key, std::uint8_t direction, std::uint64_t counter,
+             std::span<const std::uint8_t> body);
+bool FrameMacValid(const Key& key, std::uint8_t direction, std::uint64_t counter,
+                   std::span<const std::uint8_t> body, std::span<const std::uint8_t> mac);
+void Wipe(std::span<std::uint8_t> secret);
+
+}  // namespace kelvaro::net

@@ -1,0 +1,126 @@
+// The lobby, the start of a network game, and the chat box. The game side of
+// each (the announcements, the tokens, the start's commands) is the session's.
+#include <algorithm>
+
+#include "core/game.h"
+#include "platform/draw.h"
+#include "ui/net_screens.h"
+
+namespace kelvaro {
+namespace {
+
+void PlaceArrows(NetScreens& n) {
+  const int y = 285 + 30 * (std::clamp(n.ui.game.LocalSlot, 1, 4) - 1);
+  n.LobbyPrev->Y = y;
+  n.LobbyNext->Y = y;
+}
+
+void ShowLobbyTokens(NetScreens& n) {
+  const Game& g = n.ui.game;
+  for (int s = 1; s <= 4; ++s) {
+    ImageSprite* t = n.LobbyTokens[s - 1];
+    t->Visible = g.ScreenState == ssLobby && s <= static_cast<int>(n.LBPlayers.size());
+    t->ImageIndex = std::max(1, static_cast<int>(g.Player(s).Token)) - 1;
+  }
+}
+
+void HideLobby(NetScreens& n) {
+  ShowSprites(n.LobbySprites(), false);
+  for (ImageSprite* t : n.LobbyTokens) t->Visible = false;
+}
+
+}  // namespace
+
+void ShowRoster(NetScreens& n, const std::vector<std::string>& names) {
+  n.LBPlayers.assign(
+      names.begin(),
+      names.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(names.size()), 4));
+  PlaceArrows(n);
+  ShowLobbyTokens(n);
+  UpdateStartRule(n);
+}
+
+void UpdateStartRule(NetScreens& n) {
+  // A player leaving the lobby empties a row again, so the rule is kept up
+  // to date both ways.
+  n.BBStartGame = n.StartAvailable && n.StartAvailable();
+}
+
+void ChangeLobbyToken(NetScreens& n, int step) {
+  if (n.ChangeToken) n.ChangeToken(step);
+  ShowLobbyTokens(n);
+  UpdateStartRule(n);
+}
+
+void BBStartGameClick(NetScreens& n) {
+  Ui& ui = n.ui;
+  Game& g = ui.game;
+  if (n.StartGame) n.StartGame(n.PlayerName->Text());
+  ShowMainMenu(n.menus, false);
+  ShowSprites(n.menus.MultiplayerSprites(), false);
+  ShowPlanets(ui, true);
+  ui.surface.FontSize = 8;
+  ui.surface.FontColor = clWhite;
+  n.EChat->Visible = true;
+  g.ScreenState = ssBoard;
+  if (n.GameStarted) n.GameStarted();
+}
+
+void LeaveLobby(NetScreens& n) {
+  Game& g = n.ui.game;
+  if (n.CloseSession) n.CloseSession();
+  HideLobby(n);
+  n.LBPlayers.clear();
+  n.BBStartGame = false;
+  n.IsHost = false;
+  g.LocalSlot = 0;
+  ShowSprites(n.menus.MultiplayerSprites(), true);
+  n.ui.surface.FontSize = 8;
+  g.ScreenState = ssMultiplayer;
+}
+
+void DrawLobby(NetScreens& n) {
+  Ui& ui = n.ui;
+  Surface& s = ui.surface;
+  const int mx = ui.MouseX, my = ui.MouseY;
+  UpdateStartRule(n);
+  DrawMenuBackground(ui);
+  DrawImage(s, ui.lists.IL_Sessions, 21, 245, 250);
+  const TColor font = s.FontColor, brush = s.BrushColor;
+  s.FontColor = clRed;
+  s.BrushColor = clBlack;
+  for (int slot = 1; slot <= static_cast<int>(n.LBPlayers.size()); ++slot) {
+    WriteText(s, 330, 280 + 30 * (slot - 1), ui.game.Player(slot).Name.text());
+  }
+  s.FontColor = font;
+  s.BrushColor = brush;
+  SetHover(n.LobbyBack, 0, true, mx, my);
+  n.LobbyStart->ImageIndex = n.BBStartGame && n.LobbyStart->HitTest(mx, my) ? 20 : 19;
+  n.LobbyPrev->ImageIndex = n.LobbyPrev->HitTest(mx, my) ? 11 : 10;
+  n.LobbyNext->ImageIndex = n.LobbyNext->HitTest(mx, my) ? 13 : 12;
+  ShowLobbyTokens(n);
+  ui.sprites.Draw(s);
+  FlipScreen(s);
+}
+
+void ClickLobby(NetScreens& n, int x, int y) {
+  if (Hit(n.LobbyBack, x, y)) {
+    LeaveLobby(n);
+    return;
+  }
+  if (Hit(n.LobbyStart, x, y) && n.BBStartGame) {
+    HideLobby(n);
+    BBStartGameClick(n);
+    return;
+  }
+  if (Hit(n.LobbyPrev, x, y)) ChangeLobbyToken(n, -1);
+  if (Hit(n.LobbyNext, x, y)) ChangeLobbyToken(n, +1);
+}
+
+void EChatEnter(NetScreens& n) {
+  if (!n.ui.game.NetworkGame) return;
+  if (n.SendChat) n.SendChat(n.EChat->Text());
+  n.EChat->SetText("");
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,334 @@
+#include "ui/net_screens.h"
+
+#include <algorithm>
+
+#include "platform/draw.h"
+
+namespace kelvaro {
+namespace {
+
+ImageSprite* Button(Ui& ui, const ImageList& list, int index, int x, int y) {
+  ImageSprite& s = ui.sprites.Add(list, index, x, y, 20);
+  s.Visible = false;
+  return &s;
+}
+
+EditBox* Box(ControlLayer& controls, int x, int y, int w, int fontPixels, std::size_t maxLength) {
+  EditBox& box = controls.AddEditBox();
+  box.Bounds = Bounds(x, y, w, 21);
+  box.MaxLength = maxLength;
+  box.FontPixels = fontPixels;
+  box.FontColor = clWhite;
+  box.BrushColor = clBlack;
+  box.Visible = false;
+  return &box;
+}
+
+void ShowSessionListParts(NetScreens& n, bool visible) {
+  ShowSprites(n.SessionListSprites(), visible);
+  n.PlayerName->Visible = visible;
+  n.EAddress->Visible = visible;
+}
+
+void ShowBoxes(NetScreens& n, bool visible) {
+  n.SessionName->Visible = visible;
+  n.EPassword->Visible = visible;
+}
+
+bool Listed(const NetScreens& n, const std::string& name) {
+  return std::any_of(n.Sessions.begin(), n.Sessions.end(),
+                     [&](const SessionRow& r) { return r.Session == name; });
+}
+
+const SessionRow* SelectedRow(const NetScreens& n) {
+  if (n.Selected < 0 || n.Selected >= static_cast<int>(n.Sessions.size())) return nullptr;
+  return &n.Sessions[static_cast<std::size_t>(n.Selected)];
+}
+
+// The row of the session list under the point, or -1.
+int RowAt(const NetScreens& n, int x, int y) {
+  if (x < kSessionPanelX || x >= kSessionPanelX + kSessionPanelW) return -1;
+  if (y < kSessionRowsY) return -1;
+  const int row = (y - kSessionRowsY) / kSessionRowHeight;
+  if (row >= kSessionRowsShown || row >= static_cast<int>(n.Sessions.size())) return -1;
+  return row;
+}
+
+void BackToSessionList(NetScreens& n) {
+  ShowBoxes(n, false);
+  ShowSprites(n.HostSprites(), false);
+  ShowSprites(n.JoinSprites(), false);
+  ShowSessionListParts(n, true);
+  n.ui.game.ScreenState = ssSessionList;
+}
+
+void WriteAt(Surface& s, int x, int y, std::string_view text, TColor colour, int size) {
+  const int oldSize = s.FontSize;
+  const TColor font = s.FontColor, brush = s.BrushColor;
+  s.FontSize = size;
+  s.FontColor = colour;
+  s.BrushColor = clBlack;
+  WriteText(s, x, y, text);
+  s.FontSize = oldSize;
+  s.FontColor = font;
+  s.BrushColor = brush;
+}
+
+// The list of games: lime text on black, the selected row on blue.
+void DrawSessionPanel(NetScreens& n) {
+  Surface& s = n.ui.surface;
+  s.FillRect(Bounds(kSessionPanelX, kSessionPanelY, kSessionPanelW, kSessionPanelH),
+             PixelFromColor(clBlack));
+  s.FillRect(Bounds(kSessionPanelX, kSessionPanelY, kSessionPanelW, 21), PixelFromColor(0x402000));
+  constexpr int kText = 10;  // 13 pixels high
+  WriteAt(s, kSessionPanelX + 4, kSessionPanelY + 3, "Session", clSilver, kText);
+  WriteAt(s, kSessionPanelX + 104, kSessionPanelY + 3, "Player", clSilver, kText);
+  WriteAt(s, kSessionPanelX + 204, kSessionPanelY + 3, "PN", clSilver, kText);
+  for (int i = 0; i < kSessionRowsShown && i < static_cast<int>(n.Sessions.size()); ++i) {
+    const SessionRow& r = n.Sessions[static_cast<std::size_t>(i)];
+    const int y = kSessionRowsY + i * kSessionRowHeight;
+    if (i == n.Selected) {
+      s.FillRect(Bounds(kSessionPanelX + 2, y, kSessionPanelW - 4, kSessionRowHeight),
+                 PixelFromColor(0x800000));
+    }
+    const TColor lime = clLime;
+    // Column widths 100, 100, 46: a long name stops at its column.
+    WriteAt(s, kSessionPanelX + 4, y + 1, CutText(r.Session, 12), lime, kText);
+    WriteAt(s, kSessionPanelX + 104, y + 1, CutText(r.Player, 12), lime, kText);
+    std::string pn = std::to_string(r.Players);
+    if (r.Password) pn += " *";
+    WriteAt(s, kSessionPanelX + 204, y + 1, pn, lime, kText);
+  }
+}
+
+}  // namespace
+
+std::vector<ImageSprite*> NetScreens::SessionListSprites() const {
+  return {SLBack, SLHost, SLJoin};
+}
+
+std::vector<ImageSprite*> NetScreens::HostSprites() const {
+  return {HostBack, HostConnect, HostPlayers[0], HostPlayers[1], HostPlayers[2]};
+}
+
+std::vector<ImageSprite*> NetScreens::JoinSprites() const {
+  return {JoinBack, JoinJoin};
+}
+
+std::vector<ImageSprite*> NetScreens::LobbySprites() const {
+  return {LobbyBack, LobbyStart, LobbyPrev, LobbyNext};
+}
+
+void CreateNetScreens(NetScreens& n) {
+  Ui& ui = n.ui;
+  MainLists& l = ui.lists;
+  n.SLBack = Button(ui, l.ILSB_Sessions, 0, 20, 520);
+  n.SLHost = Button(ui, l.ILSB_Sessions, 2, 548, 192);
+  n.SLJoin = Button(ui, l.ILSB_Sessions, 4, 548, 282);
+
+  n.HostBack = Button(ui, l.ILSB_Host, 0, 20, 520);
+  n.HostConnect = Button(ui, l.ILSB_Host, 2, 335, 410);
+  for (int k = 0; k < 3; ++k)
+    n.HostPlayers[k] = Button(ui, l.ILSB_Host, 4 + 2 * k, 274 + 100 * k, 232);
+
+  n.JoinBack = Button(ui, l.ILSB_Host, 0, 20, 520);
+  n.JoinJoin = Button(ui, l.ILSB_Host, 2, 335, 410);
+
+  n.LobbyBack = Button(ui, l.ILSB_Host, 0, 20, 520);
+  n.LobbyStart = Button(ui, l.IL_Sessions, 19, 335, 470);
+  n.LobbyPrev = Button(ui, l.IL_Sessions, 10, 494, 285);
+  n.LobbyNext = Button(ui, l.IL_Sessions, 12, 535, 285);
+  for (int s = 1; s <= 4; ++s) {
+    n.LobbyTokens[s - 1] = Button(ui, l.ILSB_Tokens, s - 1, 512, 277 + 30 * (s - 1));
+  }
+
+  n.PlayerName = Box(n.controls, 534, 147, 89, 16, 9);
+  n.PlayerName->SetText("Player");
+  n.SessionName = Box(n.controls, 387, 311, 121, 16, 9);
+  n.EPassword = Box(n.controls, 387, 351, 121, 21, 9);
+  n.EPassword->PasswordChar = '*';
+  n.EAddress = Box(n.controls, kAddressBoxX, kAddressBoxY, 246, 16, 64);
+  n.EAddress->OnEnter = [&n] { ReadAddress(n); };
+
+  n.EChat = Box(n.controls, 300, 0, 200, 11, 0);
+  n.EChat->OnEnter = [&n] { EChatEnter(n); };
+}
+
+std::string ChooseProvider(NetScreens& n, int provider) {
+  if (provider != 1) return kOnlyTcpIp;
+  n.Provider = provider;
+  n.ui.game.Timers.Start(TimerConnect);
+  return {};
+}
+
+void TimerConnectTimer(NetScreens& n) {
+  n.ui.game.Timers.Stop(TimerConnect);
+  n.Sessions.clear();
+  n.Selected = -1;
+  if (n.ReadSessions) n.ReadSessions(n.EAddress->Text());
+}
+
+void SessionsRead(NetScreens& n, std::vector<SessionRow> rows) {
+  n.Sessions = std::move(rows);
+  n.Selected = n.Sessions.empty() ? -1 : 0;
+  Game& g = n.ui.game;
+  // From the multiplayer menu (or again from the list itself, when an address
+  // was typed): the list is shown.
+  if (g.ScreenState == ssMultiplayer || g.ScreenState == ssSessionList) {
+    ShowSprites(n.menus.MultiplayerSprites(), false);
+    ShowSessionListParts(n, true);
+    g.ScreenState = ssSessionList;
+  }
+}
+
+void ReadAddress(NetScreens& n) {
+  n.Sessions.clear();
+  n.Selected = -1;
+  if (n.ReadSessions) n.ReadSessions(n.EAddress->Text());
+}
+
+bool HostAvailable(const NetScreens& n) {
+  return !n.PlayerName->Text().empty();
+}
+
+bool JoinAvailable(const NetScreens& n) {
+  return SelectedRow(n) != nullptr && !n.PlayerName->Text().empty();
+}
+
+bool CreateAvailable(const NetScreens& n) {
+  const std::string& name = n.SessionName->Text();
+  return !name.empty() && !n.PlayerName->Text().empty() && !Listed(n, name);
+}
+
+bool JoinButtonAvailable(const NetScreens& n) {
+  const SessionRow* row = SelectedRow(n);
+  if (!row) return false;
+  return !row->Password || !n.EPassword->Text().empty();
+}
+
+void DrawSessionList(NetScreens& n) {
+  Ui& ui = n.ui;
+  static constexpr int kTitles[] = {7, 4, 5, 6};  // ipx, tcpip, modem, serial
+  DrawMenuBackground(ui);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, 9, 101, 151);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, kTitles[std::clamp(n.Provider, 0, 3)], 100, 119);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, 8, 299, 119);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, 1, 522, 130);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, kAddressLabelPicture, kAddressLabelX, kAddressLabelY);
+  DrawSessionPanel(n);
+  SetHover(n.SLBack, 0, true, ui.MouseX, ui.MouseY);
+  SetHover(n.SLHost, 1, HostAvailable(n), ui.MouseX, ui.MouseY);
+  SetHover(n.SLJoin, 2, JoinAvailable(n), ui.MouseX, ui.MouseY);
+  ui.sprites.Draw(ui.surface);
+  FlipScreen(ui.surface);
+}
+
+void ClickSessionList(NetScreens& n, int x, int y) {
+  Game& g = n.ui.game;
+  const int row = RowAt(n, x, y);
+  if (row >= 0) n.Selected = row;
+  if (Hit(n.SLBack, x, y)) {
+    ShowSessionListParts(n, false);
+    ShowSprites(n.menus.MultiplayerSprites(), true);
+    g.ScreenState = ssMultiplayer;
+    return;
+  }
+  if (Hit(n.SLHost, x, y) && HostAvailable(n)) {
+    ShowSessionListParts(n, false);
+    n.SessionName->Enabled = true;
+    n.SessionName->SetText("Session1");
+    n.EPassword->SetText("");
+    ShowBoxes(n, true);
+    ShowSprites(n.HostSprites(), true);
+    g.PlayerCount = 2;
+    g.ScreenState = ssHostSetup;
+    return;
+  }
+  if (Hit(n.SLJoin, x, y) && JoinAvailable(n)) {
+    ShowSessionListParts(n, false);
+    n.SessionName->SetText(SelectedRow(n)->Session);
+    n.SessionName->Enabled = false;
+    n.EPassword->SetText("");
+    ShowBoxes(n, true);
+    ShowSprites(n.JoinSprites(), true);
+    g.ScreenState = ssJoinGame;
+  }
+}
+
+void DrawHostSetup(NetScreens& n) {
+  Ui& ui = n.ui;
+  const int mx = ui.MouseX, my = ui.MouseY;
+  DrawMenuBackground(ui);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, 2, 250, 200);
+  SetHover(n.HostBack, 0, true, mx, my);
+  SetHover(n.HostConnect, 1, CreateAvailable(n), mx, my);
+  for (int k = 0; k < 3; ++k) {
+    if (ui.game.PlayerCount == k + 2) {
+      n.HostPlayers[k]->ImageIndex = 10 + k;
+    } else {
+      SetHover(n.HostPlayers[k], 2 + k, true, mx, my);
+    }
+  }
+  ui.sprites.Draw(ui.surface);
+  FlipScreen(ui.surface);
+}
+
+void ClickHostSetup(NetScreens& n, int x, int y) {
+  Game& g = n.ui.game;
+  if (Hit(n.HostBack, x, y)) {
+    BackToSessionList(n);
+    return;
+  }
+  if (Hit(n.HostConnect, x, y) && CreateAvailable(n)) {
+    n.LBPlayers.clear();
+    if (!n.CreateSession || !n.CreateSession()) return;
+    n.IsHost = true;
+    EnterLobby(n);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (Hit(n.HostPlayers[k], x, y)) g.PlayerCount = static_cast<std::uint8_t>(k + 2);
+  }
+}
+
+void DrawJoinGame(NetScreens& n) {
+  Ui& ui = n.ui;
+  DrawMenuBackground(ui);
+  DrawImage(ui.surface, ui.lists.IL_Sessions, 22, 245, 280);
+  SetHover(n.JoinBack, 0, true, ui.MouseX, ui.MouseY);
+  SetHover(n.JoinJoin, 1, JoinButtonAvailable(n), ui.MouseX, ui.MouseY);
+  ui.sprites.Draw(ui.surface);
+  FlipScreen(ui.surface);
+}
+
+void ClickJoinGame(NetScreens& n, int x, int y) {
+  if (Hit(n.JoinBack, x, y)) {
+    BackToSessionList(n);
+    return;
+  }
+  if (Hit(n.JoinJoin, x, y) && JoinButtonAvailable(n) && n.OpenSession) {
+    n.OpenSession(*SelectedRow(n));
+  }
+}
+
+void EnterLobby(NetScreens& n) {
+  Game& g = n.ui.game;
+  ShowBoxes(n, false);
+  ShowSprites(n.HostSprites(), false);
+  ShowSprites(n.JoinSprites(), false);
+  ShowSessionListParts(n, false);
+  ShowSprites(n.LobbySprites(), true);
+  for (ImageSprite* t : n.LobbyTokens) t->Visible = false;
+  n.LobbyTokens[0]->Visible = true;
+  n.BBStartGame = false;
+  n.ui.surface.FontSize = 16;
+  g.ScreenState = ssLobby;
+}
+
+void JoinAccepted(NetScreens& n) {
+  n.LBPlayers.clear();
+  n.IsHost = false;
+  EnterLobby(n);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,165 @@
+// The network screens: the session list with its address box, the host
+// set-up, the join screen and the lobby, and the chat box of a network game.
+// The screens decide what a click means; the session itself (finding games,
+// hosting, joining, sending) is the application's, reached through the
+// callbacks below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/menus.h"
+
+namespace kelvaro {
+
+// One game found by a search.
+struct SessionRow {
+  std::string Session;  // the session's name
+  std::string Player;   // the host player's name
+  int Players = 2;      // the number of players of the game
+  int Joined = 0;
+  bool Password = false;
+  std::string Version;
+  std::string Address;  // where it answered from, for joining
+  std::uint16_t Port = 0;
+};
+
+// Picture of IL_Sessions that labels the address box (drawn by the skins).
+inline constexpr int kAddressLabelPicture = 23;
+// Where the session list lays out its parts.
+inline constexpr int kSessionPanelX = 265, kSessionPanelY = 129;
+inline constexpr int kSessionPanelW = 250, kSessionPanelH = 281;
+inline constexpr int kSessionRowsY = kSessionPanelY + 21;
+inline constexpr int kSessionRowHeight = 16;
+inline constexpr int kSessionRowsShown = 15;
+inline constexpr int kAddressLabelX = 265, kAddressLabelY = 418;
+inline constexpr int kAddressBoxX = 267, kAddressBoxY = 437;
+// The lines of the error box for the connection kinds this computer lacks.
+inline constexpr const char* kOnlyTcpIp = "Only TCP/IP connections are available on this computer.";
+
+struct NetScreens {
+  explicit NetScreens(MenuScreens& menus) : menus(menus), ui(menus.ui), controls(menus.controls) {}
+  NetScreens(const NetScreens&) = delete;
+  NetScreens& operator=(const NetScreens&) = delete;
+
+  MenuScreens& menus;
+  Ui& ui;
+  ControlLayer& controls;
+
+  // The connection kind chosen on the multiplayer menu (1 is TCP/IP).
+  int Provider = 1;
+
+  EditBox* PlayerName = nullptr;
+  EditBox* SessionName = nullptr;
+  EditBox* EPassword = nullptr;
+  EditBox* EAddress = nullptr;  // a host's name or address, optional ":port"
+  EditBox* EChat = nullptr;
+
+  // The games found, in the order they answered, and the selected row.
+  std::vector<SessionRow> Sessions;
+  int Selected = -1;
+  // The names of the players in the session; a name's position is its slot.
+  std::vector<std::string> LBPlayers;
+  // Start may be clicked in the lobby.
+  bool BBStartGame = false;
+  // This instance created the session.
+  bool IsHost = false;
+
+  // Session list: back, host, join.
+  ImageSprite* SLBack = nullptr;
+  ImageSprite* SLHost = nullptr;
+  ImageSprite* SLJoin = nullptr;
+  // Host set-up: back, connect, 2/3/4 players.
+  ImageSprite* HostBack = nullptr;
+  ImageSprite* HostConnect = nullptr;
+  std::array<ImageSprite*, 3> HostPlayers{};
+  // Join screen: back, join.
+  ImageSprite* JoinBack = nullptr;
+  ImageSprite* JoinJoin = nullptr;
+  // Lobby: back, start, the token arrows, the token of each row.
+  ImageSprite* LobbyBack = nullptr;
+  ImageSprite* LobbyStart = nullptr;
+  ImageSprite* LobbyPrev = nullptr;
+  ImageSprite* LobbyNext = nullptr;
+  std::array<ImageSprite*, 4> LobbyTokens{};
+
+  // Looks for games: on the local network, and at `address` when it is not
+  // empty. The application calls SessionsRead with what it found.
+  std::function<void(const std::string& address)> ReadSessions;
+  // Creates the session of the host set-up. False when it failed (the
+  // application has shown why); the screen then stays.
+  std::function<bool()> CreateSession;
+  // Asks to join the session of the row; the answer comes later
+  // (JoinAccepted, or a refusal the application shows).
+  std::function<void(const SessionRow& row)> OpenSession;
+  // Closes the session (the lobby's back button).
+  std::function<void()> CloseSession;
+  // The lobby's game side: the token arrows, whether Start may be clicked,
+  // and Start itself (the sends of a player starting and the game's network
+  // flags); the screens switch themselves.
+  std::function<void(int step)> ChangeToken;
+  std::function<bool()> StartAvailable;
+  std::function<void(const std::string& playerName)> StartGame;
+  // The board has been entered (the pointer of the player on turn, ...).
+  std::function<void()> GameStarted;
+  // A line typed into the chat box.
+  std::function<void(const std::string& typed)> SendChat;
+
+  std::vector<ImageSprite*> SessionListSprites() const;
+  std::vector<ImageSprite*> HostSprites() const;
+  std::vector<ImageSprite*> JoinSprites() const;
+  std::vector<ImageSprite*> LobbySprites() const;
+};
+
+// Start-up, after the menus: the sprites (hidden) and the boxes (hidden).
+void CreateNetScreens(NetScreens& n);
+
+// The multiplayer menu's connection buttons: TCP/IP searches (the list is
+// read when TimerConnect fires); the others are not on this computer and
+// return the message for the error box.
+std::string ChooseProvider(NetScreens& n, int provider);
+// TimerConnect: the search starts.
+void TimerConnectTimer(NetScreens& n);
+// The search is over: the rows fill the list, which is shown.
+void SessionsRead(NetScreens& n, std::vector<SessionRow> rows);
+
+// Whether each button may be clicked now.
+bool HostAvailable(const NetScreens& n);
+bool JoinAvailable(const NetScreens& n);
+bool CreateAvailable(const NetScreens& n);
+bool JoinButtonAvailable(const NetScreens& n);
+
+void DrawSessionList(NetScreens& n);
+void ClickSessionList(NetScreens& n, int x, int y);
+void DrawHostSetup(NetScreens& n);
+void ClickHostSetup(NetScreens& n, int x, int y);
+void DrawJoinGame(NetScreens& n);
+void ClickJoinGame(NetScreens& n, int x, int y);
+
+// The address typed, or given on the command line: the list is read again.
+void ReadAddress(NetScreens& n);
+
+// Shows the lobby once this instance is in a session.
+void EnterLobby(NetScreens& n);
+// The join was accepted: the lobby is shown, then the roster is set.
+void JoinAccepted(NetScreens& n);
+
+// The roster changed (the game's names, tokens and LocalSlot already
+// follow it): the rows, the token pictures and the arrows are shown anew.
+void ShowRoster(NetScreens& n, const std::vector<std::string>& names);
+// Start may be clicked while the lobby is full and the local token chosen.
+void UpdateStartRule(NetScreens& n);
+void ChangeLobbyToken(NetScreens& n, int step);
+void BBStartGameClick(NetScreens& n);
+void LeaveLobby(NetScreens& n);
+void DrawLobby(NetScreens& n);
+void ClickLobby(NetScreens& n, int x, int y);
+
+// The chat box: Enter sends the line and empties the box.
+void EChatEnter(NetScreens& n);
+
+}  // namespace kelvaro

@@ -1,0 +1,323 @@
+// Sessions with in-process peers on loopback: every socket here talks to
+// 127.0.0.1 only, on ports the system picks.
+#include "net/session.h"
+
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "net/discovery.h"
+#include "net/wire.h"
+
+namespace kelvaro::net {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = SessionEvent::Kind;
+
+// A session and every event it gave so far.
+struct Peer {
+  std::unique_ptr<Session> s;
+  std::vector<SessionEvent> seen;
+
+  // Polls until an event matching `want` arrives (a bound keeps a broken
+  // build from hanging the suite; it is no timing check).
+  const SessionEvent* Await(const std::function<bool(const SessionEvent&)>& want) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    for (std::size_t i = 0;;) {
+      for (; i < seen.size(); ++i) {
+        if (want(seen[i])) return &seen[i];
+      }
+      if (std::chrono::steady_clock::now() > deadline) return nullptr;
+      s->WaitForEvent(100ms);
+      for (auto& e : s->Poll()) seen.push_back(std::move(e));
+    }
+  }
+  const SessionEvent* Await(Kind k) {
+    return Await([k](const SessionEvent& e) { return e.kind == k; });
+  }
+  const SessionEvent* AwaitCommand(std::string_view text) {
+    return Await(
+        [text](const SessionEvent& e) { return e.kind == Kind::Command && e.text == text; });
+  }
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> out;
+    for (const auto& e : seen) {
+      if (e.kind == Kind::Command)
+        out.push_back(std::to_string(e.seq) + ":" + std::to_string(e.slot) + ":" + e.text);
+    }
+    return out;
+  }
+};
+
+HostOptions Hosting(int players, std::string password = {}) {
+  HostOptions o;
+  o.sessionName = "Rings";
+  o.playerName = "Ada";
+  o.password = std::move(password);
+  o.playerCount = players;
+  o.port = 0;
+  o.bindAddress = "127.0.0.1";
+  return o;
+}
+
+Peer HostPeer(HostOptions o) {
+  return Peer{Session::Host(std::move(o)), {}};
+}
+
+Peer JoinPeer(const Peer& host, std::string name, std::string password = {},
+              std::string version = std::string(kNetVersion)) {
+  JoinOptions o;
+  o.host = "127.0.0.1";
+  o.port = host.s->Port();
+  o.playerName = std::move(name);
+  o.password = std::move(password);
+  o.version = std::move(version);
+  return Peer{Session::Join(std::move(o)), {}};
+}
+
+TEST(Session, ThreePlayersShareOneRosterAndOneOrder) {
+  Peer host = HostPeer(Hosting(3));
+  Peer bo = JoinPeer(host, "Bo");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  Peer cy = JoinPeer(host, "Cy");
+  ASSERT_NE(cy.Await(Kind::Joined), nullptr);
+  EXPECT_EQ(bo.s->LocalSlot(), 2);
+  EXPECT_EQ(cy.s->LocalSlot(), 3);
+  ASSERT_NE(bo.Await([](const SessionEvent& e) {
+    return e.kind == Kind::RosterChanged && e.roster.players.size() == 3;
+  }),
+            nullptr);
+  ASSERT_NE(host.Await([](const SessionEvent& e) {
+    return e.kind == Kind::RosterChanged && e.roster.players.size() == 3;
+  }),
+            nullptr);
+  const Roster want{"Rings", 3, 1500, {{1, "Ada"}, {2, "Bo"}, {3, "Cy"}}};
+  EXPECT_EQ(host.s->roster(), want);
+  EXPECT_EQ(bo.s->roster(), want);
+  EXPECT_EQ(cy.s->roster(), want);
+
+  // Everyone sends at once; the host's numbering is the order everywhere,
+  // the senders' own commands included.
+  for (int i = 0; i < 5; ++i) {
+    host.s->Send("CHT a" + std::to_string(i));
+    bo.s->Send("CHT b" + std::to_string(i));
+    cy.s->Send("CHT c" + std::to_string(i));
+  }
+  for (Peer* p : {&host, &bo, &cy}) {
+    for (std::string last : {"CHT a4", "CHT b4", "CHT c4"})
+      ASSERT_NE(p->AwaitCommand(last), nullptr);
+  }
+  EXPECT_EQ(host.Commands().size(), 15u);
+  EXPECT_EQ(bo.Commands(), host.Commands());
+  EXPECT_EQ(cy.Commands(), host.Commands());
+}
+
+TEST(Session, JoinsAreRefusedWithTheirReason) {
+  Peer host = HostPeer(Hosting(2));
+  Peer old = JoinPeer(host, "Old", "", "kelvaro-net-0");
+  const SessionEvent* r = old.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::Version);
+
+  Peer bo = JoinPeer(host, "Bo");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  Peer late = JoinPeer(host, "Late");
+  r = late.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::Full);
+  EXPECT_EQ(r->text, RefusalText(Refusal::Full));
+
+  // Once a player pressed Start nobody gets in, even into a freed slot.
+  host.s->Send("NPJ ");
+  ASSERT_NE(bo.AwaitCommand("NPJ "), nullptr);
+  bo.s->Close();
+  ASSERT_NE(host.Await(Kind::PeerLeft), nullptr);
+  Peer later = JoinPeer(host, "Later");
+  r = later.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::Started);
+}
+
+TEST(Session, NobodyListeningIsAFailedConnection) {
+  std::uint16_t port = 0;
+  {
+    // A port that was free a moment ago and has no listener now.
+    asio::io_context io;
+    asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    port = a.local_endpoint().port();
+  }
+  JoinOptions o;
+  o.host = "127.0.0.1";
+  o.port = port;
+  o.playerName = "Bo";
+  Peer bo{Session::Join(o), {}};
+  const SessionEvent* r = bo.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::ConnectFailed);
+}
+
+TEST(Session, PasswordIsCheckedWithoutBeingSent) {
+  Peer host = HostPeer(Hosting(3, "orbit"));
+  Peer wrong = JoinPeer(host, "Eve", "orbiT");
+  const SessionEvent* r = wrong.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->text, "The password is not right.");
+  Peer none = JoinPeer(host, "Nil");
+  r = none.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::Password);
+
+  Peer bo = JoinPeer(host, "Bo", "orbit");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  EXPECT_EQ(bo.s->LocalSlot(), 2);
+  // Frames now carry MACs both ways.
+  bo.s->Send("CHT hello");
+  host.s->Send("CHT back");
+  for (Peer* p : {&host, &bo}) {
+    ASSERT_NE(p->AwaitCommand("CHT hello"), nullptr);
+    ASSERT_NE(p->AwaitCommand("CHT back"), nullptr);
+  }
+  EXPECT_EQ(bo.Commands(), host.Commands());
+}
+
+TEST(Session, LobbyDepartureRenumbersTheSlotsAfterIt) {
+  Peer host = HostPeer(Hosting(4));
+  Peer bo = JoinPeer(host, "Bo");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  Peer cy = JoinPeer(host, "Cy");
+  ASSERT_NE(cy.Await(Kind::Joined), nullptr);
+  Peer di = JoinPeer(host, "Di");
+  ASSERT_NE(di.Await(Kind::Joined), nullptr);
+  bo.s->Close();
+  auto renumbered = [](const SessionEvent& e) {
+    return e.kind == Kind::RosterChanged && e.roster.players.size() == 3;
+  };
+  for (Peer* p : {&host, &cy, &di}) ASSERT_NE(p->Await(renumbered), nullptr);
+  EXPECT_EQ(cy.Await(renumbered)->renumbered, (std::vector<int>{1, 0, 2, 3}));
+  EXPECT_EQ(cy.s->LocalSlot(), 2);
+  EXPECT_EQ(di.s->LocalSlot(), 3);
+  const Roster want{"Rings", 4, 1500, {{1, "Ada"}, {2, "Cy"}, {3, "Di"}}};
+  EXPECT_EQ(host.s->roster(), want);
+  EXPECT_EQ(di.s->roster(), want);
+  // A newcomer takes the next slot, within the count.
+  Peer ed = JoinPeer(host, "Ed");
+  ASSERT_NE(ed.Await(Kind::Joined), nullptr);
+  EXPECT_EQ(ed.s->LocalSlot(), 4);
+  // Commands carry the new slots.
+  di.s->Send("CHT di");
+  const SessionEvent* c = host.AwaitCommand("CHT di");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->slot, 3);
+}
+
+TEST(Session, AfterTheStartOnlyTheHostAnnouncesALeaver) {
+  Peer host = HostPeer(Hosting(3));
+  Peer bo = JoinPeer(host, "Bo");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  Peer cy = JoinPeer(host, "Cy");
+  ASSERT_NE(cy.Await(Kind::Joined), nullptr);
+  host.s->Send("NPJ ");
+  ASSERT_NE(bo.AwaitCommand("NPJ "), nullptr);
+  // A joiner cannot declare anyone gone.
+  bo.s->Send("LFT 3");
+  cy.s->Close();
+  for (Peer* p : {&host, &bo}) {
+    const SessionEvent* left = p->Await(Kind::PeerLeft);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->slot, 3);
+    EXPECT_EQ(left->text, "Cy");
+    const SessionEvent* lft = p->AwaitCommand("LFT 3");
+    ASSERT_NE(lft, nullptr);
+    EXPECT_EQ(lft->slot, 1);
+    ASSERT_NE(p->AwaitCommand("CHT Cy left the game"), nullptr);
+    int lfts = 0;
+    for (const auto& e : p->seen) lfts += e.kind == Kind::Command && e.text.starts_with("LFT");
+    EXPECT_EQ(lfts, 1);
+    EXPECT_TRUE(p->s->Gone(3));
+  }
+  EXPECT_EQ(bo.Commands(), host.Commands());
+}
+
+TEST(Session, TheHostLeavingEndsTheSession) {
+  Peer host = HostPeer(Hosting(3));
+  Peer bo = JoinPeer(host, "Bo");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  Peer cy = JoinPeer(host, "Cy");
+  ASSERT_NE(cy.Await(Kind::Joined), nullptr);
+  host.s->Close();
+  ASSERT_NE(bo.Await(Kind::HostLeft), nullptr);
+  ASSERT_NE(cy.Await(Kind::HostLeft), nullptr);
+}
+
+TEST(Discovery, AHostAnswersAQueryToItsAddress) {
+  Peer host = HostPeer(Hosting(3, "pw"));
+  Peer bo = JoinPeer(host, "Bo", "pw");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  FindOptions o;
+  o.broadcast = false;  // a test never broadcasts
+  o.typed = {{"127.0.0.1", host.s->Port()}};
+  const auto rows = FindSessions(o);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].address, "127.0.0.1");
+  EXPECT_EQ(rows[0].port, host.s->Port());
+  EXPECT_EQ(rows[0].sessionName, "Rings");
+  EXPECT_EQ(rows[0].hostName, "Ada");
+  EXPECT_EQ(rows[0].playerCount, 3);
+  EXPECT_EQ(rows[0].joined, 2);
+  EXPECT_TRUE(rows[0].password);
+  EXPECT_FALSE(rows[0].started);
+  EXPECT_EQ(rows[0].version, kNetVersion);
+}
+
+TEST(Discovery, AnswersRoundTripAndJunkIsNoAnswer) {
+  SessionInfo info{"", 4000, "S", "H", 4, 2, true, false, "v"};
+  EXPECT_EQ(DecodeAnswer(EncodeAnswer(info)), info);
+  auto bytes = EncodeAnswer(info);
+  const std::vector<std::vector<std::uint8_t>> junk = {
+      {},
+      EncodeQuery(),
+      std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1),  // short
+      [&] {
+        auto b = bytes;
+        b.push_back(0);
+        return b;
+      }(),  // trailing byte
+      [&] {
+        auto b = bytes;
+        b[b.size() - 7] = 9;
+        return b;
+      }(),  // 9 players
+  };
+  for (const auto& j : junk) EXPECT_FALSE(DecodeAnswer(j)) << j.size();
+  EXPECT_TRUE(IsQuery(EncodeQuery()));
+}
+
+TEST(Discovery, TypedAddresses) {
+  struct Case {
+    std::string text;
+    std::optional<Address> want;
+  };
+  const Case cases[] = {
+      {"10.0.0.5", Address{"10.0.0.5", kDefaultPort}},
+      {" host.example:5000 ", Address{"host.example", 5000}},
+      {"::1", Address{"::1", kDefaultPort}},
+      {"[::1]:6000", Address{"::1", 6000}},
+      {"[fe80::1]", Address{"fe80::1", kDefaultPort}},
+      {"", std::nullopt},
+      {"host:", std::nullopt},
+      {"host:70000", std::nullopt},
+      {"host:0", std::nullopt},
+      {"host:12a", std::nullopt},
+      {"[::1", std::nullopt},
+      {"[::1]x", std::nullopt},
+      {"a b", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseAddress(c.text), c.want) << c.text;
+}
+
+}  // namespace
+}  // namespace kelvaro::net

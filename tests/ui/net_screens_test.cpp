@@ -1,0 +1,302 @@
+// The network screens without a session: the callbacks stand in for it.
+#include "ui/net_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu_fixture.h"
+
+namespace kelvaro::testing {
+namespace {
+
+class NetScreensTest : public MenuTest {
+ protected:
+  NetScreensTest() {
+    FillList(ui.lists.ILSB_Sessions, 6, kButtonW, kButtonH);
+    FillList(ui.lists.IL_Sessions, 24, 16, 20);
+    net = std::make_unique<NetScreens>(set->menus);
+    CreateNetScreens(*net);
+    net->ReadSessions = [this](const std::string& address) { searches.push_back(address); };
+    net->ChangeToken = [this](int step) { sent.push_back("token " + std::to_string(step)); };
+    net->StartAvailable = [this] { return startAvailable; };
+    net->StartGame = [this](const std::string& name) { sent.push_back("start " + name); };
+    net->SendChat = [this](const std::string& typed) { sent.push_back("chat " + typed); };
+    net->CreateSession = [this] { return createWorks; };
+    net->OpenSession = [this](const SessionRow& row) { joins.push_back(row.Session); };
+    net->CloseSession = [this] { ++sessionCloses; };
+    set->menus.ChooseProvider = [this](int p) { refusal = ChooseProvider(*net, p); };
+  }
+
+  void NetClick(int x, int y) {
+    ui.MouseX = x;
+    ui.MouseY = y;
+    if (controls.Click(x, y)) return;
+    switch (game.ScreenState) {
+      case ssSessionList:
+        return ClickSessionList(*net, x, y);
+      case ssHostSetup:
+        return ClickHostSetup(*net, x, y);
+      case ssJoinGame:
+        return ClickJoinGame(*net, x, y);
+      case ssLobby:
+        return ClickLobby(*net, x, y);
+      default:
+        return Click(x, y);
+    }
+  }
+  void Press(const ImageSprite* b) {
+    ASSERT_TRUE(b->Visible);
+    NetClick(static_cast<int>(b->X) + 5, static_cast<int>(b->Y) + 5);
+  }
+  void ToMultiplayer() {
+    Click(340, 205);  // new game
+    Press(menus().NGMulti);
+    ASSERT_EQ(game.ScreenState, ssMultiplayer);
+  }
+  // TCP/IP, then the search answers with `rows`.
+  void ToSessionList(std::vector<SessionRow> rows) {
+    ToMultiplayer();
+    Press(menus().Multy[2]);
+    ASSERT_TRUE(refusal.empty());
+    ASSERT_TRUE(game.Timers.Enabled(TimerConnect));
+    TimerConnectTimer(*net);
+    EXPECT_FALSE(game.Timers.Enabled(TimerConnect));
+    SessionsRead(*net, std::move(rows));
+    ASSERT_EQ(game.ScreenState, ssSessionList);
+  }
+  static SessionRow Row(std::string name, bool password = false) {
+    SessionRow r;
+    r.Session = std::move(name);
+    r.Player = "Host";
+    r.Players = 3;
+    r.Password = password;
+    r.Address = "127.0.0.1";
+    r.Port = 4000;
+    return r;
+  }
+  // Hosts a game of `players` as `name`, into the lobby with slot 1.
+  void HostLobby(const std::string& name, int players) {
+    ToSessionList({});
+    net->PlayerName->SetText(name);
+    Press(net->SLHost);
+    Press(net->HostPlayers[static_cast<std::size_t>(players - 2)]);
+    Press(net->HostConnect);
+    ASSERT_EQ(game.ScreenState, ssLobby);
+    game.LocalSlot = 1;
+    ShowRoster(*net, {name});
+  }
+
+  std::unique_ptr<NetScreens> net;
+  std::vector<std::string> searches, sent, joins;
+  std::string refusal;
+  bool createWorks = true;
+  bool startAvailable = false;
+  int sessionCloses = 0;
+};
+
+TEST_F(NetScreensTest, OnlyTcpIpReadsTheListTheOtherKindsSayWhy) {
+  ToMultiplayer();
+  // modem, serial, ipx
+  for (int k : {3, 4, 5}) {
+    refusal.clear();
+    Press(menus().Multy[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(refusal, "Only TCP/IP connections are available on this computer.");
+    EXPECT_EQ(game.ScreenState, ssMultiplayer);
+    EXPECT_FALSE(game.Timers.Enabled(TimerConnect));
+  }
+  Press(menus().Multy[2]);
+  EXPECT_TRUE(refusal.empty());
+  EXPECT_TRUE(game.Timers.Enabled(TimerConnect));
+  EXPECT_EQ(game.ScreenState, ssMultiplayer);  // until the list is read
+}
+
+TEST_F(NetScreensTest, NoSessionFoundLeavesJoinUnavailableAndHostAvailable) {
+  ToSessionList({});
+  EXPECT_TRUE(net->SLHost->Visible && net->SLJoin->Visible);
+  EXPECT_FALSE(menus().Multy[0]->Visible);
+  EXPECT_FALSE(JoinAvailable(*net));
+  EXPECT_TRUE(HostAvailable(*net));
+  net->PlayerName->SetText("");
+  EXPECT_FALSE(HostAvailable(*net));
+  Press(net->SLJoin);
+  Press(net->SLHost);
+  EXPECT_EQ(game.ScreenState, ssSessionList);
+}
+
+TEST_F(NetScreensTest, TheSecondRowPickedIsTheOneJoined) {
+  ToSessionList({Row("Alpha"), Row("Beta")});
+  EXPECT_EQ(net->Selected, 0);
+  NetClick(kSessionPanelX + 20, kSessionRowsY + kSessionRowHeight + 3);
+  EXPECT_EQ(net->Selected, 1);
+  Press(net->SLJoin);
+  ASSERT_EQ(game.ScreenState, ssJoinGame);
+  EXPECT_EQ(net->SessionName->Text(), "Beta");
+  EXPECT_FALSE(net->SessionName->Enabled);
+  EXPECT_FALSE(net->PlayerName->Visible);
+  Press(net->JoinJoin);
+  EXPECT_EQ(joins, std::vector<std::string>{"Beta"});
+  // The answer comes later; until then the screen stays.
+  EXPECT_EQ(game.ScreenState, ssJoinGame);
+  JoinAccepted(*net);
+  EXPECT_EQ(game.ScreenState, ssLobby);
+  EXPECT_EQ(surface.FontSize, 16);
+}
+
+TEST_F(NetScreensTest, JoinNeedsAPasswordOnlyForAGameWithOne) {
+  struct Case {
+    bool password;
+    const char* typed;
+    bool available;
+  };
+  for (const Case c : {Case{false, "", true}, Case{false, "x", true}, Case{true, "", false},
+                       Case{true, "secret", true}}) {
+    net->Sessions = {Row("Game", c.password)};
+    net->Selected = 0;
+    net->EPassword->SetText(c.typed);
+    EXPECT_EQ(JoinButtonAvailable(*net), c.available) << c.password << " '" << c.typed << "'";
+  }
+  // With nothing typed for a game with a password, the button does nothing.
+  ToSessionList({Row("Locked", true)});
+  Press(net->SLJoin);
+  Press(net->JoinJoin);
+  EXPECT_TRUE(joins.empty());
+  EXPECT_EQ(net->EPassword->Shown(), "");
+  net->EPassword->SetText("abc");
+  EXPECT_EQ(net->EPassword->Shown(), "***");
+  Press(net->JoinJoin);
+  EXPECT_EQ(joins.size(), 1u);
+}
+
+TEST_F(NetScreensTest, ASessionNameAlreadyListedCannotBeCreatedTheComparisonIsExact) {
+  ToSessionList({Row("Alpha")});
+  Press(net->SLHost);
+  ASSERT_EQ(game.ScreenState, ssHostSetup);
+  EXPECT_EQ(net->SessionName->Text(), "Session1");
+  EXPECT_TRUE(CreateAvailable(*net));
+  net->SessionName->SetText("Alpha");
+  EXPECT_FALSE(CreateAvailable(*net));
+  Press(net->HostConnect);
+  EXPECT_EQ(game.ScreenState, ssHostSetup);
+  net->SessionName->SetText("alpha");
+  EXPECT_TRUE(CreateAvailable(*net));
+  net->SessionName->SetText("");
+  EXPECT_FALSE(CreateAvailable(*net));
+}
+
+TEST_F(NetScreensTest, AFailedCreateKeepsTheHostSetUp) {
+  ToSessionList({});
+  Press(net->SLHost);
+  createWorks = false;
+  Press(net->HostConnect);
+  EXPECT_EQ(game.ScreenState, ssHostSetup);
+  createWorks = true;
+  Press(net->HostPlayers[1]);
+  EXPECT_EQ(game.PlayerCount, 3);
+  Press(net->HostConnect);
+  EXPECT_EQ(game.ScreenState, ssLobby);
+  EXPECT_TRUE(net->IsHost);
+  EXPECT_FALSE(net->SessionName->Visible || net->EPassword->Visible);
+}
+
+TEST_F(NetScreensTest, TheAddressBoxAsksThatAddressToo) {
+  ToSessionList({});
+  ASSERT_TRUE(net->EAddress->Visible);
+  NetClick(kAddressBoxX + 5, kAddressBoxY + 5);
+  controls.TextInput("127.0.0.1:4100");
+  controls.KeyDown(ControlKey::Enter);
+  EXPECT_EQ(searches.back(), "127.0.0.1:4100");
+  SessionsRead(*net, {Row("There")});
+  EXPECT_EQ(game.ScreenState, ssSessionList);
+  EXPECT_EQ(net->Selected, 0);
+}
+
+TEST_F(NetScreensTest, TheLobbyShowsTheRosterAndStartFollowsTheSession) {
+  HostLobby("Ann", 3);
+  EXPECT_TRUE(net->LobbyTokens[0]->Visible);
+  EXPECT_FALSE(net->LobbyTokens[1]->Visible);
+  EXPECT_FALSE(net->BBStartGame);
+  game.Player(2).Token = 4;
+  ShowRoster(*net, {"Ann", "Bob"});
+  EXPECT_TRUE(net->LobbyTokens[1]->Visible);
+  EXPECT_EQ(net->LobbyTokens[1]->ImageIndex, 3);
+  Press(net->LobbyStart);
+  EXPECT_EQ(game.ScreenState, ssLobby);  // not available
+  startAvailable = true;
+  DrawLobby(*net);
+  EXPECT_TRUE(net->BBStartGame);
+  // Someone leaves the lobby: the row is free again and Start unavailable.
+  startAvailable = false;
+  ShowRoster(*net, {"Ann"});
+  EXPECT_FALSE(net->BBStartGame);
+  EXPECT_FALSE(net->LobbyTokens[1]->Visible);
+}
+
+TEST_F(NetScreensTest, TheArrowsStandOnTheLocalRowAndMoveWithIt) {
+  ToSessionList({Row("Game")});
+  net->PlayerName->SetText("Cy");
+  Press(net->SLJoin);
+  Press(net->JoinJoin);
+  JoinAccepted(*net);
+  game.LocalSlot = 3;
+  ShowRoster(*net, {"Ann", "Bob", "Cy"});
+  EXPECT_EQ(net->LobbyPrev->Y, 285 + 60);
+  EXPECT_EQ(net->LobbyNext->Y, 285 + 60);
+  game.LocalSlot = 2;  // Bob left: the session moved this player up
+  ShowRoster(*net, {"Ann", "Cy"});
+  EXPECT_EQ(net->LobbyPrev->Y, 285 + 30);
+}
+
+TEST_F(NetScreensTest, TheTokenArrowsAskTheSession) {
+  HostLobby("Ann", 2);
+  sent.clear();
+  Press(net->LobbyPrev);
+  Press(net->LobbyNext);
+  EXPECT_EQ(sent, (std::vector<std::string>{"token -1", "token 1"}));
+}
+
+TEST_F(NetScreensTest, StartOpensTheBoardWithTheChatBox) {
+  HostLobby("Ann", 2);
+  ShowRoster(*net, {"Ann", "Bob"});
+  startAvailable = true;
+  DrawLobby(*net);
+  sent.clear();
+  Press(net->LobbyStart);
+  EXPECT_EQ(sent, (std::vector<std::string>{"start Ann"}));
+  EXPECT_EQ(game.ScreenState, ssBoard);
+  EXPECT_EQ(surface.FontSize, 8);
+  EXPECT_TRUE(net->EChat->Visible);
+  EXPECT_FALSE(net->LobbyStart->Visible || net->LobbyTokens[0]->Visible);
+  EXPECT_TRUE(ui.PlanetSprites[0]->Visible);
+}
+
+TEST_F(NetScreensTest, TheLobbysBackButtonClosesTheSession) {
+  HostLobby("Ann", 2);
+  Press(net->LobbyBack);
+  EXPECT_EQ(sessionCloses, 1);
+  EXPECT_EQ(game.ScreenState, ssMultiplayer);
+  EXPECT_EQ(surface.FontSize, 8);
+  EXPECT_TRUE(menus().Multy[2]->Visible);
+  EXPECT_FALSE(net->LobbyBack->Visible);
+  EXPECT_EQ(game.LocalSlot, 0);
+}
+
+TEST_F(NetScreensTest, EnterInTheChatBoxSendsTheLineAndEmptiesTheBox) {
+  HostLobby("Ann", 2);
+  startAvailable = true;
+  DrawLobby(*net);
+  Press(net->LobbyStart);
+  game.NetworkGame = 1;  // the session's start sets it
+  sent.clear();
+  NetClick(305, 5);
+  controls.KeyDown(ControlKey::Enter);
+  EXPECT_EQ(sent.back(), "chat ");
+  controls.TextInput("hello");
+  controls.KeyDown(ControlKey::Enter);
+  EXPECT_EQ(sent.back(), "chat hello");
+  EXPECT_TRUE(net->EChat->Text().empty());
+}
+
+}  // namespace
+}  // namespace kelvaro::testing
