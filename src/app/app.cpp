@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <exception>
 #include <utility>
 
@@ -8,8 +11,10 @@
 #include "core/errors.h"
 #include "core/frame.h"
 #include "core/paths.h"
+#include "core/saved_games.h"
 #include "core/settings.h"
 #include "platform/draw.h"
+#include "platform/png_file.h"
 
 namespace kelvaro {
 namespace {
@@ -174,8 +179,65 @@ void App::Timer_LogoTimer() {
   game.Timers.Stop(Timer_Logo);
 }
 
+std::string App::AutoSaveName() const {
+  return game.NetworkGame ? networkAutoSaveName : std::string("autosave.sav");
+}
+
+void App::AutoSave() {
+  if (game.NoGameRunning || game.Winner != 0) return;
+  const std::string name = AutoSaveName();
+  if (!name.empty()) SaveGame(game, name);
+}
+
+void App::ExitProgram() {
+  AutoSave();
+  WriteSettings(game);
+  host_.Close();
+}
+
+void App::WindowClose() {
+  try {
+    AutoSave();
+    WriteSettings(game);
+  } catch (const std::exception& e) {
+    ShowError(e.what(), true);
+    return;
+  }
+  host_.Close();
+}
+
+void App::Terminate() {
+  try {
+    AutoSave();
+    WriteSettings(game);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kelvaro: %s\n", e.what());
+  }
+  host_.Close();
+}
+
+void App::AfterEvent() {
+  if (ErrorShown()) return;
+  const GameGlance now = Glance(game);
+  for (const std::string& line : Happenings(ui, glance_, now)) TellMessage(ui, line);
+  if (!now.running) ui.MessageLines = {};
+  glance_ = now;
+  TurnStartSave();
+}
+
+void App::TurnStartSave() {
+  if (game.NoGameRunning || game.Winner != 0 || game.ScreenState != ssBoard || game.TokenMoving ||
+      game.CurrentPlayer < 1 || game.CurrentPlayer > game.PlayerCount) {
+    return;
+  }
+  if (game.CurrentPlayer == turnSeen_) return;
+  turnSeen_ = game.CurrentPlayer;
+  // A crash or a power cut loses at most the turn being played.
+  if (game.Current().Human) Guarded([this] { AutoSave(); });
+}
+
 void App::OnTimer(TimerId id) {
-  if (ErrorShown()) return;  // the box holds the game until it is acknowledged
+  if (Held()) return;  // the box holds the game until it is acknowledged
   Guarded([this, id] {
     if (id == DXTimer) {
       DXTimerTimer();
@@ -185,24 +247,16 @@ void App::OnTimer(TimerId id) {
       timerHandlers_[id](*this);
     }
   });
+  AfterEvent();
 }
 
 void App::DXDrawClick(int x, int y) {
   if (ErrorShown()) {
-    switch (errors_.Click(x, y)) {
-      case ErrorBox::Result::CloseProgram:
-        host_.Close();
-        break;
-      case ErrorBox::Result::Dismissed:
-        if (ErrorShown()) {
-          errors_.Draw(surface, ui.MouseX, ui.MouseY);
-        } else {
-          ErrorsGone();
-        }
-        break;
-      case ErrorBox::Result::None:
-        break;
-    }
+    BoxClosed(errors_.Click(x, y));
+    return;
+  }
+  if (HelpShown()) {
+    HideHelp();
     return;
   }
   if (!game.Timers.Enabled(DXTimer)) return;
@@ -225,6 +279,7 @@ void App::DXDrawClick(int x, int y) {
         }
     }
   });
+  AfterEvent();
 }
 
 void App::DXDrawMouseMove(int x, int y) {
@@ -234,6 +289,7 @@ void App::DXDrawMouseMove(int x, int y) {
     errors_.Draw(surface, x, y);  // the OK button's highlight
     return;
   }
+  if (HelpShown()) return;
   Guarded([this, x, y] {
     // Back on the surface from an overlay panel: the frame runs again.
     if (game.ScreenState == ssOptions || game.ScreenState == ssSessionList) {
@@ -246,14 +302,89 @@ void App::DXDrawMouseMove(int x, int y) {
 }
 
 void App::KeyAcknowledge() {
-  if (!ErrorShown()) return;
-  if (errors_.Acknowledge() == ErrorBox::Result::CloseProgram) {
-    host_.Close();
-  } else if (ErrorShown()) {
-    errors_.Draw(surface, ui.MouseX, ui.MouseY);
-  } else {
-    ErrorsGone();
+  if (ErrorShown()) BoxClosed(errors_.Acknowledge());
+}
+
+void App::KeyDismiss() {
+  if (ErrorShown()) BoxClosed(errors_.Dismiss());
+}
+
+void App::BoxClosed(ErrorBox::Result result) {
+  switch (result) {
+    case ErrorBox::Result::CloseProgram:
+      host_.Close();
+      return;
+    case ErrorBox::Result::Dismissed:
+      if (ErrorShown()) {
+        errors_.Draw(surface, ui.MouseX, ui.MouseY);
+      } else {
+        ErrorsGone();
+      }
+      break;
+    case ErrorBox::Result::None:
+      return;
   }
+  // A question answered with OK: what it asked for happens now.
+  if (std::function<void()> confirmed = errors_.TakeConfirmed()) Guarded(confirmed);
+}
+
+bool App::GameKeyDown(GameKey key) {
+  if (ErrorShown()) {
+    if (key == GameKey::EndOrOk || key == GameKey::Roll) {
+      KeyAcknowledge();
+    } else if (key == GameKey::Back) {
+      KeyDismiss();
+    } else {
+      return false;
+    }
+    return true;
+  }
+  if (HelpShown()) {
+    if (key == GameKey::Screenshot) {
+      Guarded([this] { SaveScreenshot(); });
+    } else {
+      HideHelp();
+    }
+    return true;
+  }
+  bool meant = false;
+  Guarded([&] { meant = PressGameKey(*this, key); });
+  AfterEvent();
+  return meant;
+}
+
+void App::ShowHelp() {
+  if (Held()) return;
+  const bool withControls = !controls.Passthrough && controls.HasFrame();
+  help_.Show(withControls ? controls.Composed() : surface);
+  controls.Passthrough = true;
+  help_.Draw(surface);
+}
+
+void App::HideHelp() {
+  help_.Hide();
+  ErrorsGone();
+}
+
+std::filesystem::path App::SaveScreenshot() {
+  // The frame as the player sees it, the controls over it.
+  const Surface& frame =
+      !controls.Passthrough && controls.HasFrame() ? controls.Composed() : surface;
+  const std::filesystem::path folder = SaveFolder(game).parent_path() / "Screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw GameError("Cannot create the folder Screenshots: " + ec.message());
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path file = folder / (std::string("kelvaro-") + stamp + ".png");
+  for (int n = 2; std::filesystem::exists(file, ec); ++n) {
+    file = folder / (std::string("kelvaro-") + stamp + "-" + std::to_string(n) + ".png");
+  }
+  WritePng(frame, file);
+  return file;
 }
 
 void App::ErrorsGone() {
@@ -263,12 +394,12 @@ void App::ErrorsGone() {
 }
 
 void App::PointerMove(int x, int y) {
-  if (!ErrorShown() && controls.MouseMove(x, y)) return;
+  if (!Held() && controls.MouseMove(x, y)) return;
   DXDrawMouseMove(x, y);
 }
 
 void App::PointerClick(int x, int y) {
-  if (!ErrorShown()) {
+  if (!Held()) {
     bool taken = false;
     Guarded([&] { taken = controls.Click(x, y); });
     if (taken) return;
@@ -278,14 +409,14 @@ void App::PointerClick(int x, int y) {
 }
 
 bool App::KeyDown(ControlKey key) {
-  if (ErrorShown()) return false;
+  if (Held()) return false;
   bool taken = false;
   Guarded([&] { taken = controls.KeyDown(key); });
   return taken;
 }
 
 void App::TextInput(std::string_view text) {
-  if (ErrorShown()) return;
+  if (Held()) return;
   Guarded([&] { controls.TextInput(text); });
 }
 
@@ -300,7 +431,7 @@ void App::AppDeactivate() {
 }
 
 void App::AdvanceClock(std::uint64_t now) {
-  if (ErrorShown()) return;
+  if (Held()) return;
   lastAdvance_ = now;
   advancedOnce_ = true;
   // Coalesced like window timers: one that fell behind fires once.
@@ -309,7 +440,7 @@ void App::AdvanceClock(std::uint64_t now) {
 }
 
 std::optional<std::uint64_t> App::NextWake() const {
-  if (ErrorShown()) return std::nullopt;
+  if (Held()) return std::nullopt;
   std::optional<std::uint64_t> due = game.Timers.NextDue();
   if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
     due = lastAdvance_ + kMinTimerStep;
@@ -321,6 +452,13 @@ void App::ShowError(const std::string& message, bool closeAfter) {
   // The box stands over the screen as shown, controls included.
   const bool withControls = !controls.Passthrough && controls.HasFrame();
   errors_.Push(message, closeAfter, withControls ? controls.Composed() : surface);
+  controls.Passthrough = true;
+  errors_.Draw(surface, ui.MouseX, ui.MouseY);
+}
+
+void App::Ask(const std::string& question, std::function<void()> onOk) {
+  const bool withControls = !controls.Passthrough && controls.HasFrame();
+  errors_.PushQuestion(question, std::move(onOk), withControls ? controls.Composed() : surface);
   controls.Passthrough = true;
   errors_.Draw(surface, ui.MouseX, ui.MouseY);
 }

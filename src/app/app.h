@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "app/error_box.h"
+#include "app/help_screen.h"
+#include "app/keys.h"
+#include "app/message_line.h"
 #include "core/game.h"
 #include "platform/controls.h"
 #include "platform/image_list.h"
@@ -74,6 +77,10 @@ class App : public Shell {
   // Draws the board screen; the board's per-tick rules end with it, and the
   // walk redraws with it after each step.
   std::function<void(App&)> drawBoard;
+  // The winner picture's click: the game is over, a new one can be set up.
+  std::function<void(App&)> backToMainMenu;
+  // The options screen's back button, for the Escape key.
+  std::function<void(App&)> optionsBack;
   // Edit boxes, labels and panels over the surface; the window hands its
   // frames and events to them first.
   ControlLayer controls;
@@ -107,10 +114,28 @@ class App : public Shell {
   void Timer_LogoTimer();
   // The intro video stopped at its end or was clicked.
   void IntroVideoEnded();
-  // Enter, Space or Escape: acknowledges the error box.
+  // Enter or Space: the box's OK. Escape: its Cancel, or OK when it only
+  // tells.
   void KeyAcknowledge();
+  void KeyDismiss();
   // Ends the program once the current event is handled.
   void CloseWindow() { host_.Close(); }
+
+  // Leaving with a game running keeps it: the autosave is written, then the
+  // settings, then the window closes. The board's exit area: a failure is
+  // shown and the program stays.
+  void ExitProgram();
+  // The window's close box: a failure is shown and its OK ends the program.
+  void WindowClose();
+  // A quit signal: nothing can be asked any more; a failure goes to stderr.
+  void Terminate();
+  // The game in play is kept as the autosave (when one is running and nobody
+  // has won yet). Throws GameError when it cannot be written.
+  void AutoSave();
+  // The autosave's file name: "autosave.sav" in a local game; the network
+  // wiring names its own (empty: a network game keeps none).
+  std::string AutoSaveName() const;
+  std::string networkAutoSaveName;
 
   // The window's pointer, keys and typed text: the controls take what lies
   // over them or belongs to the focused box, the surface the rest. KeyDown is
@@ -119,6 +144,17 @@ class App : public Shell {
   void PointerClick(int x, int y);
   bool KeyDown(ControlKey key);
   void TextInput(std::string_view text);
+  // A key of the game (one the controls did not take): the box's OK or
+  // Cancel while a box shows, else the button it stands for. True when it
+  // meant something.
+  bool GameKeyDown(GameKey key);
+
+  // F1: the help screen over the frozen game, until a click or a key.
+  void ShowHelp();
+  bool HelpShown() const { return help_.Shown(); }
+  // F12: the frame as shown, as Screenshots/kelvaro-<date>-<time>.png beside
+  // the Save folder. Returns the file written.
+  std::filesystem::path SaveScreenshot();
 
   // Fires every timer due by `now` (milliseconds of the run).
   void AdvanceClock(std::uint64_t now);
@@ -128,6 +164,9 @@ class App : public Shell {
   // The standard error box over the screen, with an OK button.
   void ShowError(const std::string& message, bool closeAfter = false);
   bool ErrorShown() const { return errors_.Shown(); }
+  // The same box asking a question with OK and Cancel; OK runs `onOk`.
+  void Ask(const std::string& question, std::function<void()> onOk);
+  const ErrorBox& MessageBox() const { return errors_; }
 
   // Shell.
   void SetCursor(CursorKind kind) override;
@@ -143,6 +182,14 @@ class App : public Shell {
  private:
   void OnTimer(TimerId id);
   void ErrorsGone();
+  void BoxClosed(ErrorBox::Result result);
+  void HideHelp();
+  // The box or the help screen holds the game.
+  bool Held() const { return errors_.Shown() || help_.Shown(); }
+  // After every event: a human player's turn that has just begun is saved,
+  // and what the rules did goes on the message line.
+  void AfterEvent();
+  void TurnStartSave();
   void IntroStep();
   void LogoScreen();
   void Placeholder(std::uint8_t state);
@@ -154,8 +201,12 @@ class App : public Shell {
   std::array<ScreenRoutines, 16> screens_;
   std::array<std::function<void(App&)>, kTimerCount> timerHandlers_;
   ErrorBox errors_;
+  HelpScreen help_;
   std::uint64_t lastAdvance_ = 0;
   bool advancedOnce_ = false;
+  // The player whose turn the autosave last looked at (0: none yet).
+  int turnSeen_ = 0;
+  GameGlance glance_;
 };
 
 }  // namespace kelvaro

@@ -31,6 +31,8 @@ void DrawBoard(App& app, BoardCursorState& cursor) {
   cursor.flipAfter = app.surface.FlipCount;
 }
 
+}  // namespace
+
 void OpenOptionsFromBoard(App& app) {
   // The 40 square pictures stay off while the options cover the board.
   for (ImageSprite* s : app.ui.PlanetSprites) {
@@ -39,13 +41,42 @@ void OpenOptionsFromBoard(App& app) {
   app.game.ScreenState = ssOptions;
 }
 
+namespace {
+
 void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
+  // After a winner the winner picture leads back to the main menu.
+  if (WinnerPictureAt(app.ui, x, y) && !g.NetworkGame && app.backToMainMenu) {
+    app.backToMainMenu(app);
+    return;
+  }
+  BoardBarClick(app, BarAreaAt(app.ui, x, y));
+  // A network game waits until every player has pressed Start (the bar's
+  // areas check it themselves).
+  const bool everyoneIn = !g.NetworkGame || g.StartedCount == g.PlayerCount;
+  if (g.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
+}
+
+void TradeScreenRoutineClick(App& app, int x, int y) {
+  TradeScreenClick(app.game, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
+}
+
+void BuildScreenRoutineClick(App& app, int x, int y) {
+  BuildScreenClick(app.game, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
+}
+
+void GameTimer(App& app, TimerId id) {
+  FireGameTimer(app.game, id);
+}
+
+}  // namespace
+
+void BoardBarClick(App& app, BarArea area) {
+  Game& g = app.game;
   // The board's small land video stops first; it comes with the media.
-  switch (BarAreaAt(app.ui, x, y)) {
+  switch (area) {
     case BarArea::Exit:
-      WriteSettings(g);
-      app.CloseWindow();
+      app.ExitProgram();
       return;
     case BarArea::Options:
       PlayClickSound(app);
@@ -80,25 +111,7 @@ void BoardClick(App& app, int x, int y) {
     case BarArea::None:
       break;
   }
-  // A network game waits until every player has pressed Start (the bar's
-  // areas check it themselves).
-  const bool everyoneIn = !g.NetworkGame || g.StartedCount == g.PlayerCount;
-  if (g.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
 }
-
-void TradeScreenRoutineClick(App& app, int x, int y) {
-  TradeScreenClick(app.game, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
-}
-
-void BuildScreenRoutineClick(App& app, int x, int y) {
-  BuildScreenClick(app.game, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
-}
-
-void GameTimer(App& app, TimerId id) {
-  FireGameTimer(app.game, id);
-}
-
-}  // namespace
 
 void WireBoard(App& app) {
   auto cursor = std::make_shared<BoardCursorState>();

@@ -2,9 +2,16 @@
 // routines, clicks, timers and cursor.
 #pragma once
 
+#include "ui/board_screen.h"
+
 namespace kelvaro {
 
 class App;
+
+// What a click on a bar area does (a key stands for the click on its button).
+void BoardBarClick(App& app, BarArea area);
+// The board's options button: the options screen opens on the next frame.
+void OpenOptionsFromBoard(App& app);
 
 void WireBoard(App& app);
 

@@ -15,38 +15,75 @@ constexpr int kMaxTextWidth = 520;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 
-int Measure(Surface& s, std::string_view text) {
-  if (s.Text) return s.Text->TextWidth(text, kBoxFont);
+int Measure(Surface& s, std::string_view text, int sizePt = kBoxFont) {
+  if (s.Text) return s.Text->TextWidth(text, sizePt);
   return static_cast<int>(text.size()) * 7;  // no font: a fair guess
 }
 
-// Greedy word wrap at kMaxTextWidth; a word longer than a line stands alone.
-std::vector<std::string> Wrap(Surface& s, const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string paragraph = text.substr(start, end - start);
-    std::string line;
-    std::size_t p = 0;
-    while (p < paragraph.size()) {
-      std::size_t q = paragraph.find(' ', p);
-      if (q == std::string::npos) q = paragraph.size();
-      const std::string word = paragraph.substr(p, q - p);
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && Measure(s, candidate) > kMaxTextWidth) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = candidate;
-      }
-      p = q + 1;
-    }
-    lines.push_back(line);
-    start = end + 1;
+// Length of the UTF-8 sequence starting at text[i] when it is whole and
+// well formed, else 0.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  std::size_t n = 0;
+  unsigned min = 0;
+  unsigned cp = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2, cp = b & 0x1Fu, min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3, cp = b & 0x0Fu, min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4, cp = b & 0x07u, min = 0x10000;
+  } else {
+    return 0;
   }
-  return lines;
+  if (i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  // C1 control characters are no text either.
+  if (cp >= 0x80 && cp < 0xA0) return 0;
+  return n;
+}
+
+// Where the character starting at i ends (a broken byte counts as one).
+std::size_t NextChar(std::string_view text, std::size_t i) {
+  const std::size_t n = Utf8Length(text, i);
+  return i + (n ? n : 1);
+}
+
+// Greedy word wrap; a word wider than a line is cut between characters.
+void WrapParagraph(Surface& s, const std::string& paragraph, int width, int sizePt,
+                   std::vector<std::string>& lines) {
+  std::string line;
+  std::size_t p = 0;
+  while (p < paragraph.size()) {
+    std::size_t q = paragraph.find(' ', p);
+    if (q == std::string::npos) q = paragraph.size();
+    std::string word = paragraph.substr(p, q - p);
+    p = q + 1;
+    const std::string candidate = line.empty() ? word : line + " " + word;
+    if (Measure(s, candidate, sizePt) <= width) {
+      line = candidate;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    // The word alone, cut into pieces as wide as a line.
+    std::size_t i = 0;
+    while (i < word.size()) {
+      const std::size_t next = NextChar(word, i);
+      if (!line.empty() && Measure(s, line + word.substr(i, next - i), sizePt) > width) {
+        lines.push_back(line);
+        line.clear();
+      }
+      line += word.substr(i, next - i);
+      i = next;
+    }
+  }
+  lines.push_back(line);
 }
 
 void Frame(Surface& s, Rect r, Pixel light, Pixel dark) {
@@ -62,8 +99,33 @@ bool Inside(Rect r, int x, int y) {
 
 }  // namespace
 
+std::vector<std::string> ErrorBox::Wrap(Surface& s, const std::string& text, int width,
+                                        int sizePt) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    WrapParagraph(s, text.substr(start, end - start), width, sizePt, lines);
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string ErrorBox::Displayed(std::string_view message) {
-  std::string text(message);
+  std::string text;
+  for (std::size_t i = 0; i < message.size();) {
+    const auto b = static_cast<unsigned char>(message[i]);
+    if (b == '\n' || (b >= 0x20 && b < 0x7F)) {
+      text += message[i++];
+    } else if (const std::size_t n = b >= 0x80 ? Utf8Length(message, i) : 0) {
+      text.append(message.substr(i, n));
+      i += n;
+    } else {
+      text += '?';
+      ++i;
+    }
+  }
   if (!text.empty() && std::string_view(".!?:").find(text.back()) == std::string_view::npos) {
     text += '.';
   }
@@ -75,11 +137,20 @@ void ErrorBox::Push(const std::string& message, bool closeAfter, const Surface& 
     backdrop_ = screen.Pixels();
     laidOut_ = false;
   }
-  queue_.push_back({Displayed(message), closeAfter});
+  queue_.push_back({Displayed(message), closeAfter, false, {}});
+}
+
+void ErrorBox::PushQuestion(const std::string& question, std::function<void()> onOk,
+                            const Surface& screen) {
+  if (queue_.empty()) {
+    backdrop_ = screen.Pixels();
+    laidOut_ = false;
+  }
+  queue_.push_back({Displayed(question), false, true, std::move(onOk)});
 }
 
 void ErrorBox::Layout(Surface& s) {
-  lines_ = Wrap(s, queue_.front().message);
+  lines_ = Wrap(s, queue_.front().message, kMaxTextWidth);
   lineHeight_ = s.Text ? s.Text->LineHeight(kBoxFont) : 16;
   int textWidth = 0;
   for (const std::string& line : lines_) textWidth = std::max(textWidth, Measure(s, line));
@@ -88,8 +159,15 @@ void ErrorBox::Layout(Surface& s) {
                 kButtonHeight + kMargin;
   const int x = (s.Width() - w) / 2, y = (s.Height() - h) / 2;
   box_ = Bounds(x, y, w, h);
-  ok_ = Bounds(x + (w - kButtonWidth) / 2, box_.Bottom - kMargin - kButtonHeight, kButtonWidth,
-               kButtonHeight);
+  const int buttonY = box_.Bottom - kMargin - kButtonHeight;
+  if (queue_.front().question) {
+    const int gap = 12, left = x + (w - 2 * kButtonWidth - gap) / 2;
+    ok_ = Bounds(left, buttonY, kButtonWidth, kButtonHeight);
+    cancel_ = Bounds(left + kButtonWidth + gap, buttonY, kButtonWidth, kButtonHeight);
+  } else {
+    ok_ = Bounds(x + (w - kButtonWidth) / 2, buttonY, kButtonWidth, kButtonHeight);
+    cancel_ = Rect{};
+  }
   laidOut_ = true;
 }
 
@@ -120,13 +198,17 @@ void ErrorBox::Draw(Surface& s, int mouseX, int mouseY) {
     y += lineHeight_;
   }
 
-  const bool hot = Inside(ok_, mouseX, mouseY);
-  s.FillRect(ok_, face);
-  Frame(s, ok_, white, black);
-  if (hot) Frame(s, {ok_.Left + 1, ok_.Top + 1, ok_.Right - 1, ok_.Bottom - 1}, black, shadow);
-  const int labelWidth = Measure(s, "OK");
-  WriteText(s, ok_.Left + (ok_.Width() - labelWidth) / 2,
-            ok_.Top + (ok_.Height() - lineHeight_) / 2, "OK");
+  const auto button = [&](Rect r, const char* label) {
+    s.FillRect(r, face);
+    Frame(s, r, white, black);
+    if (Inside(r, mouseX, mouseY)) {
+      Frame(s, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, black, shadow);
+    }
+    WriteText(s, r.Left + (r.Width() - Measure(s, label)) / 2,
+              r.Top + (r.Height() - lineHeight_) / 2, label);
+  };
+  button(ok_, "OK");
+  if (queue_.front().question) button(cancel_, "Cancel");
 
   s.FontSize = fontSize;
   s.FontColor = fontColor;
@@ -135,13 +217,24 @@ void ErrorBox::Draw(Surface& s, int mouseX, int mouseY) {
 }
 
 ErrorBox::Result ErrorBox::Click(int x, int y) {
-  if (!Shown() || !laidOut_ || !Inside(ok_, x, y)) return Result::None;
-  return Acknowledge();
+  if (!Shown() || !laidOut_) return Result::None;
+  if (Inside(ok_, x, y)) return Close(true);
+  if (Asking() && Inside(cancel_, x, y)) return Close(false);
+  return Result::None;
 }
 
 ErrorBox::Result ErrorBox::Acknowledge() {
+  return Close(true);
+}
+
+ErrorBox::Result ErrorBox::Dismiss() {
+  return Close(!Asking());
+}
+
+ErrorBox::Result ErrorBox::Close(bool ok) {
   if (!Shown()) return Result::None;
   const bool close = queue_.front().closeAfter;
+  if (ok && queue_.front().question) confirmed_ = std::move(queue_.front().onOk);
   queue_.pop_front();
   laidOut_ = false;
   if (close) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/app.h"
@@ -30,6 +31,8 @@ class SdlHost : public AppHost {
   void SetCursor(CursorKind kind) override { window_.SetCursor(kind); }
   void Close() override { closed = true; }
   bool closed = false;
+  // The close box was pressed: the quit event that follows it is no signal.
+  bool closeAsked = false;
 
  private:
   Window& window_;
@@ -67,11 +70,44 @@ ControlKey ControlKeyOf(SDL_Keycode key) {
   }
 }
 
+// The game's keys. Letters and Space are typing while an edit box has the
+// focus; Alt and Ctrl combinations are not the game's.
+std::optional<GameKey> GameKeyOf(const SDL_Keysym& k, const App& app) {
+  if (k.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return std::nullopt;
+  const bool typing = app.controls.Focus() != nullptr && !app.ErrorShown() && !app.HelpShown();
+  switch (k.sym) {
+    case SDLK_F1:
+      return GameKey::Help;
+    case SDLK_F12:
+      return GameKey::Screenshot;
+    case SDLK_ESCAPE:
+      return GameKey::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return GameKey::EndOrOk;
+    default:
+      break;
+  }
+  if (typing) return std::nullopt;
+  switch (k.sym) {
+    case SDLK_SPACE:
+    case SDLK_r:
+      return GameKey::Roll;
+    case SDLK_b:
+      return GameKey::Buy;
+    case SDLK_t:
+      return GameKey::Trade;
+    default:
+      return std::nullopt;
+  }
+}
+
 void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
   int x = 0, y = 0;
   switch (ev.type) {
     case SDL_QUIT:
-      host.closed = true;
+      // SDL turns SIGTERM and SIGINT into this event as well.
+      if (!host.closeAsked) app.Terminate();
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.windowID != window.Id()) break;
@@ -87,7 +123,8 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
           window.Repaint();
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          host.closed = true;
+          host.closeAsked = true;
+          app.WindowClose();
           break;
         default:
           break;
@@ -110,8 +147,9 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
         if (!ev.key.repeat) window.ToggleFullScreen();
       } else if (app.KeyDown(ControlKeyOf(key))) {
         // An edit box took it.
-      } else if (enter || key == SDLK_SPACE || key == SDLK_ESCAPE) {
-        app.KeyAcknowledge();
+      } else if (const std::optional<GameKey> game = GameKeyOf(ev.key.keysym, app)) {
+        // A held key presses its button once.
+        if (!ev.key.repeat) app.GameKeyDown(*game);
       }
       break;
     }

@@ -8,12 +8,56 @@
 
 namespace kelvaro {
 
+namespace {
+
+// The game is over: a fresh one as at start-up, kept settings, the main menu.
+void BackToMainMenu(App& app, MenuSet& set) {
+  Game& g = app.game;
+  Game fresh;
+  fresh.AppFolder = g.AppFolder;
+  fresh.SkinName = g.SkinName;
+  fresh.SoundOn = g.SoundOn;
+  fresh.ShowPlanetNames = g.ShowPlanetNames;
+  fresh.FadePlayers = g.FadePlayers;
+  fresh.StartMoney = g.StartMoney;
+  fresh.Timers = g.Timers;
+  fresh.Random = g.Random;
+  fresh.shell = g.shell;
+  for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
+    fresh.Timers.Stop(id);
+  }
+  NewGameSetup(fresh);
+  g = fresh;
+  // The skin names the squares.
+  ReadLabels(app.ui);
+  g.CurrentPlayer = 1;
+  app.TradeLandsCleared(1);
+  app.TradeLandsCleared(2);
+  ShowPlanets(app.ui, false);
+  ShowMainMenu(set.menus, true);
+  g.ScreenState = ssMainMenu;
+  g.Timers.Start(DXTimer);
+}
+
+}  // namespace
+
 MenuSet& WireMenus(App& app) {
   auto set = std::make_shared<MenuSet>(app.ui, app.controls);
   set->menus.CloseWindow = [&app] { app.CloseWindow(); };
-  set->options.LoadSkin = [&app] { LoadSkin(app.ui); };
+  set->options.LoadSkin = [&app] { SwitchSkin(app.ui); };
+  set->options.Ask = [&app](const std::string& question, std::function<void()> onOk) {
+    app.Ask(question, std::move(onOk));
+  };
   // The network's connection kinds come with the network; until then the
   // multiplayer menu's connection buttons do nothing (ChooseProvider unset).
+
+  app.backToMainMenu = [set](App& a) { BackToMainMenu(a, *set); };
+  app.optionsBack = [set](App&) {
+    const ImageSprite* back = set->options.BBack;
+    if (back && back->Visible) {
+      ClickOptions(set->options, static_cast<int>(back->X) + 1, static_cast<int>(back->Y) + 1);
+    }
+  };
 
   auto loadSkin = app.startup.LoadSkin;
   app.startup.LoadSkin = [loadSkin, set](App& a) {

@@ -99,9 +99,27 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& file) {
   return bytes;
 }
 
+namespace {
+
+// The reader's "Invalid stream format" names the file, so that a skin's maker
+// can find the broken picture.
+template <typename F>
+void NamingTheFile(const std::filesystem::path& file, F&& read) {
+  try {
+    read();
+  } catch (const GameError& e) {
+    if (std::string_view(e.what()) == kInvalidStreamFormat) {
+      throw GameError(std::string(kInvalidStreamFormat) + ": " + file.string());
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
 void LoadPicture(ImageItem& item, const std::filesystem::path& file) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  LoadPicture(item, ReadBmp(bytes));
+  NamingTheFile(file, [&] { LoadPicture(item, ReadBmp(bytes)); });
 }
 
 int ImageList::Find(std::string_view name) const {
@@ -118,7 +136,8 @@ int ImageList::Find(std::string_view name) const {
 }
 
 void ImageList::LoadFromFile(const std::filesystem::path& file) {
-  LoadFromBytes(ReadWholeFile(file));
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+  NamingTheFile(file, [&] { LoadFromBytes(bytes); });
 }
 
 void ImageList::LoadFromBytes(std::span<const std::uint8_t> bytes) {

@@ -80,8 +80,13 @@ struct ImageItem {
 // The item's Picture becomes the bitmap, converted for drawing at once.
 void LoadPicture(ImageItem& item, const Bitmap& bitmap);
 // The same from a .bmp file. Throws GameError("Cannot open file <path>") when
-// the file cannot be read, or the reader's error when it is not a bitmap.
+// the file cannot be read, "Invalid stream format: <path>" when it is not a
+// bitmap.
 void LoadPicture(ImageItem& item, const std::filesystem::path& file);
+
+// The readers' error for bytes that are no picture or image list; the file
+// loaders add ": <path>".
+inline constexpr const char* kInvalidStreamFormat = "Invalid stream format";
 
 class ImageList {
  public:
@@ -96,8 +101,8 @@ class ImageList {
   int Find(std::string_view name) const;
 
   // Replaces the items by those of an image-list file, pictures converted at
-  // once. Throws GameError("Cannot open file <path>") or the reader's
-  // "Invalid stream format"; on an error the list keeps its old items.
+  // once. Throws GameError("Cannot open file <path>") or
+  // "Invalid stream format: <path>"; on an error the list keeps its old items.
   void LoadFromFile(const std::filesystem::path& file);
   void LoadFromBytes(std::span<const std::uint8_t> bytes);
 };

@@ -7,13 +7,17 @@ add_library(kelvaro_platform
   controls.cpp
   draw.cpp
   image_list.cpp
+  png_file.cpp
   sprites.cpp
   surface.cpp
   text.cpp
   window.cpp
 )
 target_include_directories(kelvaro_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core PkgConfig::SDL2)
+# zlib packs the screenshots' PNG files.
+find_package(ZLIB REQUIRED)
+target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core PkgConfig::SDL2
+                      ZLIB::ZLIB)
 
 # The font travels with the game, in its folder.
 set(KELVARO_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

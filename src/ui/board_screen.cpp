@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "ui/closeup.h"
 #include "ui/pulse.h"
+#include "ui/tint.h"
 #include "ui/ui.h"
 
 namespace kelvaro {
@@ -13,6 +14,8 @@ namespace {
 constexpr int kCardX = 642, kCardY = 501;
 constexpr int kDiceX = 158, kDiceY = 518;
 constexpr int kSquareSize = 60;
+// How dark the cards of the players not on turn get (of 255).
+constexpr int kWaitingTint = 110;
 
 struct BoardButton {
   int picture;  // the normal picture; the highlighted one follows it
@@ -132,7 +135,7 @@ void TokenOffset(const Game& g, int player, int& dx, int& dy) {
   const int square = g.Player(player).Position;
   int count = 0, rank = 0;
   for (int p = 1; p <= g.PlayerCount; ++p) {
-    if (g.Player(p).Position != square) continue;
+    if (g.Player(p).Position != square || g.Player(p).Bankrupt) continue;
     if (p < player) ++rank;
     ++count;
   }
@@ -160,7 +163,8 @@ void DrawTokens(Ui& ui) {
   const MainLists& l = ui.lists;
   for (int p = 1; p <= g.PlayerCount; ++p) {
     const TPlayer& pl = g.Player(p);
-    if (!l.IL_Land.Has(pl.Position)) continue;
+    // A bankrupt player's ship has left the board.
+    if (pl.Bankrupt || !l.IL_Land.Has(pl.Position)) continue;
     int dx = 0, dy = 0;
     TokenOffset(g, p, dx, dy);
     const int x = l.IL_Land[pl.Position].Left + dx, y = l.IL_Land[pl.Position].Top + dy;
@@ -183,6 +187,35 @@ void DrawSlotTexts(Ui& ui) {
     WriteText(s, PlayerSlotX(p) + 8, 535, g.Player(p).Name.text());
     WriteText(s, PlayerSlotX(p) + 8, 565, std::to_string(g.Player(p).Money));
   }
+}
+
+void DrawOut(Ui& ui, int p) {
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clRed;
+  s.FontSize = 12;
+  WriteText(s, PlayerSlotX(p) + 40, 545, "OUT");
+}
+
+// The OK button of a bankrupt player ends that player's game: it says so.
+void DrawGiveUp(Ui& ui) {
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clYellow;
+  s.FontSize = 8;
+  WriteText(s, kWideOkX, 513, "Give up");
+}
+
+void DrawWinnerName(Ui& ui) {
+  const Game& g = ui.game;
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clYellow;
+  s.FontSize = 9;
+  WriteText(s, 665, 535, g.Player(g.Winner).Name.text() + " wins!");
+  s.FontColor = clWhite;
+  s.FontSize = 8;
+  WriteText(s, 665, 570, "Click: main menu");
 }
 
 void DrawSquareNames(Ui& ui) {
@@ -250,16 +283,26 @@ void DrawBoardScreen(Ui& ui) {
   if (current.Money < 0) DrawImage(s, l.ILMisc, 15, kCardX, kCardY);
 
   DrawSlotTexts(ui);
+  // Those not on turn step back under a dark tint that leaves their names
+  // and money readable; a bankrupt player's card says so.
   for (int p = 1; p <= g.PlayerCount; ++p) {
-    if (p != g.CurrentPlayer) DrawImage(s, l.ILMisc, 0, PlayerSlotX(p), 527);
+    if (p != g.CurrentPlayer) TintRect(s, Bounds(PlayerSlotX(p), 527, 80, 60), 0, kWaitingTint);
+    if (g.Player(p).Bankrupt) DrawOut(ui, p);
   }
+  if (current.Bankrupt && current.Human) DrawGiveUp(ui);
   if (g.ShowPlanetNames) DrawSquareNames(ui);
   if (g.Winner > 0 && g.Winner <= 4) {
     DrawImage(s, l.ILMisc, 18, kCardX, kCardY);
     DrawImage(s, l.ILPCard, g.Player(g.Winner).Token, 657, 527);
+    DrawWinnerName(ui);
   }
+  DrawMessageLine(ui);
   DrawChatLines(ui);
   FlipScreen(s);
+}
+
+bool WinnerPictureAt(const Ui& ui, int x, int y) {
+  return ui.game.Winner > 0 && x >= kCardX && x < 792 && y >= kCardY && y < 588;
 }
 
 BarArea BarAreaAt(const Ui& ui, int x, int y) {
@@ -292,6 +335,20 @@ int SquareUnderCursor(const Ui& ui, int x, int y) {
     if (StrictlyInside(land[i].Left, land[i].Top, kSquareSize, kSquareSize, x, y)) found = i;
   }
   return found;
+}
+
+void DrawMessageLine(Ui& ui) {
+  const Game& g = ui.game;
+  // Chat has the place while a chat line shows.
+  if (!g.ChatLine1.empty() || !g.ChatLine2.empty()) return;
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = 0xFFFF00;  // aqua, apart from the white chat
+  s.FontSize = 8;
+  for (int i = 0; i < 2; ++i) {
+    const std::string& line = ui.MessageLines[static_cast<std::size_t>(i)];
+    if (!line.empty()) WriteText(s, 0, 14 * i, line);
+  }
 }
 
 void DrawChatLines(Ui& ui) {

@@ -26,12 +26,19 @@ CursorKind BoardCursor(const Game& g);
 // Draws the board from the game state and presents it. Changes only the pulse.
 void DrawBoardScreen(Ui& ui);
 
+// The last two events of the game, in the chat's place while no chat line
+// shows.
+void DrawMessageLine(Ui& ui);
+
 // The two chat lines, and the chat input's label in a network game.
 void DrawChatLines(Ui& ui);
 
 // The bar's click areas (the card OK and finish areas share one place).
 enum class BarArea { None, Exit, Options, Trade, UseCard, EndTurn, Buy, Pay, Wait, Dice, CardOK };
 BarArea BarAreaAt(const Ui& ui, int x, int y);
+
+// Once there is a winner, the winner picture in the card area.
+bool WinnerPictureAt(const Ui& ui, int x, int y);
 
 // The pointer lies strictly inside the dice picture.
 bool MouseOverDice(const Ui& ui, int x, int y);

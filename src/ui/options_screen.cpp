@@ -1,12 +1,15 @@
 #include "ui/options_screen.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "core/paths.h"
 #include "core/saved_games.h"
 #include "core/settings.h"
 #include "platform/draw.h"
+#include "ui/tint.h"
 
 namespace kelvaro {
 namespace {
@@ -47,9 +50,50 @@ void PanelEntered(OptionsScreen& o) {
 }
 
 // Labels of games no longer there are hidden, not left showing old names.
-void RereadFiles(OptionsScreen& o) {
+// The box then shows `selected` (the game just saved, or nothing after a
+// delete), so that a second click acts on the same game, not on another.
+void RereadFiles(OptionsScreen& o, const std::string& selected) {
   for (TextLabel* l : o.FileLabels) l->Visible = false;
   SavedGamesChanged(o);
+  o.EFileName->SetText(selected);
+}
+
+std::string Stem(const std::string& fileName) {
+  const std::size_t n = fileName.size();
+  if (n > 4 && fileName.compare(n - 4, 4, ".sav") == 0) return fileName.substr(0, n - 4);
+  return fileName;
+}
+
+void Ask(OptionsScreen& o, const std::string& question, std::function<void()> onOk) {
+  if (o.Ask) {
+    o.Ask(question, std::move(onOk));
+  } else {
+    onOk();
+  }
+}
+
+void SaveNow(OptionsScreen& o, const std::string& name) {
+  Game& g = o.ui.game;
+  if (g.NoGameRunning) return;
+  const std::string file = SaveGame(g, name);
+  RereadFiles(o, Stem(file));
+}
+
+void DeleteNow(OptionsScreen& o, const std::string& file) {
+  DeleteGame(o.ui.game, file);
+  RereadFiles(o, "");
+  o.SaveAvailable = false;
+}
+
+// The skin in use stands out in lime with a mark before its name.
+void MarkSkins(OptionsScreen& o) {
+  for (int i = 0; i < kSkinLabels && i < static_cast<int>(o.Skins.size()); ++i) {
+    TextLabel& l = *o.SkinLabels[i];
+    const bool current = o.Skins[i] == o.ui.game.SkinName;
+    l.Text = current ? "> " + o.Skins[i] : o.Skins[i];
+    l.NormalColor = current ? clLime : clWhite;
+    l.Color = l.NormalColor;
+  }
 }
 
 void RestoreCursor(OptionsScreen& o) {
@@ -57,6 +101,30 @@ void RestoreCursor(OptionsScreen& o) {
 }
 
 }  // namespace
+
+std::string SavedGameLabel(const Game& g, const std::string& fileName) {
+  std::string label = Stem(fileName);
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(SaveFolder(g) / fileName, ec);
+  if (ec) return label;
+  const std::time_t t =
+      std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return label;
+  char date[32];
+  if (std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local) == 0) return label;
+  return label + "   " + date;
+}
+
+std::string ListedSave(const OptionsScreen& o, const std::string& boxName) {
+  if (boxName.empty()) return {};
+  for (const std::string& candidate : {boxName, SaveFileName(boxName)}) {
+    if (std::find(o.SavedGames.begin(), o.SavedGames.end(), candidate) != o.SavedGames.end()) {
+      return candidate;
+    }
+  }
+  return {};
+}
 
 std::vector<std::string> ListSkins(const Game& g) {
   std::vector<std::string> names;
@@ -140,11 +208,11 @@ void SavedGamesChanged(OptionsScreen& o) {
   for (int i = 0; i < kFileLabels; ++i) {
     TextLabel* l = o.FileLabels[i];
     if (i < static_cast<int>(o.SavedGames.size())) {
-      l->Text = o.SavedGames[i];
+      l->Text = SavedGameLabel(g, o.SavedGames[static_cast<std::size_t>(i)]);
       l->Visible = true;
     }
   }
-  o.EFileName->SetText(o.SavedGames.front());
+  o.EFileName->SetText(Stem(o.SavedGames.front()));
   o.LoadAvailable = o.DeleteAvailable = true;
   o.SaveAvailable = g.NoGameRunning == 0;
 }
@@ -153,9 +221,9 @@ void BOpenOptionsClick(OptionsScreen& o) {
   HideLabels(o);
   o.Skins = ListSkins(o.ui.game);
   for (int i = 0; i < kSkinLabels && i < static_cast<int>(o.Skins.size()); ++i) {
-    o.SkinLabels[i]->Text = o.Skins[i];
     o.SkinLabels[i]->Visible = true;
   }
+  MarkSkins(o);
   SavedGamesChanged(o);
   o.EFileName->Enabled = o.ui.game.NoGameRunning == 0;
   o.FilePanel->Visible = true;
@@ -183,20 +251,22 @@ void EFileNameChange(OptionsScreen& o) {
   o.LoadAvailable = o.DeleteAvailable = false;
   if (name.empty()) return;
   o.SaveAvailable = true;
-  if (std::find(o.SavedGames.begin(), o.SavedGames.end(), name) != o.SavedGames.end()) {
-    o.LoadAvailable = o.DeleteAvailable = true;
-  }
+  if (!ListedSave(o, name).empty()) o.LoadAvailable = o.DeleteAvailable = true;
 }
 
 void FileLabelClick(OptionsScreen& o, int i) {
-  o.EFileName->SetText(o.FileLabels[i]->Text);
+  if (i < static_cast<int>(o.SavedGames.size())) {
+    o.EFileName->SetText(Stem(o.SavedGames[static_cast<std::size_t>(i)]));
+  }
   o.SaveAvailable = o.ui.game.NoGameRunning == 0;
 }
 
 void SkinLabelClick(OptionsScreen& o, int i) {
   Game& g = o.ui.game;
   g.shell->SetCursor(CursorKind::Hourglass);
-  g.SkinName = o.SkinLabels[i]->Text;
+  if (i >= static_cast<int>(o.Skins.size())) return;
+  if (!g.Timers.Enabled(TimerChangeSkin)) o.PreviousSkin = g.SkinName;
+  g.SkinName = o.Skins[static_cast<std::size_t>(i)];
   g.Timers.Start(TimerChangeSkin);
 }
 
@@ -205,12 +275,22 @@ void TimerChangeSkinTimer(OptionsScreen& o) {
   g.Timers.Stop(TimerChangeSkin);
   try {
     if (o.LoadSkin) o.LoadSkin();
+  } catch (...) {
+    // The old skin stays, and so does its name in the settings file.
+    if (!o.PreviousSkin.empty()) g.SkinName = o.PreviousSkin;
+    RestoreCursor(o);
+    MarkSkins(o);
+    throw;
+  }
+  try {
     WriteSettings(g);
   } catch (...) {
     RestoreCursor(o);
+    MarkSkins(o);
     throw;
   }
   RestoreCursor(o);
+  MarkSkins(o);
 }
 
 void DrawOptions(OptionsScreen& o) {
@@ -224,6 +304,13 @@ void DrawOptions(OptionsScreen& o) {
   o.BSound->ImageIndex = Picture(o.BSound, g.SoundOn ? 0 : 2, true, ui);
   o.BNames->ImageIndex = Picture(o.BNames, g.ShowPlanetNames ? 4 : 6, true, ui);
   ui.sprites.Draw(ui.surface);
+  // Without a game there is nothing to save: the button says so.
+  if (g.NoGameRunning && o.BSave->Visible) {
+    TintRect(ui.surface,
+             Bounds(static_cast<int>(o.BSave->X), static_cast<int>(o.BSave->Y), o.BSave->Width(),
+                    o.BSave->Height()),
+             0, 150);
+  }
   FlipScreen(ui.surface);
 }
 
@@ -243,10 +330,10 @@ void ClickOptions(OptionsScreen& o, int x, int y) {
     g.Timers.Start(DXTimer);
   }
   if (Hit(o.BLoad, x, y) && o.LoadAvailable) {
-    LoadGame(g, o.EFileName->Text());
+    const std::string listed = ListedSave(o, o.EFileName->Text());
+    LoadGame(g, listed.empty() ? o.EFileName->Text() : listed);
     ClosePanels(o);
-    o.EFileName->SetText("");
-    RereadFiles(o);
+    RereadFiles(o, "");
     HideLabels(o);
     // Wherever the options were opened from, the board is next.
     ShowMainMenu(o.menus, false);
@@ -254,16 +341,19 @@ void ClickOptions(OptionsScreen& o, int x, int y) {
     ShowPlanets(ui, true);
   }
   if (Hit(o.BDelete, x, y) && o.DeleteAvailable) {
-    DeleteGame(g, o.EFileName->Text());
-    o.EFileName->SetText("");
-    RereadFiles(o);
-    o.SaveAvailable = false;
+    std::string file = ListedSave(o, o.EFileName->Text());
+    if (file.empty()) file = o.EFileName->Text();
+    Ask(o, "Delete the saved game \"" + Stem(file) + "\"?", [&o, file] { DeleteNow(o, file); });
   }
   // Saving needs a game: never from the main menu, whatever the box holds.
   if (Hit(o.BSave, x, y) && o.SaveAvailable && g.NoGameRunning == 0) {
-    o.EFileName->SetText(SaveGame(g, o.EFileName->Text()));
-    o.EFileName->SetText("");
-    RereadFiles(o);
+    const std::string file = SaveFileName(o.EFileName->Text());
+    CheckSaveName(file);
+    if (std::find(o.SavedGames.begin(), o.SavedGames.end(), file) != o.SavedGames.end()) {
+      Ask(o, "Replace the saved game \"" + Stem(file) + "\"?", [&o, file] { SaveNow(o, file); });
+    } else {
+      SaveNow(o, file);
+    }
   }
   if (Hit(o.BSound, x, y)) g.SoundOn = g.SoundOn ? 0 : 1;
   if (Hit(o.BNames, x, y)) g.ShowPlanetNames = g.ShowPlanetNames ? 0 : 1;

@@ -48,10 +48,16 @@ struct OptionsScreen {
   ImageSprite* BNames = nullptr;
 
   std::vector<std::string> SavedGames;
+  // The skin in use before a switch was asked for; it comes back when the
+  // switch fails.
+  std::string PreviousSkin;
   std::vector<std::string> Skins;
 
   // LoadSkin for the game's SkinName (set by the window).
   std::function<void()> LoadSkin;
+  // The game's own box asking a question; OK runs the action. Unset (no
+  // window), the action runs at once.
+  std::function<void(const std::string& question, std::function<void()> onOk)> Ask;
 };
 
 // Start-up: the six sprites (hidden), the two panels with their labels and
@@ -76,5 +82,12 @@ void ClickOptions(OptionsScreen& o, int x, int y);
 
 // The sub-folders of Skins, in name order.
 std::vector<std::string> ListSkins(const Game& g);
+
+// A saved game as its label shows it: the name without ".sav", then the day
+// and time it was written.
+std::string SavedGameLabel(const Game& g, const std::string& fileName);
+// The listed file a name in the box stands for ("four" or "four.sav"), or
+// empty when it stands for none.
+std::string ListedSave(const OptionsScreen& o, const std::string& boxName);
 
 }  // namespace kelvaro

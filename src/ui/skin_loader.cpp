@@ -168,6 +168,7 @@ void LoadSkin(Ui& ui) {
   MainLists& l = ui.lists;
   ReadHouseFile(ui, true);
   ReadLabels(ui);
+  ReadCardWords(ui);
   ReadCoordinates(ui);
 
   static constexpr const char* kMisc[] = {
@@ -244,6 +245,31 @@ void LoadSkin(Ui& ui) {
       "LArrow_1", "LArrow_2", "RArrow_1", "RArrow_2"};
   for (int i = 0; i < static_cast<int>(std::size(kMoney)); ++i) {
     Picture(ui, l.ILMoney, i, std::string("trade\\") + kMoney[i] + ".bmp");
+  }
+}
+
+void SwitchSkin(Ui& ui) {
+  const MainLists lists = ui.lists;
+  const auto houseLabels = ui.HouseLabels;
+  const std::string stationWord = ui.StationWord;
+  const auto cells = ui.SquareCells;
+  const auto newsWords = ui.NewsWords, alienWords = ui.AlienWords;
+  std::array<decltype(TLand::Name), kSquareCount> names;
+  for (int i = 0; i < kSquareCount; ++i)
+    names[static_cast<std::size_t>(i)] = ui.game.Square(i).Name;
+  try {
+    LoadSkin(ui);
+  } catch (...) {
+    // The lists are assigned, not replaced: the sprites keep pointing at them.
+    ui.lists = lists;
+    ui.HouseLabels = houseLabels;
+    ui.StationWord = stationWord;
+    ui.SquareCells = cells;
+    ui.NewsWords = newsWords;
+    ui.AlienWords = alienWords;
+    for (int i = 0; i < kSquareCount; ++i)
+      ui.game.Square(i).Name = names[static_cast<std::size_t>(i)];
+    throw;
   }
 }
 

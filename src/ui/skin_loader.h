@@ -36,10 +36,18 @@ void SetUpPictureLists(Ui& ui);
 // positions and the planet sprites keep their start-up values.
 void LoadSkin(Ui& ui);
 
+// A skin switch: LoadSkin, and when it fails the previous skin comes back
+// whole (pictures, texts, square names and cells) before the error goes on.
+void SwitchSkin(Ui& ui);
+
 // The skin's text files, as LoadSkin reads them. A missing file changes
 // nothing; a short one gives empty strings for the lines it lacks.
 void ReadHouseFile(Ui& ui, bool withStationWord);
 void ReadLabels(Ui& ui);  // square names, 20 characters at most
+// Data\cards.txt: what the ten news cards say, then the ten alien cards, one
+// line each; a missing file leaves every card without words.
+void ReadCardWords(Ui& ui);
+inline constexpr std::size_t kCardWordsLength = 160;
 
 // Longest square name a skin can give.
 inline constexpr std::size_t kLabelLength = 20;

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/paths.h"
+#include "platform/controls.h"
 #include "ui/skin_loader.h"
 
 namespace kelvaro {
@@ -88,6 +89,16 @@ void ReadLabels(Ui& ui) {
   for (int i = 0; i < kSquareCount; ++i) {
     const std::string line = Line(lines, static_cast<std::size_t>(i));
     ui.game.Square(i).Name.assign(std::string_view(line).substr(0, kLabelLength));
+  }
+}
+
+void ReadCardWords(Ui& ui) {
+  std::vector<std::string> lines;
+  const bool found = ReadLines(SkinFile(ui, "Data\\cards.txt"), lines);
+  for (std::size_t i = 0; i < ui.NewsWords.size(); ++i) {
+    // Only the skin's own words: a skin without the file has none.
+    ui.NewsWords[i] = found ? std::string(CutText(Line(lines, i), kCardWordsLength)) : "";
+    ui.AlienWords[i] = found ? std::string(CutText(Line(lines, i + 10), kCardWordsLength)) : "";
   }
 }
 

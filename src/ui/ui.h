@@ -43,6 +43,16 @@ struct Ui {
   std::array<std::string, 5> HouseLabels;
   std::string StationWord;
   std::array<SquareCell, kSquareCount> SquareCells{};
+  // What each card says (empty when the skin does not tell), card n at n - 1.
+  std::array<std::string, 10> NewsWords;
+  std::array<std::string, 10> AlienWords;
+
+  // The message line: the last two events of the game, the older first. The
+  // board shows them in the chat's place while no chat line is shown.
+  std::array<std::string, 2> MessageLines;
+  // The square the pointer rests on, on the board (-1: none); its card shows
+  // in the card area.
+  int HoverSquare = -1;
 
   SpriteEngine sprites;
   std::array<ImageSprite*, kSquareCount> PlanetSprites{};

@@ -250,6 +250,52 @@ TEST(ErrorBoxText, EndsWithAFullStop) {
   EXPECT_EQ(ErrorBox::Displayed(""), "");
 }
 
+TEST(ErrorBoxText, BytesThatAreNoTextShowAsQuestionMarks) {
+  struct Case {
+    std::string in, shown;
+  } cases[] = {
+      {"bad\x01line\x7F", "bad?line?"},  // ends in "?": no full stop added
+      {"ok\nnext", "ok\nnext."},
+      {"Zo\xC3\xAB", "Zo\xC3\xAB."},      // whole UTF-8 stays
+      {"cut \xC3", "cut ?"},              // a sequence cut short
+      {"\xFF\xFE\xC0\x80 x", "???? x."},  // bytes and an overlong form
+      {"\xED\xA0\x80!", "???!"},          // a surrogate
+      {"tab\there", "tab?here."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorBox::Displayed(c.in), c.shown) << c.in;
+}
+
+TEST(ErrorBoxText, LongTextsWrapInsideTheBoxEvenWithoutSpaces) {
+  Surface s;  // no font: seven pixels a byte
+  const std::string word(200, 'x');
+  const auto lines = ErrorBox::Wrap(s, "Cannot read " + word + " now", 140);
+  ASSERT_GE(lines.size(), 10u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size() * 7, 140u) << line;
+    joined += line;
+  }
+  EXPECT_EQ(joined, "Cannot read" + word + "now");
+  EXPECT_EQ(lines.front(), "Cannot read");
+}
+
+TEST_F(AppTest, AQuestionRunsItsActionOnOkOnly) {
+  App& app = Started();
+  int done = 0;
+  app.Ask("Delete the saved game \"x\"?", [&done] { ++done; });
+  ASSERT_TRUE(app.ErrorShown());
+  const Rect cancel = app.MessageBox().CancelButton();
+  app.DXDrawClick(cancel.Left + 3, cancel.Top + 3);
+  EXPECT_FALSE(app.ErrorShown());
+  EXPECT_EQ(done, 0);
+  app.Ask("Again?", [&done] { ++done; });
+  const Rect ok = app.MessageBox().OkButton();
+  app.DXDrawClick(ok.Left + 3, ok.Top + 3);
+  EXPECT_FALSE(app.ErrorShown());
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(host_.closed);
+}
+
 TEST_F(AppTest, ShortTimersWakeTheLoopNoMoreThanEveryTenMilliseconds) {
   App& app = Started();
   app.AdvanceClock(95);

@@ -58,7 +58,7 @@ TEST_F(ImageListFileTest, DamagedFileIsInvalidStreamFormatAndKeepsTheList) {
   for (const std::vector<std::uint8_t>& bytes :
        {std::vector<std::uint8_t>{}, {0xFF, 0x0A, 0x00}, {'T', 'P', 'F', '0', 1, 2, 3}}) {
     const auto p = Write("bad.il", bytes);
-    EXPECT_EQ(ErrorOf([&] { list.LoadFromFile(p); }), "Invalid stream format");
+    EXPECT_EQ(ErrorOf([&] { list.LoadFromFile(p); }), "Invalid stream format: " + p.string());
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list[0].Name, "kept");
   }

@@ -4,6 +4,7 @@
 
 #include "core/computer.h"
 #include "screen_fixture.h"
+#include "ui/tint.h"
 
 namespace kelvaro {
 namespace {
@@ -43,7 +44,11 @@ TEST_F(BoardScreenTest, TwoPlayersLeaveSlotsThreeAndFourEmpty) {
   game.PlayerCount = 2;
   Draw();
   EXPECT_EQ(At(PlayerSlotX(1) + 70, 580), PixelOf(test::kCards, 1));
-  EXPECT_EQ(At(PlayerSlotX(2) + 70, 580), PixelOf(test::kMisc, 0));  // the net
+  // The player not on turn: the card under a dark tint (no net over it).
+  Surface tinted(1, 1);
+  tinted.Set(0, 0, PixelOf(test::kCards, 2));
+  TintRect(tinted, Bounds(0, 0, 1, 1), 0, 110);
+  EXPECT_EQ(At(PlayerSlotX(2) + 70, 580), tinted.At(0, 0));
   for (int p : {3, 4}) {
     for (int y : {530, 540, 570, 585}) {
       EXPECT_EQ(At(PlayerSlotX(p) + 10, y), PixelOf(test::kMisc, 6)) << p << "," << y;

@@ -45,9 +45,12 @@ TEST_F(OptionsTest, TheFifteenthSavedGameHasNoLabelButItsNameStillLoads) {
   SaveFiles(20);
   OpenFromBoard();
   EXPECT_EQ(VisibleFileLabels(), 14);
-  EXPECT_EQ(options().FileLabels[0]->Text, "game01.sav");
-  EXPECT_EQ(options().FileLabels[13]->Text, "game14.sav");
-  EXPECT_EQ(options().EFileName->Text(), "game01.sav");
+  // Labels name the games without ".sav", then the day and time they were saved.
+  EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 9), "game01   ");
+  EXPECT_EQ(options().FileLabels[0]->Text, SavedGameLabel(game, "game01.sav"));
+  EXPECT_EQ(options().FileLabels[0]->Text.size(), 9u + 16u);  // YYYY-MM-DD HH:MM
+  EXPECT_EQ(options().FileLabels[13]->Text.substr(0, 6), "game14");
+  EXPECT_EQ(options().EFileName->Text(), "game01");
   EXPECT_TRUE(options().LoadAvailable);
   EXPECT_TRUE(options().SaveAvailable);
   // Typed: a name beyond the labels, then one that is not there.
@@ -72,12 +75,12 @@ TEST_F(OptionsTest, FromTheMainMenuSaveIsNeverAvailable) {
   EXPECT_FALSE(options().EFileName->Enabled);
   EXPECT_TRUE(options().LoadAvailable);
   ClickFileLabel(1);
-  EXPECT_EQ(options().EFileName->Text(), "game02.sav");
+  EXPECT_EQ(options().EFileName->Text(), "game02");
   EXPECT_FALSE(options().SaveAvailable);
   // Typing into the disabled box does nothing, and the save button neither.
   Click(300, 440);
   controls.TextInput("new");
-  EXPECT_EQ(options().EFileName->Text(), "game02.sav");
+  EXPECT_EQ(options().EFileName->Text(), "game02");
   Click(kSaveX + 5, kFileY + 5);
   EXPECT_EQ(ListSavedGames(game).size(), 3u);
   // Deleting re-reads the list; Save stays off.
@@ -117,8 +120,9 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   controls.TextInput("my game");
   Click(kSaveX + 5, kFileY + 5);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "Save" / "my game.sav"));
-  EXPECT_EQ(options().FileLabels[0]->Text, "my game.sav");
-  EXPECT_EQ(game.ScreenState, ssOptions);  // saving stays on the options
+  EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 7), "my game");
+  EXPECT_EQ(options().EFileName->Text(), "my game");  // the name just saved stays
+  EXPECT_EQ(game.ScreenState, ssOptions);             // saving stays on the options
   Click(kBackX + 1, kBackY + 1);
   EXPECT_EQ(game.ScreenState, ssBoard);
   EXPECT_TRUE(ui.PlanetSprites[0]->Visible);
@@ -132,7 +136,7 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   ShowPlanets(ui, false);
   ShowMainMenu(menus(), true);
   OpenFromMainMenu();
-  EXPECT_EQ(options().EFileName->Text(), "my game.sav");
+  EXPECT_EQ(options().EFileName->Text(), "my game");
   Click(kLoadX + 5, kFileY + 5);
   EXPECT_EQ(game.ScreenState, ssBoard);
   EXPECT_EQ(game.NoGameRunning, 0);
@@ -244,7 +248,7 @@ TEST_F(OptionsTest, InANetworkGameOnlyTheSkinsAndBackAreOffered) {
   Click(kLoadX + 5, kFileY + 5);
   EXPECT_EQ(game.ScreenState, ssOptions);
   ClickFileLabel(0);  // under the cover
-  EXPECT_EQ(options().EFileName->Text(), "game01.sav");
+  EXPECT_EQ(options().EFileName->Text(), "game01");
   Click(kDeleteX + 5, kFileY + 5);
   EXPECT_EQ(ListSavedGames(game).size(), 2u);
 }

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "art.h"
+#include "card_texts.h"
 #include "layout.h"
 #include "output.h"
 
@@ -27,6 +28,13 @@ void WriteSkin(Output& out, const Theme& t, const Board& board) {
     std::ostringstream labels;
     for (const auto& land : board) labels << land.Name.text() << "\r\n";
     out.Text(dir + "Data/labels.txt", labels.str());
+    // What each card says, for the game's message line: ten news cards,
+    // then ten alien cards, one line each.
+    std::ostringstream cards;
+    for (const auto* deck : {&NewsCards(), &AlienCards()}) {
+      for (const CardText& c : *deck) cards << c.headline << ": " << c.effect << "\r\n";
+    }
+    out.Text(dir + "Data/cards.txt", cards.str());
     std::ostringstream coords;
     for (const auto& [col, row] : BoardCells()) coords << col << " " << row << "\r\n";
     out.Text(dir + "Data/coordinates.txt", coords.str());

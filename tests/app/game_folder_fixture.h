@@ -1,0 +1,123 @@
+// A player's own game folder for tests through the App: the built game's
+// data linked in, Save and kelvaro.ini its own, the real skin and fonts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/menu_wiring.h"
+#include "app/skin_wiring.h"
+#include "platform/text.h"
+#include "ui/menu_set.h"
+
+namespace kelvaro::testing {
+
+struct RecordingHost : AppHost {
+  void Close() override { ++closes; }
+  int closes = 0;
+};
+
+class GameFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("KELVARO_GAME_DIR");
+    ASSERT_NE(dir, nullptr);
+    game_ = dir;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              (std::string("kelvaro_folder_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "Skins");
+    for (const char* part : {"Data", "Fonts", "Screen", "Sound"}) {
+      if (std::filesystem::exists(game_ / part)) {
+        std::filesystem::create_directory_symlink(game_ / part, folder_ / part);
+      }
+    }
+    std::filesystem::create_directory_symlink(game_ / "Skins" / "space",
+                                              folder_ / "Skins" / "space");
+    text_ = std::make_unique<TtfText>(GameFontPath(game_));
+  }
+  void TearDown() override {
+    app_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // A new run of the program in the folder, started to its logo.
+  App& Run() {
+    app_.reset();
+    host_ = RecordingHost{};
+    clock_ = 0;
+    app_ = std::make_unique<App>(host_, folder_, 11);
+    app_->surface.Text = text_.get();
+    app_->controls.Text = text_.get();
+    WireSkin(*app_);
+    menus_ = &WireMenus(*app_);
+    app_->FormCreate();
+    EXPECT_FALSE(app_->ErrorShown());
+    return *app_;
+  }
+
+  void ClickSprite(const ImageSprite* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->Visible);
+    app_->PointerClick(static_cast<int>(button->X) + button->Width() / 2,
+                       static_cast<int>(button->Y) + button->Height() / 2);
+  }
+
+  // Logo, main menu, new game, single player set-up, start: on the board.
+  void StartGame() {
+    App& app = *app_;
+    app.PointerClick(400, 300);
+    app.DXTimerTimer();
+    ClickSprite(menus_->menus.BNewGame);
+    app.DXTimerTimer();
+    ClickSprite(menus_->menus.NGSingle);
+    app.DXTimerTimer();
+    ClickSprite(menus_->menus.SetupStart);
+    ASSERT_EQ(app.game.ScreenState, ssBoard);
+  }
+
+  // From the logo to the main menu's options.
+  void OptionsFromMainMenu() {
+    app_->PointerClick(400, 300);
+    app_->DXTimerTimer();
+    ClickSprite(menus_->menus.BOptions);
+    ASSERT_EQ(app_->game.ScreenState, ssOptions);
+  }
+
+  // The frame clock moved on by `ms` milliseconds, 30 at a time.
+  void Play(std::uint64_t ms) {
+    for (std::uint64_t end = clock_ + ms; clock_ < end;) {
+      clock_ += 30;
+      app_->AdvanceClock(clock_);
+    }
+  }
+
+  // The box's buttons.
+  void BoxOk() {
+    const Rect r = app_->MessageBox().OkButton();
+    app_->PointerClick(r.Left + 5, r.Top + 5);
+  }
+  void BoxCancel() {
+    const Rect r = app_->MessageBox().CancelButton();
+    app_->PointerClick(r.Left + 5, r.Top + 5);
+  }
+
+  OptionsScreen& options() { return menus_->options; }
+  std::filesystem::path SaveFile(const std::string& name) const { return folder_ / "Save" / name; }
+
+  std::filesystem::path game_;
+  std::filesystem::path folder_;
+  RecordingHost host_;
+  std::unique_ptr<TtfText> text_;
+  std::unique_ptr<App> app_;
+  MenuSet* menus_ = nullptr;
+  std::uint64_t clock_ = 0;
+};
+
+}  // namespace kelvaro::testing
