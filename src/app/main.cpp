@@ -188,7 +188,7 @@ int Run() {
   // Network traffic wakes the loop with an event of its own, posted from the
   // session's thread; the events are then handled here, on the main thread.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
-  NetWiring& net = WireNetwork(app, menus, MakeSessionLink());
+  NetWiring& net = WireNetwork(app, menus, MakeSessionLink(app.game));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
     net.link->wake = [wakeEvent] {
       SDL_Event e{};
