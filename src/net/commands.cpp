@@ -97,9 +97,8 @@ Receipt Chat(Game& g, int, std::string_view text) {
 // the leaver is on turn the turn passes; one player left wins.
 Receipt Left(Game& g, int sender, std::string_view text) {
   const auto player = InRange(DigitAt(text, 5), 1, 4);
-  if (!player) return Receipt::BadArgument;
   // The host never leaves a running game this way (its leaving ends it).
-  if (*player == sender || *player > g.PlayerCount) return Receipt::Refused;
+  if (!player || *player == sender || *player > g.PlayerCount) return Receipt::BadArgument;
   const bool wasIn = g.Player(*player).Bankrupt == 0;
   PlayerLeft(g, *player);
   const bool onTurn = g.CurrentPlayer == *player;

@@ -215,7 +215,8 @@ TEST(Receiver, ALeaverOnTurnPassesTheTurnAndClosesItsTrade) {
   EXPECT_EQ(g.ProposalPending, 0);
   EXPECT_EQ(g.CurrentPlayer, 1);
   EXPECT_EQ(g.Winner, 0);
-  // Now the host passes the turn to player 3, who leaves on turn.
+  // Now the host rolls and passes the turn to player 3, who leaves on turn.
+  ASSERT_EQ(Send(g, 1, "DIC 12"), Receipt::Performed);
   ASSERT_EQ(Send(g, 1, "NXT "), Receipt::Performed);
   ASSERT_EQ(g.CurrentPlayer, 3);
   ASSERT_EQ(Send(g, 1, "LFT 3"), Receipt::Performed);
