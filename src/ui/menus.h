@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "kelvaro/version.h"
 #include "platform/controls.h"
 #include "platform/sprites.h"
 #include "ui/ui.h"
@@ -17,6 +18,9 @@ namespace kelvaro {
 
 // The copyright line of the main menu.
 inline constexpr const char* kCopyrightLine = "Kelvaro (c) 2025 the Kelvaro developers";
+// The version line in the main menu's bottom right corner, this far from the edge.
+inline constexpr const char* kVersionLine = "version " KELVARO_VERSION;
+inline constexpr int kVersionMargin = 8;
 
 struct MenuScreens {
   MenuScreens(Ui& ui, ControlLayer& controls) : ui(ui), controls(controls) {}
