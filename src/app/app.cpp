@@ -9,6 +9,7 @@
 #include "app/board_wiring.h"
 #include "core/cards.h"
 #include "core/errors.h"
+#include "core/folders.h"
 #include "core/frame.h"
 #include "core/paths.h"
 #include "core/saved_games.h"
@@ -126,10 +127,9 @@ void App::DXTimerTimer() {
 }
 
 void App::IntroStep() {
-  std::filesystem::path video =
-      ResolveIn(game.AppFolder, "Skins\\" + game.SkinName + "\\Video\\intro.avi");
-  if (!std::filesystem::exists(video)) {
-    video = ResolveIn(game.AppFolder, "Skins\\Space\\Video\\intro.avi");
+  std::filesystem::path video = SkinPath(game, game.SkinName, "Video\\intro.avi");
+  if (video.empty() || !std::filesystem::exists(video)) {
+    video = SkinPath(game, "Space", "Video\\intro.avi");
   }
   if (std::filesystem::exists(video)) {
     game.Timers.Stop(DXTimer);

@@ -16,6 +16,7 @@
 #include "app/error_box.h"
 #include "app/help_screen.h"
 #include "app/keys.h"
+#include "app/launch_options.h"
 #include "app/message_line.h"
 #include "core/game.h"
 #include "platform/controls.h"
@@ -70,6 +71,8 @@ class App : public Shell {
   App& operator=(const App&) = delete;
 
   Game game;
+  // The command line this run was started with.
+  LaunchOptions launch;
   Surface surface;
   // The picture lists, skin texts, sprites and pointer the screens share.
   Ui ui{game, surface};

@@ -1,15 +1,21 @@
-// kelvaro-game: the splash, the main window, start-up, then the event loop,
-// which sleeps until the next timer is due or an event arrives.
+// kelvaro: the command line, the game's folders, the splash, the main window,
+// start-up, then the event loop, which sleeps until the next timer is due or
+// an event arrives.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "app/game_folders.h"
+#include "app/launch_options.h"
 #include "app/menu_wiring.h"
 #include "app/net_wiring.h"
 #include "app/session_link.h"
@@ -161,21 +167,23 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
   }
 }
 
-int Run() {
+int Run(const LaunchOptions& options, const GameFolders& folders) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kelvaro: cannot open the display: %s\n", SDL_GetError());
     return 1;
   }
-  const std::filesystem::path folder = std::filesystem::current_path();
+  const std::filesystem::path& folder = folders.data;
   std::unique_ptr<TtfText> text = OpenFont(folder);
 
   auto splash = std::make_unique<SplashWindow>(SplashPicture(folder, text.get()));
-  Window window;
+  Window window(options.fullScreen.value_or(true));
   SdlHost host(window);
   const auto seed =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
       std::random_device{}();
   App app(host, folder, seed);
+  ApplyGameFolders(app.game, folders);
+  app.launch = options;
   app.surface.Text = text.get();
   // Frames pass the edit boxes and panels on their way to the window.
   app.controls.Text = text.get();
@@ -188,7 +196,10 @@ int Run() {
   // Network traffic wakes the loop with an event of its own, posted from the
   // session's thread; the events are then handled here, on the main thread.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
-  NetWiring& net = WireNetwork(app, menus, MakeSessionLink());
+  // --port: where this run hosts, and the port searches and typed addresses use.
+  SessionPorts ports;
+  if (options.port) ports.host = ports.search = *options.port;
+  NetWiring& net = WireNetwork(app, menus, MakeSessionLink(app.game, ports));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
     net.link->wake = [wakeEvent] {
       SDL_Event e{};
@@ -229,10 +240,33 @@ int Run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string program =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("kelvaro");
+  const LaunchParse parsed =
+      ParseLaunchOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+                 UsageText(program).c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(UsageText(program).c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
+  const GameFolders folders = ChooseGameFolders(ProgramFolder(), parsed.options.dataFolder,
+                                                ReadHomeEnvironment(), FolderWritable);
+  if (!folders.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), folders.error.c_str());
+    return 1;
+  }
   int rc = 1;
   try {
-    rc = Run();
+    rc = Run(parsed.options, folders);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvaro: %s\n", e.what());
   }

@@ -15,6 +15,8 @@ void BackToMainMenu(App& app, MenuSet& set) {
   Game& g = app.game;
   Game fresh;
   fresh.AppFolder = g.AppFolder;
+  fresh.HomeConfigFolder = g.HomeConfigFolder;
+  fresh.HomeDataFolder = g.HomeDataFolder;
   fresh.SkinName = g.SkinName;
   fresh.SoundOn = g.SoundOn;
   fresh.ShowPlanetNames = g.ShowPlanetNames;

@@ -37,7 +37,6 @@ struct HostRequest {
   std::string password;  // empty: anyone may join
   int players = 2;
   std::int32_t startMoney = 1500;
-  std::uint16_t port = 0;
 };
 
 // The session and the game side of this instance: commands are applied to
@@ -66,6 +65,8 @@ class NetLink {
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual bool IsHost() const = 0;
+  // The port this instance hosts on (0 when it hosts nothing).
+  virtual std::uint16_t Port() const = 0;
   // Applies the commands that arrived and returns the other events, in
   // order. Main thread only.
   virtual std::vector<NetEvent> Poll() = 0;

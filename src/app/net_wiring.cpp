@@ -85,6 +85,7 @@ void CommandLog::Open(const std::filesystem::path& gameFolder, int players) {
 }
 
 void CommandLog::Write(std::string_view entry) {
+  ++lines_;
   if (!out_.is_open()) return;
   // One command per line: a line break inside a peer's text would start a
   // line of its own in the log.
@@ -162,6 +163,18 @@ void NetWiring::Handle(const NetEvent& e) {
   }
 }
 
+void StartWithAddress(NetWiring& w, const std::string& address) {
+  Game& g = w.app.game;
+  if (w.app.ErrorShown() || !w.screens.EAddress) return;
+  w.screens.EAddress->SetText(address);
+  g.Timers.Stop(Timer_Logo);
+  ShowMainMenu(w.screens.menus, false);
+  ShowSprites(w.screens.menus.MultiplayerSprites(), true);
+  g.ScreenState = ssMultiplayer;
+  g.Timers.Start(DXTimer);
+  if (w.screens.menus.ChooseProvider) w.screens.menus.ChooseProvider(1);
+}
+
 NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   auto w = std::make_shared<NetWiring>(app, set, std::move(link));
   NetWiring* wp = w.get();
@@ -191,7 +204,6 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.player = s.PlayerName->Text();
     r.password = s.EPassword->Text();
     r.players = wp->app.game.PlayerCount;
-    r.port = wp->port;
     r.startMoney = wp->app.game.StartMoney;
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
@@ -228,6 +240,8 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     wp->app.SetCursor(g.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
   };
 
+  // A network game keeps its own autosave, apart from the local game's.
+  app.networkAutoSaveName = "autosave-network.sav";
   app.sendCommand = [wp](std::string_view text) {
     if (wp->link && wp->link->IsOpen() && !wp->hostGone) wp->link->Send(text);
   };

@@ -28,12 +28,15 @@ class CommandLog {
   void Write(std::string_view entry);
   void Comment(std::string_view text);
   bool IsOpen() const { return out_.is_open(); }
+  // Command lines written since the program started (kept or not).
+  std::size_t Lines() const { return lines_; }
   const std::filesystem::path& Path() const { return path_; }
   void Close();
 
  private:
   std::ofstream out_;
   std::filesystem::path path_;
+  std::size_t lines_ = 0;
 };
 
 // A file name that says when (UTC) and that the game was a network game:
@@ -46,8 +49,6 @@ struct NetWiring {
   NetScreens screens;
   std::unique_ptr<NetLink> link;
   CommandLog log;
-  // The port this run hosts on (the command line's, else the game's own).
-  std::uint16_t port = 0;
   bool hostGone = false;
 
   // Collects the session's events and handles them; the window calls it
@@ -59,5 +60,9 @@ struct NetWiring {
 // Wires the network into the window; the menus must be wired first. `link`
 // may be null (no network): the TCP/IP button then says why in the error box.
 NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link);
+
+// The command line's --join: once started, the program goes straight to the
+// multiplayer menu with the address typed and reads the list of games there.
+void StartWithAddress(NetWiring& w, const std::string& address);
 
 }  // namespace kelvaro

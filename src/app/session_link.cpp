@@ -1,9 +1,179 @@
 #include "app/session_link.h"
 
-namespace kelvaro {
+#include <deque>
 
-std::unique_ptr<NetLink> MakeSessionLink() {
-  return nullptr;
+#include "core/game.h"
+#include "net/discovery.h"
+#include "net/net_play.h"
+#include "net/session.h"
+
+namespace kelvaro {
+namespace {
+
+std::vector<std::string> Names(const net::Roster& r) {
+  std::vector<std::string> names;
+  for (const net::RosterEntry& p : r.players) names.push_back(p.name);
+  return names;
+}
+
+SessionRow RowOf(const net::SessionInfo& info) {
+  SessionRow r;
+  r.Session = info.sessionName;
+  r.Player = info.hostName;
+  r.Players = info.playerCount;
+  r.Joined = info.joined;
+  r.Password = info.password;
+  r.Version = info.version;
+  r.Address = info.address;
+  r.Port = info.port;
+  return r;
+}
+
+class SessionLink : public NetLink {
+ public:
+  SessionLink(Game& g, const SessionPorts& ports)
+      : g_(g), port_(ports.search), hostPort_(ports.host), broadcast_(ports.broadcast) {}
+  ~SessionLink() override { Close(); }
+
+  void Search(const std::string& address) override {
+    net::FindOptions o;
+    o.broadcast = broadcast_;
+    o.broadcastPort = port_;
+    if (!address.empty()) {
+      const auto a = net::ParseAddress(address, port_);
+      if (a) {
+        o.typed.push_back(*a);
+      } else {
+        pending_.push_back({NetEvent::Kind::Refused,
+                            {},
+                            {},
+                            0,
+                            "That is not a host's name or address: " + address});
+      }
+    }
+    NetEvent found{NetEvent::Kind::SessionsFound};
+    for (const net::SessionInfo& info : net::FindSessions(o)) found.sessions.push_back(RowOf(info));
+    pending_.push_back(std::move(found));
+  }
+
+  void Host(const HostRequest& r) override {
+    Close();
+    net::HostOptions o;
+    o.sessionName = r.session;
+    o.playerName = r.player;
+    o.password = r.password;
+    o.playerCount = r.players;
+    o.startMoney = r.startMoney;
+    o.port = hostPort_;
+    Open(net::Session::Host(std::move(o), WakeFn()));
+  }
+
+  void Join(const SessionRow& row, const std::string& player,
+            const std::string& password) override {
+    Close();
+    net::JoinOptions o;
+    o.host = row.Address;
+    o.port = row.Port ? row.Port : port_;
+    o.playerName = player;
+    o.password = password;
+    Open(net::Session::Join(std::move(o), WakeFn()));
+  }
+
+  void Send(std::string_view text) override {
+    if (play_) play_->Send(text);
+  }
+  void SendChat(const std::string& typed) override {
+    if (play_) play_->SendChat(typed);
+  }
+  void ChangeToken(int step) override {
+    if (play_) play_->ChangeToken(step);
+  }
+  bool StartAvailable() const override { return play_ && play_->StartAvailable(); }
+  void Start(const std::string& playerName) override {
+    if (play_) play_->Start(playerName);
+  }
+
+  void Close() override {
+    FlushPlayLog();  // nothing applied is lost from the log
+    play_.reset();
+    if (session_) session_->Close();
+    session_.reset();
+  }
+  bool IsOpen() const override { return session_ != nullptr; }
+  bool IsHost() const override { return session_ && session_->IsHost(); }
+  std::uint16_t Port() const override { return IsHost() ? session_->Port() : 0; }
+
+  std::vector<NetEvent> Poll() override {
+    std::vector<NetEvent> out(pending_.begin(), pending_.end());
+    pending_.clear();
+    if (!play_) return out;
+    bool over = false;
+    for (net::SessionEvent& e : play_->Pump()) {
+      switch (e.kind) {
+        case net::SessionEvent::Kind::Joined:
+          out.push_back({NetEvent::Kind::Joined, {}, Names(e.roster), e.slot, {}});
+          break;
+        case net::SessionEvent::Kind::RosterChanged:
+          out.push_back({NetEvent::Kind::Roster, {}, Names(e.roster), e.slot, {}});
+          break;
+        case net::SessionEvent::Kind::PeerLeft:
+          out.push_back({NetEvent::Kind::PlayerGone, {}, {}, e.slot, e.text});
+          break;
+        case net::SessionEvent::Kind::HostLeft:
+          out.push_back({NetEvent::Kind::HostGone});
+          over = true;
+          break;
+        case net::SessionEvent::Kind::Refused:
+          out.push_back({NetEvent::Kind::Refused, {}, {}, 0, e.text});
+          over = true;
+          break;
+        case net::SessionEvent::Kind::Command:
+          break;
+      }
+    }
+    if (over) Close();
+    return out;
+  }
+
+  std::vector<std::string> TakeLog() override {
+    FlushPlayLog();
+    std::vector<std::string> lines;
+    lines.swap(log_);
+    return lines;
+  }
+
+ private:
+  void FlushPlayLog() {
+    if (!play_) return;
+    const auto& all = play_->CommandLog();
+    for (; logged_ < all.size(); ++logged_) log_.push_back(all[logged_]);
+  }
+  net::Session::WakeFn WakeFn() {
+    return [this] {
+      if (wake) wake();
+    };
+  }
+  void Open(std::unique_ptr<net::Session> s) {
+    session_ = std::move(s);
+    play_ = std::make_unique<net::NetPlay>(g_, *session_);
+    logged_ = 0;
+  }
+
+  Game& g_;
+  std::uint16_t port_;
+  std::uint16_t hostPort_;
+  bool broadcast_;
+  std::unique_ptr<net::Session> session_;
+  std::unique_ptr<net::NetPlay> play_;
+  std::size_t logged_ = 0;
+  std::vector<std::string> log_;
+  std::deque<NetEvent> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<NetLink> MakeSessionLink(Game& g, const SessionPorts& ports) {
+  return std::make_unique<SessionLink>(g, ports);
 }
 
 }  // namespace kelvaro

@@ -1,12 +1,26 @@
 // The session over the network library, behind the application's NetLink.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/net_link.h"
+#include "net/session.h"
 
 namespace kelvaro {
 
-std::unique_ptr<NetLink> MakeSessionLink();
+struct Game;
+
+struct SessionPorts {
+  // Where this instance hosts (0: any free port, for tests) and the port a
+  // search and a typed address without one use.
+  std::uint16_t host = net::kDefaultPort;
+  std::uint16_t search = net::kDefaultPort;
+  // Whether a search also asks the local networks' broadcast addresses
+  // (tests ask typed loopback addresses only).
+  bool broadcast = true;
+};
+
+std::unique_ptr<NetLink> MakeSessionLink(Game& g, const SessionPorts& ports = {});
 
 }  // namespace kelvaro

@@ -7,6 +7,8 @@
 
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/folders.h"
+#include "core/game.h"
 #include "core/paths.h"
 
 namespace kelvaro {
@@ -19,6 +21,13 @@ std::filesystem::path BoardFilePath(const std::string& appFolder, const std::str
     if (std::filesystem::is_regular_file(own, ec)) return own;
   }
   return ResolveIn(appFolder, "Skins\\Space\\Data\\prices.dat");
+}
+
+std::filesystem::path BoardFilePath(const Game& g) {
+  auto own = SkinPath(g, g.SkinName, "Data\\prices.dat");
+  std::error_code ec;
+  if (!own.empty() && std::filesystem::is_regular_file(own, ec)) return own;
+  return SkinPath(g, "Space", "Data\\prices.dat");
 }
 
 bool LandAmountsInRange(const TLand& land) {

@@ -61,7 +61,7 @@ void SetUpNewPlayers(Game& g) {
 }
 
 void LoadBoardFile(Game& g) {
-  g.Squares = ReadBoardFile(BoardFilePath(g.AppFolder, g.SkinName));
+  g.Squares = ReadBoardFile(BoardFilePath(g));
 }
 
 }  // namespace kelvaro

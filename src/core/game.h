@@ -103,6 +103,10 @@ struct Game {
   std::uint8_t NoGameRunning = 1;
   std::int32_t DiceBlink = 0;
   std::string AppFolder = ".";
+  // An installed game's own folders in the player's home (core/folders.h);
+  // empty in a portable game, whose files all stay in AppFolder.
+  std::string HomeConfigFolder;
+  std::string HomeDataFolder;
   std::string SkinName = "space";
 
   // Display options kept in the settings file.

@@ -6,6 +6,7 @@
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/folders.h"
 #include "core/game.h"
 #include "core/paths.h"
 
@@ -189,16 +190,14 @@ void ReadSaveFile(Game& g, const std::filesystem::path& path) {
 }
 
 std::filesystem::path SaveFolder(const Game& g) {
-  return ResolveIn(g.AppFolder, "Save");
+  return ResolvePath(UserFolder(g), "Save");
 }
 
 std::string SaveGame(const Game& g, std::string_view boxName) {
   const std::string name = SaveFileName(boxName);
   CheckSaveName(name);
   const auto folder = SaveFolder(g);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw GameError("Cannot create the folder Save: " + ec.message());
+  EnsureFolder(folder, "Save");
   WriteSaveFile(g, folder / name);
   return name;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/file_io.h"
+#include "core/folders.h"
 #include "core/game.h"
 #include "core/paths.h"
 
@@ -67,7 +68,7 @@ std::string FormatSettings(const Game& g) {
 }
 
 SettingsReadResult ReadSettings(Game& g) {
-  const auto path = ResolveIn(g.AppFolder, kFileName);
+  const auto path = SettingsFile(g);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
   const auto bytes = ReadFileBytes(path, kFileName, 1 << 16);
@@ -77,8 +78,10 @@ SettingsReadResult ReadSettings(Game& g) {
 
 void WriteSettings(const Game& g) {
   const std::string text = FormatSettings(g);
-  WriteFileAtomic(ResolveIn(g.AppFolder, kFileName),
-                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+  const auto path = SettingsFile(g);
+  // The home folder is made on first need; a game folder is never made up.
+  if (!g.HomeConfigFolder.empty()) EnsureFolder(g.HomeConfigFolder, g.HomeConfigFolder);
+  WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                   kFileName);
 }
 

@@ -8,6 +8,7 @@
 #include "core/chat.h"
 #include "core/debts.h"
 #include "core/game.h"
+#include "core/trade.h"
 #include "core/turn.h"
 #include "net/command_args.h"
 #include "net/property_commands.h"
@@ -79,12 +80,37 @@ bool Chat(Game& g, int, std::string_view text) {
   return true;
 }
 
+// A player left after the start ("LFT ", from the host's slot only, which
+// speaks for the session). Every instance applies it at the same point of the
+// one order, so what follows is the same everywhere: the squares go back to
+// the bank, a trade or build screen the leaver takes part in closes, and when
+// the leaver is on turn the turn passes; one player left wins.
 bool Left(Game& g, int sender, std::string_view text) {
   const auto player = InRange(DigitAt(text, 5), 1, 4);
-  // TODO(sessions): accept it only for a player the session reported gone;
-  // until then, no instance may announce its own player's departure.
-  if (!player || *player == sender) return false;
+  // The host never leaves a running game this way (its leaving ends it).
+  if (!player || *player == sender || *player > g.PlayerCount) return false;
+  const bool wasIn = g.Player(*player).Bankrupt == 0;
   PlayerLeft(g, *player);
+  const bool onTurn = g.CurrentPlayer == *player;
+  const bool inTrade = onTurn || g.PartnerSide.Player == *player;
+  if (g.ScreenState == ssTrade && inTrade) {
+    g.ProposalPending = 0;
+    CancelTrade(g);
+  }
+  if (g.ScreenState == ssBuild && onTurn) g.ScreenState = ssBoard;
+  if (!wasIn || g.Winner != 0) return true;
+  int remaining = 0;
+  for (int q = 1; q <= g.PlayerCount; ++q) remaining += g.Player(q).Bankrupt == 0 ? 1 : 0;
+  if (onTurn || remaining < 2) {
+    // Whatever the leaver had on screen goes with the turn.
+    for (TGameAction a : {actBuyLand, actCardOK}) g.Actions[a] = TActionFlags{};
+    g.TokenMoving = 0;
+    g.CardMove = 0;
+    g.MovingBack = 0;
+    // Passing the turn skips the leaver; with one player left (on turn or
+    // not) it comes back to that player and declares the winner.
+    NextPlayer(g);
+  }
   return true;
 }
 
@@ -124,7 +150,7 @@ constexpr std::array kTable{
     CommandRow{"BLC", SenderRule::CurrentPlayer, BuildClose},
     // Anyone may chat; every remaining instance announces a leaver.
     CommandRow{"CHT", SenderRule::Anyone, Chat},
-    CommandRow{"LFT", SenderRule::Anyone, Left},
+    CommandRow{"LFT", SenderRule::Host, Left},
 };
 
 }  // namespace
@@ -137,6 +163,8 @@ bool SenderAllowed(const Game& g, SenderRule rule, int sender) {
   switch (rule) {
     case SenderRule::Anyone:
       return true;
+    case SenderRule::Host:
+      return sender == kHostSlot;
     case SenderRule::CurrentPlayer:
       return sender == g.CurrentPlayer;
     case SenderRule::CurrentOrPartner:

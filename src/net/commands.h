@@ -13,7 +13,11 @@ enum class SenderRule {
   Anyone,            // lobby commands, chat, a player leaving
   CurrentPlayer,     // game commands: only the instance of the player on turn
   CurrentOrPartner,  // also the trade partner answering a pending proposal
+  Host,              // the session's host, for the session ("LFT ")
 };
+
+// The host of a session always plays slot 1.
+inline constexpr int kHostSlot = 1;
 
 // Performs the command. Returns false, having changed nothing, when an
 // argument is missing, not a number or out of its range, or the sender may not

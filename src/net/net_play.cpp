@@ -14,7 +14,7 @@ constexpr std::size_t kMaxPlayerName = 10;
 constexpr int kMaxSettleFrames = 100000;
 
 bool LobbyCommand(std::string_view text) {
-  for (std::string_view key : {"PLN", "NAM", "PIC", "NPJ", "CHT", "LFT"}) {
+  for (std::string_view key : {"PLN", "NAM", "PIC", "NPJ", "CHT"}) {
     if (text.starts_with(key)) return true;
   }
   return false;
@@ -34,13 +34,16 @@ std::vector<SessionEvent> NetPlay::Pump() {
   for (SessionEvent& e : session_.Poll()) {
     switch (e.kind) {
       case SessionEvent::Kind::Command:
+        // The session's own announcements from the host's slot are not ours.
+        if (!sent_.empty() && e.slot == g_.LocalSlot && e.text == sent_.front()) sent_.pop_front();
+        if (frozen_) break;
         // A command meets the game in the state every instance reaches:
         // a walk under way is finished first.
         if (g_.NetworkGame && !LobbyCommand(e.text) && settle_) settle_(g_);
         log_.push_back(std::to_string(e.slot) + " " + e.text);
         ReceiveCommand(g_, e.slot, e.text);
         ++applied_;
-        if (e.slot == g_.LocalSlot && outstanding_ > 0) --outstanding_;
+        if (after_) after_(e);
         break;
       case SessionEvent::Kind::Joined:
       case SessionEvent::Kind::RosterChanged:
@@ -107,7 +110,7 @@ void NetPlay::Announce() {
 }
 
 void NetPlay::Send(std::string_view text) {
-  ++outstanding_;
+  sent_.emplace_back(text);
   session_.Send(text);
 }
 

@@ -4,6 +4,7 @@
 // and the headless peer both drive it; everything runs on the main thread.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,13 +54,19 @@ class NetPlay {
   // Whether Start() was pressed here.
   bool Started() const { return started_; }
   // Commands sent from here and not yet back in the order.
-  int Outstanding() const { return outstanding_; }
+  int Outstanding() const { return static_cast<int>(sent_.size()); }
   // Commands applied so far.
   int Applied() const { return applied_; }
 
   // Run before a game command is applied: finishes a walk under way, so every
   // instance meets the command in the same state. SettleWalk by default.
   void SetSettle(std::function<void(Game&)> settle) { settle_ = std::move(settle); }
+  // Called after each command is applied (the headless peer counts turns).
+  void SetAfterCommand(std::function<void(const SessionEvent&)> after) {
+    after_ = std::move(after);
+  }
+  // No further command is applied or logged (a game that ended here).
+  void Freeze() { frozen_ = true; }
 
  private:
   void OnRoster(const SessionEvent& e);
@@ -68,10 +75,12 @@ class NetPlay {
   Game& g_;
   Session& session_;
   std::function<void(Game&)> settle_;
+  std::function<void(const SessionEvent&)> after_;
+  bool frozen_ = false;
   std::vector<std::string> log_;
   bool over_ = false;
   bool started_ = false;
-  int outstanding_ = 0;
+  std::deque<std::string> sent_;  // sent from here, not yet back
   int applied_ = 0;
 };
 

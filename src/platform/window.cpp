@@ -48,7 +48,7 @@ void InitVideo() {
 
 }  // namespace
 
-Window::Window() {
+Window::Window(bool fullScreen) {
   InitVideo();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Created at the desktop's size as well as full screen, so it covers the
@@ -72,6 +72,7 @@ Window::Window() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
+  if (!fullScreen) ToggleFullScreen();
 }
 
 Window::~Window() {

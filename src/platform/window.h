@@ -1,5 +1,6 @@
 // The game's one window: full screen by default (the 800 x 600 picture scaled
-// up with its aspect kept, black bars), or an ordinary window after Alt+Enter.
+// up with its aspect kept, black bars), or an ordinary window (--window, or
+// Alt+Enter at any time).
 // Presenting uploads the back surface to a texture.
 #pragma once
 
@@ -25,9 +26,9 @@ void MapToPicture(int winX, int winY, int winW, int winH, int& x, int& y);
 
 class Window : public Presenter {
  public:
-  // Opens the window captioned "Kelvaro", full screen. Throws GameError when
-  // the display cannot be opened.
-  Window();
+  // Opens the window captioned "Kelvaro", full screen or as an ordinary
+  // window. Throws GameError when the display cannot be opened.
+  explicit Window(bool fullScreen = true);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

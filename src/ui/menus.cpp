@@ -1,7 +1,10 @@
 #include "ui/menus.h"
 
+#include <string>
+
 #include "core/settings.h"
 #include "platform/draw.h"
+#include "platform/text.h"
 #include "ui/tint.h"
 
 namespace kelvaro {
@@ -177,6 +180,12 @@ void DrawMainMenu(MenuScreens& m) {
   s.FontColor = kCopyrightBlue;
   s.BrushColor = clBlack;
   WriteText(s, 280, 585, kCopyrightLine);
+  // The version in the bottom right corner, where a player looks for it,
+  // clear of the copyright line and the buttons.
+  const std::string version = kVersionLine;
+  s.FontColor = clSilver;
+  const int width = s.Text ? s.Text->TextWidth(version, s.FontSize) : 0;
+  WriteText(s, kScreenWidth - kVersionMargin - width, 585, version);
   s.FontColor = font;
   s.BrushColor = brush;
   SetHover(m.BNewGame, 0, true, ui.MouseX, ui.MouseY);

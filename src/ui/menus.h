@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "kelvaro/version.h"
 #include "platform/controls.h"
 #include "platform/sprites.h"
 #include "ui/ui.h"
@@ -20,6 +21,9 @@ inline constexpr TColor kCopyrightBlue = 0xFFB478;
 // How dark the menu background gets behind the buttons (of 255).
 inline constexpr int kMenuTint = 80;
 inline constexpr const char* kCopyrightLine = "Kelvaro (c) 2025 the Kelvaro developers";
+// The version line in the main menu's bottom right corner, this far from the edge.
+inline constexpr const char* kVersionLine = "version " KELVARO_VERSION;
+inline constexpr int kVersionMargin = 8;
 
 struct MenuScreens {
   MenuScreens(Ui& ui, ControlLayer& controls) : ui(ui), controls(controls) {}

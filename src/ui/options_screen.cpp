@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/folders.h"
 #include "core/paths.h"
 #include "core/saved_games.h"
 #include "core/settings.h"
@@ -127,15 +128,7 @@ std::string ListedSave(const OptionsScreen& o, const std::string& boxName) {
 }
 
 std::vector<std::string> ListSkins(const Game& g) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  const std::filesystem::path folder = ResolveIn(g.AppFolder, "Skins");
-  for (std::filesystem::directory_iterator it(folder, ec), last; !ec && it != last;
-       it.increment(ec)) {
-    if (it->is_directory(ec)) names.push_back(it->path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return ListSkinNames(g);
 }
 
 void CreateOptions(OptionsScreen& o) {

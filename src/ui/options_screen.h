@@ -80,7 +80,7 @@ void TimerChangeSkinTimer(OptionsScreen& o);
 void DrawOptions(OptionsScreen& o);
 void ClickOptions(OptionsScreen& o, int x, int y);
 
-// The sub-folders of Skins, in name order.
+// The skins on offer, in name order: the player's own and the installed ones.
 std::vector<std::string> ListSkins(const Game& g);
 
 // A saved game as its label shows it: the name without ".sav", then the day

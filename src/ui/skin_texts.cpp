@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/folders.h"
 #include "core/paths.h"
 #include "platform/controls.h"
 #include "ui/skin_loader.h"
@@ -21,7 +22,9 @@ constexpr int kCellLimit = 1'000'000;
 
 // The path as written, for a message about a skin whose files cannot exist.
 std::string ShownSkinPath(const Ui& ui, std::string_view skinPath) {
-  std::string shown = (fs::path(ui.game.AppFolder) / "Skins" / ui.game.SkinName).string();
+  const fs::path folder = SkinFolder(ui.game, ui.game.SkinName);
+  std::string shown =
+      (folder.empty() ? fs::path(ui.game.AppFolder) / "Skins" / ui.game.SkinName : folder).string();
   shown += '/';
   for (const char c : skinPath) shown += c == '\\' ? '/' : c;
   return shown;
@@ -69,7 +72,7 @@ fs::path AppFile(const Ui& ui, std::string_view gamePath) {
 
 fs::path SkinFile(const Ui& ui, std::string_view skinPath) {
   if (!PlainFolderName(ui.game.SkinName)) return {};
-  return ResolveIn(ui.game.AppFolder, "Skins\\" + ui.game.SkinName + "\\" + std::string(skinPath));
+  return SkinPath(ui.game, ui.game.SkinName, skinPath);
 }
 
 void ReadHouseFile(Ui& ui, bool withStationWord) {

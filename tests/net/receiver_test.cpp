@@ -175,12 +175,44 @@ TEST(Receiver, FinishAndLeave) {
   ASSERT_EQ(Send(g, 1, "FIN "), Receipt::Performed);
   EXPECT_EQ(g.Player(1).Bankrupt, 1);
   EXPECT_EQ(g.CurrentPlayer, 2);
-  ASSERT_EQ(Send(g, 3, "LFT 2"), Receipt::Performed);
+  // Only the host's slot speaks for the session, even when its player is out.
+  EXPECT_EQ(Send(g, 3, "LFT 2"), Receipt::NotAllowed);
+  ASSERT_EQ(Send(g, 1, "LFT 2"), Receipt::Performed);
   const Snapshot once = Take(g);
   ASSERT_EQ(Send(g, 1, "LFT 2"), Receipt::Performed);
   EXPECT_TRUE(Take(g) == once);
   EXPECT_EQ(g.Square(9).Owner, 0);
   EXPECT_EQ(g.Player(2).Bankrupt, 1);
+  // The leaver was on turn and one player is left: the turn passed to it and
+  // it won.
+  EXPECT_EQ(g.CurrentPlayer, 3);
+  EXPECT_EQ(g.Winner, 3);
+}
+
+TEST(Receiver, ALeaverOnTurnPassesTheTurnAndClosesItsTrade) {
+  Game g = NetGame(3, 4);
+  testing::Own(g, 9, 1, 0);
+  ASSERT_EQ(Send(g, 1, "TRD "), Receipt::Performed);
+  ASSERT_EQ(Send(g, 1, "TRR "), Receipt::Performed);
+  ASSERT_EQ(g.PartnerSide.Player, 2);
+  ASSERT_EQ(Send(g, 1, "TRP "), Receipt::Performed);
+  // The partner leaves while the proposal waits: the trade closes.
+  ASSERT_EQ(Send(g, 1, "LFT 2"), Receipt::Performed);
+  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.ProposalPending, 0);
+  EXPECT_EQ(g.CurrentPlayer, 1);
+  EXPECT_EQ(g.Winner, 0);
+  // Now the host passes the turn to player 3, who leaves on turn.
+  ASSERT_EQ(Send(g, 1, "NXT "), Receipt::Performed);
+  ASSERT_EQ(g.CurrentPlayer, 3);
+  ASSERT_EQ(Send(g, 1, "LFT 3"), Receipt::Performed);
+  EXPECT_EQ(g.CurrentPlayer, 4);
+  EXPECT_TRUE(g.Actions[actDice].Visible);
+  EXPECT_EQ(g.Winner, 0);
+  // Nobody announces the host, or a player the game does not have.
+  for (const char* bad : {"LFT 1", "LFT 5", "LFT x", "LFT "}) {
+    EXPECT_EQ(Send(g, 1, bad), Receipt::BadArgument) << bad;
+  }
 }
 
 TEST(Receiver, ChatKeepsTheLastTwoLines) {

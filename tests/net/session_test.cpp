@@ -193,8 +193,10 @@ TEST(Session, LobbyDepartureRenumbersTheSlotsAfterIt) {
   Peer di = JoinPeer(host, "Di");
   ASSERT_NE(di.Await(Kind::Joined), nullptr);
   bo.s->Close();
+  // The change that took a player out (an earlier one also had three).
   auto renumbered = [](const SessionEvent& e) {
-    return e.kind == Kind::RosterChanged && e.roster.players.size() == 3;
+    return e.kind == Kind::RosterChanged &&
+           std::find(e.renumbered.begin(), e.renumbered.end(), 0) != e.renumbered.end();
   };
   for (Peer* p : {&host, &cy, &di}) ASSERT_NE(p->Await(renumbered), nullptr);
   EXPECT_EQ(cy.Await(renumbered)->renumbered, (std::vector<int>{1, 0, 2, 3}));
@@ -251,6 +253,165 @@ TEST(Session, TheHostLeavingEndsTheSession) {
   host.s->Close();
   ASSERT_NE(bo.Await(Kind::HostLeft), nullptr);
   ASSERT_NE(cy.Await(Kind::HostLeft), nullptr);
+}
+
+// A peer that writes frames by hand, to break the rules on purpose.
+struct RawPeer {
+  asio::io_context io;
+  asio::ip::tcp::socket socket{io};
+  std::optional<Key> key;
+  std::uint64_t sent = 0;
+
+  explicit RawPeer(std::uint16_t port) {
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    // A blocking read gives up rather than hang the suite.
+    timeval tv{20, 0};
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+  void Write(const std::vector<std::uint8_t>& bytes) {
+    asio::error_code ec;
+    asio::write(socket, asio::buffer(bytes), ec);
+  }
+  void Frame(FrameType t, const std::vector<std::uint8_t>& payload) {
+    Write(EncodeFrame(t, payload, key ? &*key : nullptr, 1, sent));
+    if (key) ++sent;
+  }
+  // The next frame's type and payload; nullopt when the host closed.
+  std::optional<std::pair<FrameType, std::vector<std::uint8_t>>> Read() {
+    std::array<std::uint8_t, 4> head{};
+    asio::error_code ec;
+    asio::read(socket, asio::buffer(head), ec);
+    if (ec) return std::nullopt;
+    const std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24;
+    std::vector<std::uint8_t> body(n);
+    asio::read(socket, asio::buffer(body), ec);
+    if (ec || body.empty()) return std::nullopt;
+    return std::make_pair(static_cast<FrameType>(body[0]),
+                          std::vector<std::uint8_t>(body.begin() + 1, body.end()));
+  }
+  void Hello(const std::string& name) {
+    ByteWriter w;
+    w.Str(kNetVersion);
+    w.Str(name);
+    Frame(FrameType::Hello, w.bytes);
+  }
+  // Hello and the host's welcome (a password answered on the way).
+  bool Seat(const std::string& name, const std::string& password = {}) {
+    Hello(name);
+    auto f = Read();
+    if (f && f->first == FrameType::Challenge) {
+      ByteReader in(f->second);
+      const auto salt = in.Fixed<kSaltBytes>();
+      const auto challenge = in.Fixed<kNonceBytes>();
+      Key k{};
+      if (!DeriveKey(password, salt, k)) return false;
+      Nonce nonce{};
+      RandomBytes(nonce);
+      ByteWriter w;
+      w.Raw(nonce);
+      w.Raw(AuthMac(k, challenge, nonce));
+      Frame(FrameType::Auth, w.bytes);
+      f = Read();
+      key = SessionKey(k, challenge, nonce);
+    }
+    return f && f->first == FrameType::Welcome;
+  }
+  void Command(const std::string& text) {
+    ByteWriter w;
+    w.Str(text);
+    Frame(FrameType::Command, w.bytes);
+  }
+  // Whether the host closed the connection (reads whatever it still sends).
+  bool ClosedByHost() {
+    for (int i = 0; i < 10000; ++i) {
+      if (!Read()) return true;
+    }
+    return false;
+  }
+};
+
+TEST(Session, AFrameWithABadMacIsDropped) {
+  Peer host = HostPeer(Hosting(3, "pw"));
+  RawPeer raw(host.s->Port());
+  ASSERT_TRUE(raw.Seat("Raw", "pw"));
+  // A frame under another key, in the place of the peer's next frame.
+  Key forged = *raw.key;
+  forged[0] ^= 1;
+  ByteWriter w;
+  w.Str("CHT forged");
+  raw.Write(EncodeFrame(FrameType::Command, w.bytes, &forged, 1, raw.sent));
+  raw.Command("CHT genuine");
+  const SessionEvent* e = host.AwaitCommand("CHT genuine");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->slot, 2);
+  for (const auto& c : host.Commands()) EXPECT_EQ(c.find("forged"), std::string::npos);
+  EXPECT_EQ(host.s->roster().players.size(), 2u);
+}
+
+TEST(Session, ABrokenFrameDropsOnlyItsSender) {
+  struct Case {
+    const char* what;
+    bool seated;
+    std::vector<std::uint8_t> bytes;
+  };
+  const auto big = [] {
+    std::vector<std::uint8_t> b{0x70, 0x11, 0x01, 0x00};  // 70000 bytes announced
+    b.resize(4 + 1000, 7);
+    return b;
+  }();
+  const Case cases[] = {
+      {"empty frame", true, {0, 0, 0, 0}},
+      {"over 64 KiB", true, big},
+      {"unknown type", true, EncodeFrame(static_cast<FrameType>(99), std::vector<std::uint8_t>{1})},
+      {"a host's frame", true, EncodeFrame(FrameType::Ordered, std::vector<std::uint8_t>{1, 2, 3})},
+      {"a command with junk after it", true,
+       EncodeFrame(FrameType::Command, std::vector<std::uint8_t>{1, 0, 'X', 'Y'})},
+      {"a command before hello", false,
+       EncodeFrame(FrameType::Command, std::vector<std::uint8_t>{1, 0, 'X'})},
+      {"garbage", false, {0xff, 0xff, 0xff, 0xff, 1, 2, 3}},
+  };
+  Peer host = HostPeer(Hosting(4));
+  Peer bo = JoinPeer(host, "Bo");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  int round = 0;
+  for (const Case& c : cases) {
+    host.seen.clear();
+    RawPeer raw(host.s->Port());
+    if (c.seated) {
+      ASSERT_TRUE(raw.Seat("Raw")) << c.what;
+    }
+    raw.Write(c.bytes);
+    EXPECT_TRUE(raw.ClosedByHost()) << c.what;
+    if (c.seated) {
+      const SessionEvent* left = host.Await(Kind::PeerLeft);
+      ASSERT_NE(left, nullptr) << c.what;
+      EXPECT_EQ(left->text, "Raw");
+    }
+    // The others play on.
+    const std::string line = "CHT still " + std::to_string(round++);
+    bo.s->Send(line);
+    ASSERT_NE(host.AwaitCommand(line), nullptr) << c.what;
+    ASSERT_NE(bo.AwaitCommand(line), nullptr) << c.what;
+  }
+  EXPECT_EQ(host.s->roster().players.size(), 2u);
+  EXPECT_EQ(bo.s->LocalSlot(), 2);
+}
+
+TEST(Session, ASilentPeerHasLeft) {
+  HostOptions o = Hosting(3);
+  o.silenceLimit = 300ms;
+  Peer host = HostPeer(o);
+  RawPeer raw(host.s->Port());
+  ASSERT_TRUE(raw.Seat("Quiet"));
+  // It never speaks again, not even a heartbeat.
+  const SessionEvent* e = host.Await(Kind::PeerLeft);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->text, "Quiet");
+  EXPECT_TRUE(raw.ClosedByHost());
+  ASSERT_NE(host.Await([](const SessionEvent& e) {
+    return e.kind == Kind::RosterChanged && e.roster.players.size() == 1;
+  }),
+            nullptr);
 }
 
 TEST(Discovery, AHostAnswersAQueryToItsAddress) {

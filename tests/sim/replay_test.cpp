@@ -92,6 +92,23 @@ TEST(Replay, HospitalShipAndTheEndOfTheGame) {
   EXPECT_EQ(g.Winner, 2);  // a loaded game works the winner out again
 }
 
+TEST(Replay, LeaverIsAcceptedFromTheHostSlotOnly) {
+  const fs::path save = fs::current_path() / "leaver.sav";
+  const Outcome r =
+      Replay({(Logs() / "leaver.log").string(), "--players", "3", "--save", save.string()});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_NE(r.err.find("leaver.log:5: ignored (sender not allowed): LFT 2"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("leaver.log:6: ignored (sender not allowed): LFT 2"), std::string::npos)
+      << r.err;
+  const Game g = Saved(save);
+  EXPECT_EQ(g.Player(2).Bankrupt, 1);
+  // The turn passed with the leaver to player 3, who rolled.
+  EXPECT_EQ(g.CurrentPlayer, 3);
+  EXPECT_EQ(g.Player(3).Position, 7);
+  EXPECT_EQ(g.Winner, 0);
+}
+
 TEST(Replay, ContinuesALoadedGame) {
   const fs::path first = fs::current_path() / "before_alien.sav";
   const fs::path after = fs::current_path() / "after_alien.sav";

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/settings.h"
 #include "menu_fixture.h"
+#include "screen_fixture.h"
 
 namespace kelvaro::testing {
 namespace {
@@ -192,6 +193,28 @@ TEST_F(MenuTest, ExitWritesTheSettingsAndClosesButAFailedWriteKeepsTheWindow) {
   std::filesystem::create_directories(folder.path() / "kelvaro.ini" / "in the way");
   EXPECT_THROW(Click(335, 360), GameError);
   EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
+}  // namespace kelvaro::testing
+
+namespace kelvaro::testing {
+namespace {
+
+TEST_F(MenuTest, MainMenuShowsTheVersionInItsBottomRightCorner) {
+  test::LoggingText text;
+  surface.Text = &text;
+  Draw();
+  ASSERT_TRUE(text.Wrote(std::string("version ") + KELVARO_VERSION));
+  EXPECT_TRUE(text.Wrote(kCopyrightLine));
+  // Right-aligned against the margin, on the copyright line's row: the
+  // logging text draws each character as a 6 x 10 block of its colour.
+  const int width = 6 * static_cast<int>(std::string(kVersionLine).size());
+  const int right = kScreenWidth - kVersionMargin;
+  EXPECT_EQ(surface.At(right - 1, 590), PixelFromColor(clSilver));
+  EXPECT_EQ(surface.At(right - width, 590), PixelFromColor(clSilver));
+  EXPECT_NE(surface.At(right + 1, 590), PixelFromColor(clSilver));
+  surface.Text = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/net_peer.h"
 #include "sim/play.h"
 #include "sim/replay.h"
 
@@ -22,6 +23,7 @@ struct CommandRow {
 constexpr CommandRow kCommands[] = {
     {"replay", kelvaro::sim::ReplayMain},
     {"play", kelvaro::sim::PlayMain},
+    {"net", kelvaro::sim::NetPeerMain},
 };
 
 // The game folder is the one the simulator is installed in, as the game's
@@ -37,7 +39,11 @@ int Usage() {
   std::cerr << "usage: kelvaro-sim replay LOG [--board PRICES.dat] [--load GAME.sav]"
                " [--players N] [--hotseat] [--seed N] [--save OUT.sav] [--json OUT.json]\n"
                "       kelvaro-sim play [--games N] [--players P] [--seed S] [--max-turns T]"
-               " [--board PRICES.dat] [--json OUT.json]\n";
+               " [--board PRICES.dat] [--json OUT.json]\n"
+               "       kelvaro-sim net host --port PORT --players N [--password P] [--seed S]"
+               " [--max-turns T] [--save OUT.sav] [--json OUT.json]\n"
+               "       kelvaro-sim net join --address HOST:PORT --name NAME [--password P]"
+               " [--seed S] [--save OUT.sav] [--json OUT.json]\n";
   return kelvaro::sim::kExitBadInput;
 }
 

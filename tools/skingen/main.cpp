@@ -1,6 +1,7 @@
 // kelvaro-skingen GAME_DIR BOARD.txt [SHEET.png]: writes every picture, list,
 // text and sound file of the game folder, the same bytes on every run.
 // kelvaro-skingen --check SKIN_DIR: lists the problems of a hand-made skin.
+// kelvaro-skingen --icons HICOLOR_DIR NAME: the program's icon at every size.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "card_texts.h"
 #include "check.h"
 #include "core/board_file.h"
+#include "icons.h"
 #include "output.h"
 
 using namespace kelvaro;
@@ -20,9 +22,19 @@ int main(int argc, char** argv) {
     if (problems.empty()) std::cout << argv[2] << ": skin is complete\n";
     return problems.empty() ? 0 : 1;
   }
+  if (argc == 4 && std::string(argv[1]) == "--icons") {
+    try {
+      WriteIcons(argv[2], argv[3]);
+    } catch (const std::exception& e) {
+      std::cerr << "kelvaro-skingen: " << e.what() << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 3 && argc != 4) {
     std::cerr << "usage: kelvaro-skingen GAME_DIR BOARD.txt [CONTACT_SHEET.png]\n"
-                 "       kelvaro-skingen --check SKIN_DIR\n";
+                 "       kelvaro-skingen --check SKIN_DIR\n"
+                 "       kelvaro-skingen --icons HICOLOR_DIR NAME\n";
     return 2;
   }
   try {

@@ -1,0 +1,301 @@
+#include "sim/net_peer.h"
+
+#include <chrono>
+#include <iostream>
+#include <ostream>
+
+#include "core/board_clicks.h"
+#include "core/board_file.h"
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/game_clock.h"
+#include "core/property.h"
+#include "core/saved_games.h"
+#include "core/trade.h"
+#include "net/discovery.h"
+#include "net/net_play.h"
+#include "net/session.h"
+#include "sim/game_json.h"
+#include "sim/replay.h"
+
+namespace kelvaro::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Nothing at all happening for this long means the session is stuck.
+constexpr auto kStallLimit = 60s;
+// How long a finished host waits for the others to take the last commands.
+constexpr auto kGoodbyeLimit = 10s;
+constexpr std::string_view kTurnLimit = "turn limit ";
+
+std::uint64_t WholeNumber(const std::string& option, const std::string& v, std::uint64_t lo,
+                          std::uint64_t hi) {
+  if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos) {
+    throw InputError(option + " needs a whole number");
+  }
+  const std::uint64_t n = std::stoull(v);
+  if (n < lo || n > hi) {
+    throw InputError(option + " must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+  }
+  return n;
+}
+
+// The shell of a headless instance: a click's command goes into the session.
+class PeerShell : public Shell {
+ public:
+  net::NetPlay* play = nullptr;
+  void SendCommand(std::string_view text) override {
+    if (play) play->Send(text);
+  }
+};
+
+// A square of the player on turn the bank would take as a mortgage.
+int MortgageableSquare(const Game& g) {
+  for (int s = 0; s < kSquareCount; ++s) {
+    const TLand& land = g.Square(s);
+    if (GroupOf(s) != 0 && land.Owner == g.CurrentPlayer && land.Mortgaged == 0 &&
+        land.Houses == 0) {
+      return s;
+    }
+  }
+  return 0;
+}
+
+void WriteResult(const Game& g, const NetPeerOptions& o) {
+  if (o.save) WriteSaveFile(g, *o.save);
+  if (o.json) {
+    const std::string json = GameToJson(g);
+    WriteFileAtomic(*o.json,
+                    std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()),
+                    o.json->string());
+  }
+}
+
+// A new game on the folder's board, as every instance of a session starts it.
+Game NewNetGame(const NetPeerOptions& o) {
+  Game g;
+  g.AppFolder = o.appFolder.string();
+  g.StartMoney = 1500;
+  SetUpNewPlayers(g);
+  try {
+    g.Squares = ReadBoardFile(BoardFilePath(g.AppFolder, g.SkinName));
+  } catch (const GameError& e) {
+    throw InputError(e.what());
+  }
+  g.CurrentPlayer = 1;
+  g.ScreenState = ssLobby;
+  g.Random.Seed(o.seed);
+  StopWindowTimers(g);
+  return g;
+}
+
+}  // namespace
+
+NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
+                                const std::filesystem::path& appFolder) {
+  NetPeerOptions o;
+  o.appFolder = appFolder;
+  if (args.empty() || (args[0] != "host" && args[0] != "join")) {
+    throw InputError("net needs host or join");
+  }
+  o.host = args[0] == "host";
+  bool havePort = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw InputError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--password") {
+      o.password = value();
+    } else if (a == "--seed") {
+      o.seed = WholeNumber(a, value(), 0, UINT64_MAX / 2);
+    } else if (a == "--save") {
+      o.save = value();
+    } else if (a == "--json") {
+      o.json = value();
+    } else if (o.host && a == "--port") {
+      o.port = static_cast<std::uint16_t>(WholeNumber(a, value(), 0, 65535));
+      havePort = true;
+    } else if (o.host && a == "--players") {
+      o.players = static_cast<int>(WholeNumber(a, value(), 2, 4));
+    } else if (o.host && a == "--max-turns") {
+      o.maxTurns = static_cast<int>(WholeNumber(a, value(), 1, 1000000));
+    } else if (!o.host && a == "--address") {
+      o.address = value();
+    } else if (!o.host && a == "--name") {
+      o.name = value();
+    } else {
+      throw InputError("unknown option " + a);
+    }
+  }
+  if (o.host && (!havePort || o.players == 0)) throw InputError("host needs --port and --players");
+  if (!o.host) {
+    if (o.address.empty() || o.name.empty()) throw InputError("join needs --address and --name");
+    if (!net::ParseAddress(o.address)) throw InputError("not an address: " + o.address);
+    if (o.name.size() > 10) throw InputError("--name has at most 10 characters");
+  }
+  return o;
+}
+
+bool PlayOneStep(Game& g) {
+  if (g.ScreenState == ssTrade) {
+    // Raising money with the bank: one square per visit.
+    const int square = g.OwnSide.Count == 0 ? MortgageableSquare(g) : 0;
+    if (square != 0 && g.Current().Money < 0) {
+      TradeScreenClick(g, square, TradeButton::None);
+    } else {
+      TradeScreenClick(g, -1, g.OwnSide.Count > 0 ? TradeButton::OK : TradeButton::Cancel);
+    }
+    return true;
+  }
+  if (g.ScreenState == ssBuild) {
+    BuildScreenClick(g, -1, BuildButton::Close);
+    return true;
+  }
+  if (g.ScreenState != ssBoard) return false;
+  if (BoardAreaAccepts(g, BoardArea::CardOK)) return BoardAreaClick(g, BoardArea::CardOK);
+  if (g.Current().Money < 0 && MortgageableSquare(g) != 0 &&
+      BoardAreaAccepts(g, BoardArea::Trade)) {
+    return BoardAreaClick(g, BoardArea::Trade);
+  }
+  if (BoardAreaAccepts(g, BoardArea::Finish)) return BoardAreaClick(g, BoardArea::Finish);
+  for (BoardArea a : {BoardArea::Buy, BoardArea::Dice, BoardArea::UseCard, BoardArea::Pay,
+                      BoardArea::Wait, BoardArea::EndTurn}) {
+    if (BoardAreaAccepts(g, a)) return BoardAreaClick(g, a);
+  }
+  return false;
+}
+
+namespace {
+
+int Run(const NetPeerOptions& o, std::ostream& err) {
+  Game g = NewNetGame(o);
+  PeerShell shell;
+  g.shell = &shell;
+  std::unique_ptr<net::Session> session;
+  std::string name = o.name;
+  if (o.host) {
+    name = "Host";
+    try {
+      net::HostOptions h;
+      h.sessionName = "sim";
+      h.playerName = name;
+      h.password = o.password;
+      h.playerCount = o.players;
+      h.startMoney = g.StartMoney;
+      h.port = o.port;
+      session = net::Session::Host(std::move(h));
+      // With --port 0 the joiners learn the port from here.
+      std::cout << "port " << session->Port() << std::endl;
+    } catch (const std::exception& e) {
+      err << "kelvaro-sim net: " << e.what() << "\n";
+      return kExitFailed;
+    }
+  } else {
+    const auto address = net::ParseAddress(o.address);
+    net::JoinOptions j;
+    j.host = address->host;
+    j.port = address->port;
+    j.playerName = name;
+    j.password = o.password;
+    session = net::Session::Join(std::move(j));
+  }
+  net::NetPlay play(g, *session);
+  shell.play = &play;
+
+  int maxTurns = o.maxTurns;
+  int turns = 0;
+  int before = 1;  // the player on turn before the last command
+  bool over = false;
+  bool playing = false;
+  play.SetAfterCommand([&](const net::SessionEvent& e) {
+    // Joiners play to the host's limit, which it says before anyone starts.
+    const auto at = e.text.find(": " + std::string(kTurnLimit));
+    if (!o.host && e.slot == 1 && e.text.starts_with("CHT ") && at != std::string::npos) {
+      maxTurns = std::atoi(e.text.c_str() + at + 2 + kTurnLimit.size());
+      if (maxTurns < 1) maxTurns = 1;
+    }
+    if (g.NetworkGame == 0) return;
+    if (g.CurrentPlayer != before) ++turns;
+    before = g.CurrentPlayer;
+    if (g.Winner != 0 || turns >= maxTurns) {
+      over = true;
+      play.Freeze();
+    }
+  });
+
+  auto lastEvent = std::chrono::steady_clock::now();
+  while (!over) {
+    if (session->WaitForEvent(100ms)) {
+      lastEvent = std::chrono::steady_clock::now();
+    }
+    for (const net::SessionEvent& e : play.Pump()) {
+      using K = net::SessionEvent::Kind;
+      if (e.kind == K::Refused) {
+        err << "kelvaro-sim net: " << e.text << "\n";
+        return kExitRefused;
+      }
+      if (e.kind == K::HostLeft) {
+        err << "kelvaro-sim net: The host has left the game.\n";
+        WriteResult(g, o);
+        return kExitFailed;
+      }
+    }
+    if (over) break;
+    if (!play.Started() && play.StartAvailable()) {
+      if (o.host) play.SendChat(std::string(kTurnLimit) + std::to_string(maxTurns));
+      play.Start(name);
+      g.ScreenState = ssBoard;
+    }
+    if (!playing && play.Started() && play.EveryoneStarted()) {
+      // Tests wait for this line before they disturb a running game.
+      playing = true;
+      std::cout << "playing as " << g.LocalSlot << std::endl;
+    }
+    if (play.Started() && play.EveryoneStarted() && play.Outstanding() == 0 &&
+        g.LocalSlot == g.CurrentPlayer) {
+      net::SettleWalk(g);
+      if (play.Outstanding() == 0 && PlayOneStep(g)) lastEvent = std::chrono::steady_clock::now();
+    }
+    if (std::chrono::steady_clock::now() - lastEvent > kStallLimit) {
+      err << "kelvaro-sim net: nothing happened for a minute\n";
+      return kExitFailed;
+    }
+  }
+  WriteResult(g, o);
+  if (o.host) {
+    // The others still take the last commands; the session ends when they go.
+    const auto until = std::chrono::steady_clock::now() + kGoodbyeLimit;
+    while (std::chrono::steady_clock::now() < until) {
+      int present = 0;
+      for (const auto& p : session->roster().players)
+        present += !session->Gone(p.slot) && p.slot != 1;
+      if (present == 0) break;
+      session->WaitForEvent(100ms);
+      play.Pump();
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int NetPeerMain(const std::vector<std::string>& args, const std::filesystem::path& appFolder,
+                std::ostream& err) {
+  NetPeerOptions o;
+  try {
+    o = ParseNetPeerArgs(args, appFolder);
+    return Run(o, err);
+  } catch (const InputError& e) {
+    err << "kelvaro-sim net: " << e.what() << "\n"
+        << "usage: kelvaro-sim net host --port PORT --players N [--password P] [--seed S]"
+           " [--max-turns T] [--save OUT.sav] [--json OUT.json]\n"
+           "       kelvaro-sim net join --address HOST:PORT --name NAME [--password P]"
+           " [--seed S] [--save OUT.sav] [--json OUT.json]\n";
+    return kExitBadInput;
+  }
+}
+
+}  // namespace kelvaro::sim

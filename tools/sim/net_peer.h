@@ -1,0 +1,44 @@
+// kelvaro-sim net host|join: an instance without a window that hosts or joins
+// a session over real sockets and plays its own slot with simple honest rules.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+
+namespace kelvaro::sim {
+
+// A refused join (the reason goes to stderr).
+inline constexpr int kExitRefused = 3;
+
+struct NetPeerOptions {
+  bool host = false;
+  std::uint16_t port = 0;  // host: where to listen
+  int players = 0;         // host: 2..4
+  std::string address;     // join: HOST:PORT
+  std::string name;        // join: the player's name
+  std::string password;
+  std::uint64_t seed = 1;
+  int maxTurns = 500;  // host; joiners learn the host's limit
+  std::optional<std::filesystem::path> save;
+  std::optional<std::filesystem::path> json;
+  std::filesystem::path appFolder;
+};
+
+NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
+                                const std::filesystem::path& appFolder);
+
+// The one decision of a player on turn whose last command came back: a click
+// on the board or the trade screen, as the window would make it. Returns
+// false when nothing is to be done now.
+bool PlayOneStep(Game& g);
+
+int NetPeerMain(const std::vector<std::string>& args, const std::filesystem::path& appFolder,
+                std::ostream& err);
+
+}  // namespace kelvaro::sim
