@@ -13,6 +13,14 @@ set(KELVARO_RELEASE_DATE 2026-12-15)
 set(KELVARO_LICENSE LicenseRef-proprietary)
 
 install(PROGRAMS $<TARGET_FILE:kelvaro-game> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME kelvaro)
+# A renamed file is no target, so `cmake --install --strip` (and cpack) strip it here.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kelvaro\")
+    endif()")
+endif()
 foreach(dir Data Skins Screen Sound Fonts)
   install(DIRECTORY ${KELVARO_GAME_DIR}/${dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvaro)
 endforeach()

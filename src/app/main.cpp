@@ -208,6 +208,13 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
     };
   }
   app.FormCreate();
+  // --join: straight to the list of games, read at that address.
+  if (options.joinHost) {
+    std::string address = *options.joinHost;
+    if (address.find(':') != std::string::npos) address = "[" + address + "]";
+    if (options.joinPort) address += ":" + std::to_string(*options.joinPort);
+    StartWithAddress(net, address);
+  }
   splash.reset();
 
   const auto start = std::chrono::steady_clock::now();

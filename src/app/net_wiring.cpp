@@ -143,7 +143,12 @@ void NetWiring::Handle(const NetEvent& e) {
         JoinAccepted(screens);
         OpenLog(*this);
       }
-      if (g.ScreenState == ssLobby) ShowRoster(screens, e.names);
+      if (g.ScreenState == ssLobby) {
+        ShowRoster(screens, e.names);
+      } else if (link) {
+        // The player went back from the join screen before the answer came.
+        link->Close();
+      }
       break;
     case NetEvent::Kind::Roster:
       if (g.ScreenState == ssLobby) ShowRoster(screens, e.names);

@@ -49,11 +49,15 @@ void Connection::WriteNext() {
     return;
   }
   writing_ = true;
+  // Everything queued goes out in one write.
+  writeBuffer_.clear();
+  for (const auto& frame : out_)
+    writeBuffer_.insert(writeBuffer_.end(), frame.begin(), frame.end());
+  out_.clear();
   auto self = shared_from_this();
-  asio::async_write(socket_, asio::buffer(out_.front()),
+  asio::async_write(socket_, asio::buffer(writeBuffer_),
                     [self](const asio::error_code& ec, std::size_t) {
                       if (ec) return self->Fail();
-                      self->out_.pop_front();
                       self->WriteNext();
                     });
 }

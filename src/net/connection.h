@@ -54,6 +54,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::array<std::uint8_t, 4> header_{};
   std::vector<std::uint8_t> body_;
   std::deque<std::vector<std::uint8_t>> out_;
+  std::vector<std::uint8_t> writeBuffer_;  // being written
   bool writing_ = false;
   bool closeAfterWrite_ = false;
   bool open_ = true;

@@ -105,12 +105,18 @@ std::optional<Address> ParseAddress(std::string_view text, std::uint16_t default
   return a;
 }
 
+// A query is padded to the longest answer, so a forged sender address gets
+// no more bytes than were sent in its name.
+constexpr std::size_t kQueryBytes = 160;
+
 std::vector<std::uint8_t> EncodeQuery() {
-  return {kQueryMagic.begin(), kQueryMagic.end()};
+  std::vector<std::uint8_t> q(kQueryBytes, 0);
+  std::copy(kQueryMagic.begin(), kQueryMagic.end(), q.begin());
+  return q;
 }
 
 bool IsQuery(std::span<const std::uint8_t> bytes) {
-  return bytes.size() == kQueryMagic.size() && StartsWith(bytes, kQueryMagic);
+  return bytes.size() == kQueryBytes && StartsWith(bytes, kQueryMagic);
 }
 
 std::vector<std::uint8_t> EncodeAnswer(const SessionInfo& info) {

@@ -31,9 +31,11 @@ class JoinSession final : public SessionBase {
  private:
   void Connect() {
     timer_.expires_after(o_.connectTimeout);
+    // The whole join, connection and hello to welcome, has this long.
     timer_.async_wait([this](const asio::error_code& ec) {
-      if (ec || connected_) return;
+      if (ec || slot_ != 0) return;
       timedOut_ = true;
+      if (connected_) return Refused(Refusal::TimedOut);
       asio::error_code ignored;
       resolver_.cancel();
       socket_.close(ignored);
@@ -54,7 +56,6 @@ class JoinSession final : public SessionBase {
 
   void Connected() {
     connected_ = true;
-    timer_.cancel();
     conn_ = std::make_shared<Connection>(std::move(socket_), 1, o_.silenceLimit);
     conn_->Start([this](FrameType t, std::span<const std::uint8_t> b) { OnFrame(t, b); },
                  [this] { OnClosed(); });

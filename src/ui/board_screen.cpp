@@ -444,7 +444,12 @@ void DrawChatLines(Ui& ui) {
   s.FontSize = 8;
   WriteText(s, 0, 0, ui.game.ChatLine1);
   WriteText(s, 0, 14, ui.game.ChatLine2);
-  if (ui.game.NetworkGame) WriteText(s, 250, 0, "Message:");
+  if (ui.game.NetworkGame) {
+    // The label ends left of the chat box at (300, 0), whatever the font.
+    constexpr const char* kLabel = "Message:";
+    const int width = s.Text ? s.Text->TextWidth(kLabel, s.FontSize) : 0;
+    WriteText(s, std::min(250, 298 - width), 0, kLabel);
+  }
 }
 
 }  // namespace kelvaro

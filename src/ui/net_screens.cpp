@@ -62,12 +62,13 @@ void BackToSessionList(NetScreens& n) {
   n.ui.game.ScreenState = ssSessionList;
 }
 
-void WriteAt(Surface& s, int x, int y, std::string_view text, TColor colour, int size) {
+void WriteAt(Surface& s, int x, int y, std::string_view text, TColor colour, int size,
+             TColor background = clBlack) {
   const int oldSize = s.FontSize;
   const TColor font = s.FontColor, brush = s.BrushColor;
   s.FontSize = size;
   s.FontColor = colour;
-  s.BrushColor = clBlack;
+  s.BrushColor = background;
   WriteText(s, x, y, text);
   s.FontSize = oldSize;
   s.FontColor = font;
@@ -81,23 +82,25 @@ void DrawSessionPanel(NetScreens& n) {
              PixelFromColor(clBlack));
   s.FillRect(Bounds(kSessionPanelX, kSessionPanelY, kSessionPanelW, 21), PixelFromColor(0x402000));
   constexpr int kText = 10;  // 13 pixels high
-  WriteAt(s, kSessionPanelX + 4, kSessionPanelY + 3, "Session", clSilver, kText);
-  WriteAt(s, kSessionPanelX + 104, kSessionPanelY + 3, "Player", clSilver, kText);
-  WriteAt(s, kSessionPanelX + 204, kSessionPanelY + 3, "PN", clSilver, kText);
+  constexpr TColor kHeader = 0x402000, kSelected = 0x800000;
+  WriteAt(s, kSessionPanelX + 4, kSessionPanelY + 3, "Session", clSilver, kText, kHeader);
+  WriteAt(s, kSessionPanelX + 104, kSessionPanelY + 3, "Player", clSilver, kText, kHeader);
+  WriteAt(s, kSessionPanelX + 204, kSessionPanelY + 3, "PN", clSilver, kText, kHeader);
   for (int i = 0; i < kSessionRowsShown && i < static_cast<int>(n.Sessions.size()); ++i) {
     const SessionRow& r = n.Sessions[static_cast<std::size_t>(i)];
     const int y = kSessionRowsY + i * kSessionRowHeight;
+    const TColor brush = i == n.Selected ? kSelected : clBlack;
     if (i == n.Selected) {
       s.FillRect(Bounds(kSessionPanelX + 2, y, kSessionPanelW - 4, kSessionRowHeight),
-                 PixelFromColor(0x800000));
+                 PixelFromColor(brush));
     }
     const TColor lime = clLime;
     // Column widths 100, 100, 46: a long name stops at its column.
-    WriteAt(s, kSessionPanelX + 4, y + 1, CutText(r.Session, 12), lime, kText);
-    WriteAt(s, kSessionPanelX + 104, y + 1, CutText(r.Player, 12), lime, kText);
+    WriteAt(s, kSessionPanelX + 4, y + 1, CutText(r.Session, 12), lime, kText, brush);
+    WriteAt(s, kSessionPanelX + 104, y + 1, CutText(r.Player, 12), lime, kText, brush);
     std::string pn = std::to_string(r.Players);
     if (r.Password) pn += " *";
-    WriteAt(s, kSessionPanelX + 204, y + 1, pn, lime, kText);
+    WriteAt(s, kSessionPanelX + 204, y + 1, pn, lime, kText, brush);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,8 @@ class GameFolderTest : public ::testing::Test {
     game_ = dir;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
-              (std::string("kelvaro_folder_") + info->test_suite_name() + "_" + info->name());
+              (std::string("kelvaro_folder_") + std::to_string(::getpid()) + "_" +
+               info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "Skins");
     for (const char* part : {"Data", "Fonts", "Screen", "Sound"}) {

@@ -2,6 +2,7 @@
 // logic in one process, their sessions real sockets on loopback: the host
 // listens on a free port, the others find it by the typed address.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,7 +34,8 @@ struct QuietHost : AppHost {
 
 // One player's program: the window's logic on the generated game data.
 struct Instance {
-  Instance(const std::string& dir, const std::filesystem::path& ownFolder, int seed)
+  Instance(const std::string& dir, const std::filesystem::path& ownFolder, int seed,
+           bool pastLogo = true)
       : app(host, dir, static_cast<std::uint64_t>(seed)), text(GameFontPath(dir)) {
     app.surface.Text = &text;
     app.controls.Text = &text;
@@ -45,7 +47,7 @@ struct Instance {
     // Saves and logs go to the test's own folder.
     std::filesystem::create_directories(ownFolder);
     app.game.AppFolder = ownFolder.string();
-    app.PointerClick(400, 300);  // past the logo
+    if (pastLogo) app.PointerClick(400, 300);
   }
   void Tick(std::uint64_t step = 30) {
     t += step;
@@ -91,7 +93,7 @@ class NetGameTest : public ::testing::Test {
     ASSERT_NE(d, nullptr);
     dir = d;
     folder = std::filesystem::temp_directory_path() /
-             ("kelvaro_net_game_" +
+             ("kelvaro_net_game_" + std::to_string(::getpid()) + "_" +
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder);
   }
@@ -352,6 +354,25 @@ TEST_F(NetGameTest, APlayerLeavingAfterTheStartGoesBankruptEverywhereElse) {
   Settle();
   for (auto& in : all) EXPECT_EQ(in->app.game.Player(3).Bankrupt, 1);
   ExpectSameGame();
+}
+
+TEST_F(NetGameTest, AnAddressGivenAtStartGoesStraightToThatHostsGame) {
+  Instance& h = Add();
+  h.ToSessionList("");
+  h.Press(h.screens().SLHost);
+  h.Press(h.screens().HostConnect);
+  ASSERT_EQ(h.app.game.ScreenState, ssLobby);
+  // A program started with --join, still on its logo.
+  const int n = static_cast<int>(all.size()) + 1;
+  all.push_back(std::make_unique<Instance>(dir, folder / std::to_string(n), 100 + n, false));
+  Instance& j = *all.back();
+  ASSERT_EQ(j.app.game.ScreenState, ssLogo);
+  StartWithAddress(*j.net, HostAddress());
+  ASSERT_TRUE(RunUntil([&] { return j.app.game.ScreenState == ssSessionList; }));
+  EXPECT_EQ(j.screens().EAddress->Text(), HostAddress());
+  ASSERT_EQ(j.screens().Sessions.size(), 1u);
+  EXPECT_EQ(j.screens().Sessions[0].Session, "Session1");
+  EXPECT_FALSE(j.menus->menus.BNewGame->Visible);
 }
 
 TEST_F(NetGameTest, ALobbyDepartureMovesTheLaterPlayerUp) {

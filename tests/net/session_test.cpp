@@ -116,6 +116,26 @@ TEST(Session, ThreePlayersShareOneRosterAndOneOrder) {
   EXPECT_EQ(cy.Commands(), host.Commands());
 }
 
+TEST(Session, OverIPv6Too) {
+  HostOptions o = Hosting(2);
+  o.bindAddress = "::1";
+  std::unique_ptr<Session> s;
+  try {
+    s = Session::Host(o);
+  } catch (const NetError& e) {
+    GTEST_SKIP() << "no IPv6 loopback here: " << e.what();
+  }
+  Peer host{std::move(s), {}};
+  JoinOptions j;
+  j.host = "::1";
+  j.port = host.s->Port();
+  j.playerName = "Bo";
+  Peer bo{Session::Join(j), {}};
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  bo.s->Send("CHT six");
+  ASSERT_NE(host.AwaitCommand("CHT six"), nullptr);
+}
+
 TEST(Session, JoinsAreRefusedWithTheirReason) {
   Peer host = HostPeer(Hosting(2));
   Peer old = JoinPeer(host, "Old", "", "kelvaro-net-0");
@@ -158,6 +178,22 @@ TEST(Session, NobodyListeningIsAFailedConnection) {
   const SessionEvent* r = bo.Await(Kind::Refused);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->refusal, Refusal::ConnectFailed);
+}
+
+TEST(Session, AHostThatNeverAnswersTimesOut) {
+  // Something listens (the system completes the connection) but says nothing.
+  asio::io_context io;
+  asio::ip::tcp::acceptor mute(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  JoinOptions o;
+  o.host = "127.0.0.1";
+  o.port = mute.local_endpoint().port();
+  o.playerName = "Bo";
+  o.connectTimeout = 300ms;
+  Peer bo{Session::Join(o), {}};
+  const SessionEvent* r = bo.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::TimedOut);
+  EXPECT_EQ(r->text, "The connection timed out.");
 }
 
 TEST(Session, PasswordIsCheckedWithoutBeingSent) {

@@ -175,7 +175,7 @@ void MenuLists(Output& out) {
   // Set-up and host screens: players buttons 100 apart.
   l.clear();
   Pair(l, t, "back_1", "back_2", 100, 40, "Back");
-  Pair(l, t, "connect_1", "connect_2", 130, 48, "Create");
+  Pair(l, t, "connect_1", "connect_2", 130, 48, "Connect");
   Pair(l, t, "2players1", "2players2", 90, 36, "2 players");
   Pair(l, t, "3players1", "3players2", 90, 36, "3 players");
   Pair(l, t, "4players1", "4players2", 90, 36, "4 players");
