@@ -100,6 +100,7 @@ void App::FormCreate() {
     step(startup.LoadImageLists);
     NewGameSetup(game);
     step(startup.LoadSkin);
+    host_.OpenClickSound(ResolveIn(game.AppFolder, "Sound\\button.wav"));
     game.CurrentPlayer = 1;
     game.Timers.Start(Timer_Logo);
     game.ScreenState = ssLogo;
@@ -139,6 +140,10 @@ void App::IntroStep() {
   host_.ShowIntroPlayer(false);
   game.ScreenState = ssMainMenu;
   game.Timers.Start(DXTimer);
+}
+
+void App::IntroVideoStarted() {
+  game.Timers.Stop(DXTimer);
 }
 
 void App::IntroVideoEnded() {
@@ -400,6 +405,18 @@ void App::PointerMove(int x, int y) {
 
 void App::PointerClick(int x, int y) {
   if (!Held()) {
+    // The video windows lie over the surface and take the clicks on them.
+    switch (host_.VideoWindowAt(x, y)) {
+      case VideoWindow::Intro:
+        Guarded([this] { host_.StopIntroVideo(); });
+        IntroVideoEnded();
+        return;
+      case VideoWindow::Land:
+        Guarded([this] { host_.StopLandVideo(); });
+        return;
+      case VideoWindow::None:
+        break;
+    }
     bool taken = false;
     Guarded([&] { taken = controls.Click(x, y); });
     if (taken) return;
@@ -454,6 +471,10 @@ void App::ShowError(const std::string& message, bool closeAfter) {
   errors_.Push(message, closeAfter, withControls ? controls.Composed() : surface);
   controls.Passthrough = true;
   errors_.Draw(surface, ui.MouseX, ui.MouseY);
+}
+
+void App::ClickSound() {
+  if (game.SoundOn) host_.PlayClickSound();
 }
 
 void App::Ask(const std::string& question, std::function<void()> onOk) {

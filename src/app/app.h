@@ -46,7 +46,10 @@ struct StartupSteps {
   std::function<void(App&)> LoadSkin;  // picture items, every skin picture, sprites
 };
 
-// The window side: cursor, closing, the intro video player.
+// The video windows over the surface.
+enum class VideoWindow { None, Intro, Land };
+
+// The window side: cursor, closing, the video windows and the sound.
 class AppHost {
  public:
   virtual ~AppHost() = default;
@@ -57,6 +60,16 @@ class AppHost {
   // Starts the full-screen intro video; false when it cannot be played.
   virtual bool PlayIntroVideo(const std::filesystem::path& /*file*/) { return false; }
   virtual void StopIntroVideo() {}
+  // Starts the land video in its window over the board, replacing a running
+  // one; false when it cannot be played.
+  virtual bool PlayLandVideo(const std::filesystem::path& /*file*/) { return false; }
+  virtual void StopLandVideo() {}
+  // The shown video window that takes a click at this point of the surface.
+  virtual VideoWindow VideoWindowAt(int /*x*/, int /*y*/) const { return VideoWindow::None; }
+  // Opens the click sound for the whole run; throws GameError naming the file
+  // when it cannot be opened.
+  virtual void OpenClickSound(const std::filesystem::path& /*file*/) {}
+  virtual void PlayClickSound() {}
 };
 
 // Window timers fire no closer together than this, as on the desktop the game
@@ -115,8 +128,14 @@ class App : public Shell {
   void AppActivate();
   void AppDeactivate();
   void Timer_LogoTimer();
-  // The intro video stopped at its end or was clicked.
+  // The intro video's window events: it started playing; it stopped at its
+  // end or was clicked.
+  void IntroVideoStarted();
   void IntroVideoEnded();
+  // The board's click sound, when sound is switched on.
+  void ClickSound();
+  // Every click on the board first stops the land video.
+  void StopLandVideo() { host_.StopLandVideo(); }
   // Enter or Space: the box's OK. Escape: its Cancel, or OK when it only
   // tells.
   void KeyAcknowledge();

@@ -4,7 +4,9 @@
 
 #include "app/app.h"
 #include "core/board_clicks.h"
+#include "core/folders.h"
 #include "core/game_clock.h"
+#include "core/property.h"
 #include "core/settings.h"
 #include "ui/board_screen.h"
 #include "ui/build_screen.h"
@@ -45,6 +47,8 @@ namespace {
 
 void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
+  // The board's small land video stops first.
+  app.StopLandVideo();
   // After a winner the winner picture leads back to the main menu.
   if (WinnerPictureAt(app.ui, x, y) && !g.NetworkGame && app.backToMainMenu) {
     app.backToMainMenu(app);
@@ -73,7 +77,6 @@ void GameTimer(App& app, TimerId id) {
 
 void BoardBarClick(App& app, BarArea area) {
   Game& g = app.game;
-  // The board's small land video stops first; it comes with the media.
   switch (area) {
     case BarArea::Exit:
       app.ExitProgram();
@@ -131,12 +134,19 @@ void WireBoard(App& app) {
 }
 
 void PlayClickSound(App& app) {
-  if (!app.game.SoundOn) return;
-  // The button sound joins with the media.
+  app.ClickSound();
 }
 
-void App::PlayLandVideo(int /*square*/) {
-  // The land videos join with the media.
+void App::PlayLandVideo(int square) {
+  // Only a person's purchase shows the video; the computer buys silently.
+  if (!game.Current().Human) return;
+  const int group = GroupOf(square);
+  if (group < 1) return;
+  const std::filesystem::path video =
+      SkinPath(game, game.SkinName, "video\\land_" + std::to_string(group) + ".avi");
+  // A skin without the group's video shows none, silently.
+  if (video.empty() || !std::filesystem::exists(video)) return;
+  host_.PlayLandVideo(video);
 }
 
 void App::SendCommand(std::string_view text) {

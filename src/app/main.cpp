@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "app/game_folders.h"
 #include "app/launch_options.h"
+#include "app/media_host.h"
 #include "app/menu_wiring.h"
 #include "app/net_wiring.h"
 #include "app/session_link.h"
@@ -31,17 +32,15 @@ using namespace kelvaro;
 
 constexpr int kIdleLook = 500;  // milliseconds
 
-class SdlHost : public AppHost {
+class SdlHost : public MediaHost {
  public:
-  explicit SdlHost(Window& window) : window_(window) {}
-  void SetCursor(CursorKind kind) override { window_.SetCursor(kind); }
+  SdlHost(Window& window, std::function<std::uint64_t()> clock) : MediaHost(std::move(clock)) {
+    ApplyCursor = [&window](CursorKind kind) { window.SetCursor(kind); };
+  }
   void Close() override { closed = true; }
   bool closed = false;
   // The close box was pressed: the quit event that follows it is no signal.
   bool closeAsked = false;
-
- private:
-  Window& window_;
 };
 
 std::unique_ptr<TtfText> OpenFont(const std::filesystem::path& folder) {
@@ -139,6 +138,7 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
     case SDL_MOUSEMOTION:
       if (ev.motion.windowID != window.Id()) break;
       window.MapMouse(ev.motion.x, ev.motion.y, x, y);
+      host.PointerAt(x, y);
       app.PointerMove(x, y);
       break;
     case SDL_MOUSEBUTTONUP:
@@ -177,17 +177,26 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
 
   auto splash = std::make_unique<SplashWindow>(SplashPicture(folder, text.get()));
   Window window(options.fullScreen.value_or(true));
-  SdlHost host(window);
+  const auto start = std::chrono::steady_clock::now();
+  const auto now = [start] {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+  };
+  SdlHost host(window, now);
   const auto seed =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
       std::random_device{}();
   App app(host, folder, seed);
+  host.Attach(&app);
   ApplyGameFolders(app.game, folders);
   app.launch = options;
   app.surface.Text = text.get();
-  // Frames pass the edit boxes and panels on their way to the window.
+  // Frames pass the edit boxes and panels, then the video windows, on their
+  // way to the window.
   app.controls.Text = text.get();
-  app.controls.Screen = &window;
+  app.controls.Screen = &host.layer;
+  host.layer.Screen = &window;
   app.surface.Screen = &app.controls;
   // Typed text arrives as text input, whatever the keyboard layout.
   SDL_StartTextInput();
@@ -217,20 +226,18 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   }
   splash.reset();
 
-  const auto start = std::chrono::steady_clock::now();
-  const auto now = [start] {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - start)
-                                          .count());
-  };
   SDL_Event ev;
   while (!host.closed) {
     app.AdvanceClock(now());
     if (host.closed) break;
+    host.Advance(now());
+    if (host.closed) break;
     // With no timer running the loop still looks up now and then, so that a
     // quit signal, which raises no window event, is seen.
     int timeout = kIdleLook;
-    if (const auto wake = app.NextWake()) {
+    std::optional<std::uint64_t> wake = app.NextWake();
+    if (const auto video = host.NextWake(); video && (!wake || *video < *wake)) wake = video;
+    if (wake) {
       const std::uint64_t t = now();
       timeout = *wake > t ? static_cast<int>(std::min<std::uint64_t>(*wake - t, kIdleLook)) : 0;
     }

@@ -1,9 +1,10 @@
 # The SDL2 layer: back surface and drawing operations, image lists, sprites,
-# text, cursor and the window.
+# text, cursor, the window, sound and the video windows.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
 
 add_library(kelvaro_platform
+  audio.cpp
   controls.cpp
   draw.cpp
   image_list.cpp
@@ -11,13 +12,15 @@ add_library(kelvaro_platform
   sprites.cpp
   surface.cpp
   text.cpp
+  video_layer.cpp
+  video_player.cpp
   window.cpp
 )
 target_include_directories(kelvaro_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # zlib packs the screenshots' PNG files.
 find_package(ZLIB REQUIRED)
-target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core PkgConfig::SDL2
-                      ZLIB::ZLIB)
+target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_video kelvaro_core
+                      PkgConfig::SDL2 ZLIB::ZLIB)
 
 # The font travels with the game, in its folder.
 set(KELVARO_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

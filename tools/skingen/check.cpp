@@ -1,12 +1,15 @@
 #include "check.h"
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/paths.h"
 #include "platform/bitmap.h"
+#include "platform/video_file.h"
 
 namespace kelvaro::skingen {
 
@@ -89,6 +92,45 @@ std::vector<std::string> Lines(const std::filesystem::path& p) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// A video the skin brings: it must decode from its first picture to its last
+// and last a sensible time; the intro must fit the screen, since it is shown
+// unscaled.
+void CheckVideo(const std::filesystem::path& folder, const std::string& name, bool intro,
+                const std::function<void(const std::string&, const std::string&)>& problem) {
+  const auto path = ResolvePath(folder, name);
+  if (!std::filesystem::is_regular_file(path)) return;  // videos are optional
+  std::unique_ptr<VideoFile> video;
+  try {
+    video = VideoFile::Open(path);
+  } catch (const GameError& e) {
+    problem(name, std::string("unreadable (") + e.what() + ")");
+    return;
+  }
+  int frames = 0;
+  std::int64_t last = 0;
+  while (video->NextFrame()) {
+    ++frames;
+    last = video->FrameTime();
+  }
+  if (frames == 0) {
+    problem(name, "has no picture that can be shown");
+    return;
+  }
+  const std::string size = std::to_string(video->Width()) + " x " + std::to_string(video->Height());
+  if (intro && (video->Width() > 800 || video->Height() > 600)) {
+    problem(name, "is " + size + ", must be at most 800 x 600 (the intro is not scaled)");
+  }
+  if (!intro && (video->Width() < 16 || video->Height() < 16)) {
+    problem(name, "is " + size + ", too small to fill its 149 x 86 window");
+  }
+  const double seconds = static_cast<double>(last) / 1000.0 + 1.0 / video->FrameRate();
+  const double longest = intro ? 120 : 30;
+  if (seconds > longest) {
+    problem(name, "lasts " + std::to_string(static_cast<int>(seconds)) + " s, at most " +
+                      std::to_string(static_cast<int>(longest)) + " s please");
+  }
 }
 
 }  // namespace
@@ -174,6 +216,10 @@ std::vector<std::string> CheckSkin(const std::filesystem::path& folder) {
     problem("Data/house.txt", "missing: the price cards show no building labels");
   } else if (Lines(house).size() < 6) {
     problem("Data/house.txt", "needs 6 lines: five building rows and the starport word");
+  }
+  CheckVideo(folder, "Video/intro.avi", true, problem);
+  for (int g = 1; g <= 11; ++g) {
+    CheckVideo(folder, "Video/land_" + std::to_string(g) + ".avi", false, problem);
   }
   return problems;
 }

@@ -1,7 +1,9 @@
 // kelvaro-skingen GAME_DIR BOARD.txt [SHEET.png]: writes every picture, list,
-// text and sound file of the game folder, the same bytes on every run.
+// text, sound and video file of the game folder, the same bytes on every run.
 // kelvaro-skingen --check SKIN_DIR: lists the problems of a hand-made skin.
 // kelvaro-skingen --icons HICOLOR_DIR NAME: the program's icon at every size.
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -53,6 +55,14 @@ int main(int argc, char** argv) {
     if (argc == 4) WriteContactSheet(out, argv[3]);
     out.sheet().clear();
     WriteSkin(out, AuroraTheme(), board);
+    // The second skin has land videos of its own and plays the first's intro.
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    WriteVideos(out, {&SpaceTheme(), &AuroraTheme()});
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    std::cout << "kelvaro-skingen: videos made in " << spent.count() << " s ("
+              << static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC
+              << " s of processor time)\n";
   } catch (const std::exception& e) {
     std::cerr << "kelvaro-skingen: " << e.what() << "\n";
     return 1;

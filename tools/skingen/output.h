@@ -37,6 +37,8 @@ class Output {
 
 void WriteSkin(Output& out, const Theme& theme, const Board& board);
 void WriteSharedFiles(Output& out, const Board& board);
+// The skins' land videos, and the first skin's intro.
+void WriteVideos(Output& out, const std::vector<const Theme*>& skins);
 std::vector<std::uint8_t> ClickSound();
 Bitmap BoardScene(Output& out, const std::string& skin);
 Bitmap MenuScene(Output& out);
