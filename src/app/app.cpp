@@ -20,6 +20,16 @@
 namespace kelvaro {
 namespace {
 
+// The settings' skin has a folder (the space skin is always looked for).
+bool SkinFolderExists(const Game& g) {
+  std::string lower = g.SkinName;
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  if (lower == "space") return true;
+  const std::filesystem::path folder = SkinFolder(g, g.SkinName);
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(folder, ec);
+}
+
 const char* StateName(std::uint8_t state) {
   switch (state) {
     case ssMainMenu:
@@ -93,7 +103,15 @@ void App::FormCreate() {
     ResetDeck(game.NewsDeck);
     game.SkinName = "space";
     game.Random.Seed(seed_);
-    ReadSettings(game);
+    std::string notice;
+    if (ReadSettings(game).badStartMoney) {
+      notice = "The start money in kelvaro.ini is not a number from 1 to 1000000: 1500 is used.";
+    }
+    if (!SkinFolderExists(game)) {
+      // A skin that is not there any more must not keep the program from starting.
+      notice = "The skin \"" + game.SkinName + "\" was not found: the space skin is used.";
+      game.SkinName = "space";
+    }
     step(startup.ReadHouseFile);
     // The window stands at (0, 0) with its 800 x 600 surface already.
     step(startup.ReadCoordinates);
@@ -104,6 +122,7 @@ void App::FormCreate() {
     game.CurrentPlayer = 1;
     game.Timers.Start(Timer_Logo);
     game.ScreenState = ssLogo;
+    if (!notice.empty()) ShowError(notice);
   } catch (const std::exception& e) {
     ShowError(e.what(), true);
   }

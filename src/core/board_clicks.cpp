@@ -3,34 +3,34 @@
 #include <string>
 
 #include "core/actions.h"
+#include "core/checks.h"
 #include "core/game.h"
 #include "core/turn.h"
 
 namespace kelvaro {
 namespace {
 
+// The same tests the receiver makes of the area's command.
 bool Offered(const Game& g, BoardArea area) {
-  const auto& a = g.Actions;
-  const bool solvent = g.Current().Money >= 0;
   switch (area) {
     case BoardArea::Trade:
-      return a[actTrade].Enabled;
+      return CanOpenTrade(g);
     case BoardArea::UseCard:
-      return a[actUseCard].Visible;
+      return CanUseReleaseCard(g);
     case BoardArea::EndTurn:
-      return solvent && a[actNext].Enabled && a[actNext].Visible;
+      return CanEndTurn(g);
     case BoardArea::Buy:
-      return a[actBuyLand].Visible && a[actBuyLand].Enabled;
+      return CanBuyLand(g);
     case BoardArea::Pay:
-      return a[actPay].Visible;
+      return CanPayRelease(g);
     case BoardArea::Wait:
-      return a[actWait].Visible;
+      return CanWaitTurn(g);
     case BoardArea::Dice:
-      return solvent && a[actDice].Enabled && a[actDice].Visible;
+      return CanRollDice(g);
     case BoardArea::CardOK:
-      return g.NewsDeck.Current > 0 || g.AlienDeck.Current > 0;
+      return CanConfirmCard(g);
     case BoardArea::Finish:
-      return g.Current().Bankrupt != 0;
+      return CanFinishTurn(g);
   }
   return false;
 }
@@ -70,6 +70,7 @@ bool BoardAreaAccepts(const Game& g, BoardArea area) {
   if (g.NetworkGame && (g.LocalSlot != g.CurrentPlayer || g.StartedCount != g.PlayerCount)) {
     return false;
   }
+  if (ComputerHoldsTurn(g)) return false;
   return Offered(g, area);
 }
 

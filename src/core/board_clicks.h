@@ -10,8 +10,10 @@ struct Game;
 // place; the card OK area is tested first). Exit and options are the window's.
 enum class BoardArea { Trade, UseCard, EndTurn, Buy, Pay, Wait, Dice, CardOK, Finish };
 
-// Whether a click on the area is accepted now: the action is offered, and in
-// a network game this instance's player is on turn and every player started.
+// Whether a click on the area is accepted now: the action is offered (the
+// tests of core/checks.h, the receiver's too), in a network game this
+// instance's player is on turn and every player started, and in a local game
+// no computer is on turn.
 bool BoardAreaAccepts(const Game& g, BoardArea area);
 
 // An accepted click performs the action in a local game, or sends its command

@@ -49,6 +49,12 @@ Board ReadBoardFile(const std::filesystem::path& path) {
       throw GameError("The board file " + shown + " is damaged: square " + std::to_string(i) +
                       " has an owner or house count out of range.");
     }
+    // A square is one kind only, and a special square is never for sale.
+    const TLand& l = board[i];
+    if (l.IsSpecial + l.IsStation + l.IsUtility > 1 || (l.IsSpecial != 0 && l.Sold == 0)) {
+      throw GameError("The board file " + shown + " is damaged: square " + std::to_string(i) +
+                      " is more than one kind, or a special square for sale.");
+    }
     if (!LandAmountsInRange(board[i])) {
       throw GameError("The board file " + shown + " is damaged: square " + std::to_string(i) +
                       " has a price, rent or house cost out of range.");

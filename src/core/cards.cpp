@@ -37,6 +37,9 @@ void DealOnSquare(Game& g, TCardDeck& deck, const char* command) {
     HideTurnActions(g);
     return;
   }
+  // Every instance knows a card is due now, so none takes a card that no
+  // landing asked for.
+  g.CardDue = &deck == &g.NewsDeck ? kCardDueNews : kCardDueAlien;
   if (g.LocalSlot != g.CurrentPlayer) return;
   const int card = PickCard(g, deck);
   g.shell->SendCommand(std::string(command) + std::to_string(card));
@@ -97,6 +100,7 @@ void ShowCard(Game& g, TCardDeck& deck, int card) {
   if (AllUsed(deck)) deck.Used.fill(0);
   deck.setUsed(card, true);
   deck.Current = card;
+  g.CardDue = 0;
   HideTurnActions(g);
 }
 

@@ -1,10 +1,13 @@
 #include "core/chat.h"
 
+#include "core/checks.h"
 #include "core/game.h"
 
 namespace kelvaro {
 
 void ReceiveChatLine(Game& g, std::string line) {
+  // One line of any length would take long to draw: it is cut here.
+  if (line.size() > static_cast<std::size_t>(kChatLineMax)) line.resize(kChatLineMax);
   g.Timers.Start(Timer_Chat);  // a running timer keeps its countdown
   if (g.ChatLine1.empty()) {
     g.ChatLine1 = std::move(line);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -30,30 +31,51 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path,
 
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      const std::string& shownName) {
-  const std::string tmp = path.string() + ".tmp";
-  auto fail = [&](const char* what) {
+  // A temporary name of our own beside the file: never a name someone could
+  // have planted a link at, and two writers never share it.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    static std::atomic<unsigned> counter{0};
+    tmp = path.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+          std::to_string(counter.fetch_add(1));
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  auto fail = [&](const char* what, bool created) {
     const std::string reason = std::strerror(errno);
-    ::unlink(tmp.c_str());
+    if (created) ::unlink(tmp.c_str());
     throw GameError(std::string("Cannot ") + what + " file " + shownName + ": " + reason);
   };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) fail("create");
+  if (fd < 0) fail("create", false);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int e = errno;
       ::close(fd);
-      fail("write");
+      errno = e;
+      fail("write", true);
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) {
+    const int e = errno;
     ::close(fd);
-    fail("write");
+    errno = e;
+    fail("write", true);
   }
-  if (::close(fd) != 0) fail("write");
-  if (::rename(tmp.c_str(), path.c_str()) != 0) fail("replace");
+  if (::close(fd) != 0) fail("write", true);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) fail("replace", true);
+  // The rename itself is only on disk once the folder is.
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 }  // namespace kelvaro

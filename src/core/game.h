@@ -69,6 +69,9 @@ struct TTradeSide {
 };
 
 inline constexpr int kStartBonus = 300;
+// CardDue: the deck a landing asked for a card from in a network game.
+inline constexpr std::uint8_t kCardDueNews = 1;
+inline constexpr std::uint8_t kCardDueAlien = 2;
 inline constexpr int kHospitalSquare = 10;
 
 struct Game {
@@ -96,6 +99,9 @@ struct Game {
   std::uint8_t CardMove = 0;
   std::uint8_t MovingBack = 0;
   std::int32_t Pot = 0;
+  // Network: a landing on a card square waits for the drawer's card ("CHS "
+  // / "CHN "); nothing else may deal one.
+  std::uint8_t CardDue = 0;
   std::array<std::uint8_t, 8> GroupComplete{};
   std::int32_t Winner = 0;
   std::int32_t StartMoney = 1500;

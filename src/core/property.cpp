@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/checks.h"
 #include "core/game.h"
 
 namespace kelvaro {
@@ -87,10 +88,9 @@ int MortgageValue(const TLand& land) {
 }
 
 void BoardBuildClick(Game& g, int squareUnderCursor) {
+  if (ComputerHoldsTurn(g)) return;
   UpdateGroupComplete(g);
-  const int group = GroupOf(squareUnderCursor);
-  if (group < 1 || group > kStreetGroups) return;
-  if (g.GroupComplete[static_cast<std::size_t>(group - 1)] == 0) return;
+  if (!CanSelectBuild(g, squareUnderCursor)) return;
   if (g.NetworkGame == 0) {
     g.SelectedSquare = squareUnderCursor;
     g.ScreenState = ssBuild;
@@ -100,9 +100,11 @@ void BoardBuildClick(Game& g, int squareUnderCursor) {
 }
 
 void BuildScreenClick(Game& g, int squareUnderCursor, BuildButton button) {
+  if (ComputerHoldsTurn(g)) return;  // the computer's own building
   BoardBuildClick(g, squareUnderCursor);
   if (button == BuildButton::None) return;
   if (button == BuildButton::Close) {
+    if (!CanCloseBuild(g)) return;
     if (g.NetworkGame == 0) {
       g.ScreenState = ssBoard;
     } else if (OnTurnHere(g)) {
@@ -111,6 +113,7 @@ void BuildScreenClick(Game& g, int squareUnderCursor, BuildButton button) {
     return;
   }
   const int n = static_cast<int>(button) - static_cast<int>(BuildButton::House0);
+  if (!CanApplyBuild(g, n)) return;
   if (g.NetworkGame == 0) {
     ApplyBuild(g, n);
   } else if (OnTurnHere(g)) {

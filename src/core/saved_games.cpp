@@ -9,6 +9,7 @@
 #include "core/folders.h"
 #include "core/game.h"
 #include "core/paths.h"
+#include "core/property.h"
 
 namespace kelvaro {
 namespace {
@@ -102,6 +103,11 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
     flag(s.IsSpecial, at + " special flag");
     flag(s.IsStation, at + " starport flag");
     flag(s.Mortgaged, at + " mortgage flag");
+    // What no game can reach: houses off the planets, an owner of a square
+    // nobody can buy.
+    const int group = GroupOf(static_cast<int>(i));
+    if (s.Houses > 0 && (group < 1 || group > kStreetGroups)) refuse(at + " houses");
+    if (s.Owner != 0 && group == 0) refuse(at + " owner");
   }
   std::array<TPlayer, 4> players;
   for (std::size_t p = 0; p < 4; ++p) {
@@ -115,6 +121,9 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
     flag(pl.Bankrupt, at + " bankrupt flag");
     flag(pl.InHospital, at + " hospital flag");
     flag(pl.HasReleaseCard, at + " release card flag");
+    if (pl.InHospital == 1 && (pl.HospitalTurns < 1 || pl.HospitalTurns > 3)) {
+      refuse(at + " hospital stay");
+    }
   }
   const std::int32_t current = GetI32(in, 3036);
   const std::int32_t target = GetI32(in, 3052);
@@ -122,6 +131,7 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
   if (r[3027] < 2 || r[3027] > 4) refuse("player count");
   if (current > r[3027]) refuse("current player");
   if (r[3024] > 6 || r[3025] > 6) refuse("dice");
+  if (r[3026] != r[3024] + r[3025]) refuse("dice");
   if (target < 0 || target > 39) refuse("target square");
   const std::int32_t pot = GetI32(in, 3032);
   if (pot < -kMaxMoney || pot > kMaxMoney) refuse("pot");

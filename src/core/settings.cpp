@@ -37,7 +37,8 @@ SettingsReadResult ParseSettings(Game& g, std::string_view text) {
   // that ends first reads as 0.
   const auto skip = text.find_first_not_of(" \t\r\n");
   if (skip == std::string_view::npos) {
-    g.StartMoney = 0;
+    g.StartMoney = 1500;
+    result.badStartMoney = true;
     return result;
   }
   text.remove_prefix(skip);
@@ -53,6 +54,12 @@ SettingsReadResult ParseSettings(Game& g, std::string_view text) {
     return result;
   }
   (void)end;  // the rest of the line is skipped
+  // A game must be able to pay its bonuses and be saved and loaded again.
+  if (value < kMinStartMoney || value > kMaxStartMoney) {
+    g.StartMoney = 1500;
+    result.badStartMoney = true;
+    return result;
+  }
   g.StartMoney = static_cast<std::int32_t>(value);
   return result;
 }

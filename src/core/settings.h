@@ -9,9 +9,15 @@ namespace kelvaro {
 
 struct Game;
 
+// The start money a settings file may give; any other value, or none, is
+// reported and replaced by 1500.
+inline constexpr int kMinStartMoney = 1;
+inline constexpr int kMaxStartMoney = 1'000'000;
+
 struct SettingsReadResult {
   bool fileFound = false;
-  // The fifth line did not begin with a whole number; StartMoney kept 1500.
+  // The fifth line did not give a whole number from 1 to 1000000; StartMoney
+  // is 1500.
   bool badStartMoney = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/checks.h"
 #include "core/computer.h"
 #include "core/computer_rating.h"
 #include "core/game.h"
@@ -55,18 +56,13 @@ std::string TwoDigits(int n) {
   return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
-bool CanCover(const Game& g, int side, int amount) {
-  const TTradeSide& s = side == kOwnSide ? g.OwnSide : g.PartnerSide;
-  if (s.Player < 1 || s.Player > 4) return false;  // the bank has no purse to offer from
-  return g.Player(s.Player).Money >= s.Money + amount;
-}
-
 // The mode and money buttons of a trade click. In a network game only the
 // current player's instance decides them and sends them as commands.
 void TradeButtons(Game& g, TradeButton button) {
   if (WithBank(g)) {
     if (button != TradeButton::Mortgage && button != TradeButton::PayOff) return;
     const int mode = button == TradeButton::Mortgage ? 1 : 0;
+    if (!CanSetMortgageMode(g)) return;
     if (g.NetworkGame == 0) {
       SetMortgageMode(g, mode);
     } else if (OnTurnHere(g)) {
@@ -78,7 +74,7 @@ void TradeButtons(Game& g, TradeButton button) {
   if (money.side == 0) return;
   if (g.NetworkGame == 0) {
     MoneyStep(g, money.side, money.amount);
-  } else if (OnTurnHere(g) && CanCover(g, money.side, money.amount)) {
+  } else if (OnTurnHere(g) && CanStepOfferMoney(g, money.side, money.amount)) {
     g.shell->SendCommand((money.side == kOwnSide ? "TM1 " : "TM2 ") + FourDigits(money.amount));
   }
 }
@@ -166,11 +162,12 @@ int OwnedSquareUnderMouse(const Game& g, int player, int squareUnderCursor) {
 }
 
 void TradeScreenClick(Game& g, int squareUnderCursor, TradeButton button) {
+  if (ComputerHoldsTurn(g)) return;  // the computer's own trade with the bank
   const bool network = g.NetworkGame != 0;
   const bool current = !network || OnTurnHere(g);
   const bool partner = network && g.LocalSlot != 0 && g.LocalSlot == g.PartnerSide.Player;
 
-  if (current) {
+  if (current && TradeOpen(g)) {
     int who = g.CurrentPlayer;
     int square = OwnedSquareUnderMouse(g, who, squareUnderCursor);
     if (square == 0 && !WithBank(g)) {
@@ -178,7 +175,9 @@ void TradeScreenClick(Game& g, int squareUnderCursor, TradeButton button) {
       square = OwnedSquareUnderMouse(g, who, squareUnderCursor);
     }
     if (network) {
-      g.shell->SendCommand("TRS " + std::to_string(who) + TwoDigits(square));
+      if (CanTradeSelect(g, who)) {
+        g.shell->SendCommand("TRS " + std::to_string(who) + TwoDigits(square));
+      }
       TradeButtons(g, button);
     } else {
       TradeClick(g, who, square, button);
@@ -187,14 +186,18 @@ void TradeScreenClick(Game& g, int squareUnderCursor, TradeButton button) {
 
   switch (button) {
     case TradeButton::Left:
-      if (!network) {
+      if (!CanChangePartner(g)) {
+        break;
+      } else if (!network) {
         PreviousPartner(g);
       } else if (current) {
         g.shell->SendCommand("TRL ");
       }
       break;
     case TradeButton::Right:
-      if (!network) {
+      if (!CanChangePartner(g)) {
+        break;
+      } else if (!network) {
         NextPartner(g);
       } else if (current) {
         g.shell->SendCommand("TRR ");
@@ -202,17 +205,20 @@ void TradeScreenClick(Game& g, int squareUnderCursor, TradeButton button) {
       break;
     case TradeButton::OK:
       if (!network) {
-        ExecuteTrade(g);
+        if (CanExecuteTrade(g, g.CurrentPlayer)) ExecuteTrade(g);
       } else if (current) {
-        g.shell->SendCommand(WithBank(g) ? "TRO " : "TRP ");
-      } else if (partner && g.ProposalPending) {
+        if (WithBank(g) ? CanExecuteTrade(g, g.CurrentPlayer) : CanProposeTrade(g)) {
+          g.shell->SendCommand(WithBank(g) ? "TRO " : "TRP ");
+        }
+      } else if (partner && CanExecuteTrade(g, g.LocalSlot)) {
         g.shell->SendCommand("TRO ");
       }
       break;
     case TradeButton::Cancel:
       if (!network) {
-        CancelTrade(g);
-      } else if (current ? g.ProposalPending == 0 : partner && g.ProposalPending != 0) {
+        if (CanCancelTrade(g, g.CurrentPlayer)) CancelTrade(g);
+      } else if ((current || partner) &&
+                 CanCancelTrade(g, current ? g.CurrentPlayer : g.LocalSlot)) {
         g.shell->SendCommand("TRC ");
       }
       break;
@@ -320,7 +326,7 @@ void SetMortgageMode(Game& g, int mode) {
 }
 
 bool MoneyStep(Game& g, int side, int amount) {
-  if (!CanCover(g, side, amount)) return false;
+  if (!CanStepOfferMoney(g, side, amount)) return false;
   AddOfferMoney(g, side, amount);
   return true;
 }

@@ -66,7 +66,7 @@ void SetMortgageMode(Game& g, int mode);
 
 // A money button: adds `amount` to the side when its player can cover it.
 bool MoneyStep(Game& g, int side, int amount);
-// "TM1 "/"TM2 ": adds without a check (the sender checked).
+// "TM1 "/"TM2 " once the receiver's check passed (CanStepOfferMoney).
 void AddOfferMoney(Game& g, int side, int amount);
 
 void ProposeTrade(Game& g);  // "TRP "

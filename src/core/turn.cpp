@@ -79,6 +79,12 @@ void StepToken(Game& g) {
   g.shell->RedrawBoard();
 }
 
+void FinishWalk(Game& g) {
+  // Two laps cover any walk the rules start, the ship's walk to hospital
+  // after an ordinary one included.
+  for (int i = 0; i < 2 * kSquareCount && g.TokenMoving == 1; ++i) StepToken(g);
+}
+
 void BoardTick(Game& g) {
   if (g.ComputerAction == 0) g.Timers.Stop(TimerComputer);
   if (g.BuildTarget == -1) g.Timers.Stop(Timer_Build);
@@ -96,6 +102,12 @@ void BoardTick(Game& g) {
 }
 
 void NextPlayer(Game& g) {
+  // Nothing the computer planned for the player who ends his turn may act
+  // for the next one.
+  g.ComputerAction = caNone;
+  g.BuildTarget = -1;
+  for (TimerId t : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) g.Timers.Stop(t);
+  g.CardDue = 0;
   const int n = g.PlayerCount;
   // A player count lowered below the player on turn (a late "PLN ") must not
   // walk the turn past the last player.

@@ -17,6 +17,8 @@ void RollDice(Game& g, bool random, int d1 = 0, int d2 = 0);
 
 // One square of the walk; the frame tick calls it while TokenMoving is set.
 void StepToken(Game& g);
+// Steps the token until it stands (a walk to hospital included).
+void FinishWalk(Game& g);
 
 // The per-frame work of the board screen.
 void BoardTick(Game& g);

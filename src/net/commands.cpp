@@ -6,6 +6,7 @@
 #include "core/actions.h"
 #include "core/cards.h"
 #include "core/chat.h"
+#include "core/checks.h"
 #include "core/debts.h"
 #include "core/game.h"
 #include "core/trade.h"
@@ -16,68 +17,77 @@
 namespace kelvaro {
 namespace {
 
-bool SetPlayerCount(Game& g, int, std::string_view text) {
+Receipt SetPlayerCount(Game& g, int, std::string_view text) {
   const auto n = InRange(DigitAt(text, 5), 2, 4);
-  if (!n) return false;
+  if (!n) return Receipt::BadArgument;
+  if (!CanSetPlayerCount(g, *n)) return Receipt::Refused;
   g.PlayerCount = static_cast<std::uint8_t>(*n);
   // TODO(sessions): the lobby's Start becomes available once n names have
   // joined and this instance's token is chosen.
-  return true;
+  return Receipt::Performed;
 }
 
-bool SetName(Game& g, int sender, std::string_view text) {
+Receipt SetName(Game& g, int sender, std::string_view text) {
   const auto slot = InRange(DigitAt(text, 5), 1, 4);
+  if (!slot) return Receipt::BadArgument;
   // An instance names its own player only.
-  if (!slot || *slot != sender) return false;
+  if (!CanNamePlayer(g, *slot, sender)) return Receipt::Refused;
   g.Player(*slot).Name.assign(RestFrom(text, 7));
-  return true;
+  return Receipt::Performed;
 }
 
-bool SetToken(Game& g, int sender, std::string_view text) {
+Receipt SetToken(Game& g, int sender, std::string_view text) {
   const auto slot = InRange(DigitAt(text, 5), 1, 4);
   const auto token = InRange(NumberFrom(text, 7), 1, 6);
-  if (!slot || !token || *slot != sender) return false;
+  if (!slot || !token) return Receipt::BadArgument;
+  if (!CanPickToken(g, *slot, sender)) return Receipt::Refused;
   // This instance set its own token before sending.
-  if (*slot == g.LocalSlot) return true;
+  if (*slot == g.LocalSlot) return Receipt::Performed;
   g.Player(*slot).Token = static_cast<std::uint8_t>(*token);
-  return true;
+  return Receipt::Performed;
 }
 
-bool PlayerStarted(Game& g, int, std::string_view) {
+Receipt PlayerStarted(Game& g, int, std::string_view) {
+  if (!CanMarkStarted(g)) return Receipt::Refused;
   g.StartedCount += 1;
-  return true;
+  return Receipt::Performed;
 }
 
-bool Roll(Game& g, int, std::string_view text) {
+Receipt Roll(Game& g, int, std::string_view text) {
   const auto d1 = InRange(DigitAt(text, 5), 1, 6);
   const auto d2 = InRange(DigitAt(text, 6), 1, 6);
-  if (!d1 || !d2) return false;
+  if (!d1 || !d2) return Receipt::BadArgument;
+  if (!CanRollDice(g)) return Receipt::Refused;
   RollDice(g, false, *d1, *d2);
-  return true;
+  return Receipt::Performed;
 }
 
-template <TGameAction A>
-bool TriggerAction(Game& g, int, std::string_view) {
+template <TGameAction A, bool (*Check)(const Game&)>
+Receipt TriggerAction(Game& g, int, std::string_view) {
+  if (!Check(g)) return Receipt::Refused;
   Trigger(g, A);
-  return true;
+  return Receipt::Performed;
 }
 
-bool Finish(Game& g, int, std::string_view) {
+Receipt Finish(Game& g, int, std::string_view) {
+  if (!CanFinishTurn(g)) return Receipt::Refused;
   FinishTurn(g);
-  return true;
+  return Receipt::Performed;
 }
 
 template <bool News>
-bool DealCard(Game& g, int, std::string_view text) {
+Receipt DealCard(Game& g, int, std::string_view text) {
   const auto card = InRange(NumberFrom(text, 5), 1, 10);
-  if (!card) return false;
+  if (!card) return Receipt::BadArgument;
+  if (!CanDealCard(g, News)) return Receipt::Refused;
   ShowCard(g, News ? g.NewsDeck : g.AlienDeck, *card);
-  return true;
+  return Receipt::Performed;
 }
 
-bool Chat(Game& g, int, std::string_view text) {
-  ReceiveChatLine(g, std::string(RestFrom(text, 5)));
-  return true;
+Receipt Chat(Game& g, int, std::string_view text) {
+  // Cut before copying: a peer's line may be any length.
+  ReceiveChatLine(g, std::string(RestFrom(text, 5).substr(0, kChatLineMax)));
+  return Receipt::Performed;
 }
 
 // A player left after the start ("LFT ", from the host's slot only, which
@@ -85,10 +95,10 @@ bool Chat(Game& g, int, std::string_view text) {
 // one order, so what follows is the same everywhere: the squares go back to
 // the bank, a trade or build screen the leaver takes part in closes, and when
 // the leaver is on turn the turn passes; one player left wins.
-bool Left(Game& g, int sender, std::string_view text) {
+Receipt Left(Game& g, int sender, std::string_view text) {
   const auto player = InRange(DigitAt(text, 5), 1, 4);
   // The host never leaves a running game this way (its leaving ends it).
-  if (!player || *player == sender || *player > g.PlayerCount) return false;
+  if (!player || *player == sender || *player > g.PlayerCount) return Receipt::BadArgument;
   const bool wasIn = g.Player(*player).Bankrupt == 0;
   PlayerLeft(g, *player);
   const bool onTurn = g.CurrentPlayer == *player;
@@ -98,7 +108,7 @@ bool Left(Game& g, int sender, std::string_view text) {
     CancelTrade(g);
   }
   if (g.ScreenState == ssBuild && onTurn) g.ScreenState = ssBoard;
-  if (!wasIn || g.Winner != 0) return true;
+  if (!wasIn || g.Winner != 0) return Receipt::Performed;
   int remaining = 0;
   for (int q = 1; q <= g.PlayerCount; ++q) remaining += g.Player(q).Bankrupt == 0 ? 1 : 0;
   if (onTurn || remaining < 2) {
@@ -111,7 +121,7 @@ bool Left(Game& g, int sender, std::string_view text) {
     // not) it comes back to that player and declares the winner.
     NextPlayer(g);
   }
-  return true;
+  return Receipt::Performed;
 }
 
 constexpr std::array kTable{
@@ -122,16 +132,16 @@ constexpr std::array kTable{
     CommandRow{"NPJ", SenderRule::Anyone, PlayerStarted},
     // The turn.
     CommandRow{"DIC", SenderRule::CurrentPlayer, Roll},
-    CommandRow{"NXT", SenderRule::CurrentPlayer, TriggerAction<actNext>},
-    CommandRow{"BUY", SenderRule::CurrentPlayer, TriggerAction<actBuyLand>},
-    CommandRow{"PAY", SenderRule::CurrentPlayer, TriggerAction<actPay>},
-    CommandRow{"WAI", SenderRule::CurrentPlayer, TriggerAction<actWait>},
-    CommandRow{"CRD", SenderRule::CurrentPlayer, TriggerAction<actUseCard>},
-    CommandRow{"OKB", SenderRule::CurrentPlayer, TriggerAction<actCardOK>},
+    CommandRow{"NXT", SenderRule::CurrentPlayer, TriggerAction<actNext, CanEndTurn>},
+    CommandRow{"BUY", SenderRule::CurrentPlayer, TriggerAction<actBuyLand, CanBuyLand>},
+    CommandRow{"PAY", SenderRule::CurrentPlayer, TriggerAction<actPay, CanPayRelease>},
+    CommandRow{"WAI", SenderRule::CurrentPlayer, TriggerAction<actWait, CanWaitTurn>},
+    CommandRow{"CRD", SenderRule::CurrentPlayer, TriggerAction<actUseCard, CanUseReleaseCard>},
+    CommandRow{"OKB", SenderRule::CurrentPlayer, TriggerAction<actCardOK, CanConfirmCard>},
     CommandRow{"FIN", SenderRule::CurrentPlayer, Finish},
     CommandRow{"CHN", SenderRule::CurrentPlayer, DealCard<false>},
     CommandRow{"CHS", SenderRule::CurrentPlayer, DealCard<true>},
-    CommandRow{"TRD", SenderRule::CurrentPlayer, TriggerAction<actTrade>},
+    CommandRow{"TRD", SenderRule::CurrentPlayer, TriggerAction<actTrade, CanOpenTrade>},
     // The trade screen: the current player builds the offer; the partner
     // answers a pending proposal.
     CommandRow{"TRS", SenderRule::CurrentPlayer, TradeSelect},

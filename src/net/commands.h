@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "net/receiver.h"
+
 namespace kelvaro {
 
 struct Game;
@@ -19,10 +21,11 @@ enum class SenderRule {
 // The host of a session always plays slot 1.
 inline constexpr int kHostSlot = 1;
 
-// Performs the command. Returns false, having changed nothing, when an
-// argument is missing, not a number or out of its range, or the sender may not
-// give it (e.g. a name for another player's slot).
-using CommandFn = bool (*)(Game& g, int sender, std::string_view text);
+// Performs the command when its action is offered (core/checks.h). Returns
+// BadArgument when an argument is missing, not a number or out of its range,
+// Refused when the action is not offered now (or the sender may not give it,
+// e.g. a name for another player's slot); either changes nothing.
+using CommandFn = Receipt (*)(Game& g, int sender, std::string_view text);
 
 struct CommandRow {
   std::string_view key;  // the first three characters of the text

@@ -1,5 +1,6 @@
 #include "net/property_commands.h"
 
+#include "core/checks.h"
 #include "core/game.h"
 #include "core/property.h"
 #include "core/trade.h"
@@ -17,82 +18,99 @@ std::optional<int> OfferAmount(std::string_view text) {
 
 }  // namespace
 
-bool TradeSelect(Game& g, int, std::string_view text) {
+Receipt TradeSelect(Game& g, int, std::string_view text) {
   const auto player = InRange(DigitAt(text, 5), 0, 4);
   const auto square = InRange(DigitsAt(text, 6, 2), 0, kSquareCount - 1);
-  if (!player || !square) return false;
-  TradeClick(g, *player, *square);
-  return true;
+  if (!player || !square) return Receipt::BadArgument;
+  if (!CanTradeSelect(g, *player)) return Receipt::Refused;
+  TradeClick(g, *player, *square);  // a land that cannot be offered stays off
+  return Receipt::Performed;
 }
 
-bool TradeMortgage(Game& g, int, std::string_view) {
+Receipt TradeMortgage(Game& g, int, std::string_view) {
+  if (!CanSetMortgageMode(g)) return Receipt::Refused;
   SetMortgageMode(g, 1);
-  return true;
+  return Receipt::Performed;
 }
 
-bool TradePayOff(Game& g, int, std::string_view) {
+Receipt TradePayOff(Game& g, int, std::string_view) {
+  if (!CanSetMortgageMode(g)) return Receipt::Refused;
   SetMortgageMode(g, 0);
-  return true;
+  return Receipt::Performed;
 }
 
-bool TradeOwnMoney(Game& g, int, std::string_view text) {
+namespace {
+
+Receipt OfferMoney(Game& g, int side, std::string_view text) {
   const auto amount = OfferAmount(text);
-  if (!amount) return false;
-  AddOfferMoney(g, kOwnSide, *amount);
-  return true;
+  if (!amount) return Receipt::BadArgument;
+  if (!CanStepOfferMoney(g, side, *amount)) return Receipt::Refused;
+  AddOfferMoney(g, side, *amount);
+  return Receipt::Performed;
 }
 
-bool TradePartnerMoney(Game& g, int, std::string_view text) {
-  const auto amount = OfferAmount(text);
-  if (!amount) return false;
-  AddOfferMoney(g, kPartnerSide, *amount);
-  return true;
+}  // namespace
+
+Receipt TradeOwnMoney(Game& g, int, std::string_view text) {
+  return OfferMoney(g, kOwnSide, text);
 }
 
-bool TradePreviousPartner(Game& g, int, std::string_view) {
+Receipt TradePartnerMoney(Game& g, int, std::string_view text) {
+  return OfferMoney(g, kPartnerSide, text);
+}
+
+Receipt TradePreviousPartner(Game& g, int, std::string_view) {
+  if (!CanChangePartner(g)) return Receipt::Refused;
   PreviousPartner(g);
-  return true;
+  return Receipt::Performed;
 }
 
-bool TradeNextPartner(Game& g, int, std::string_view) {
+Receipt TradeNextPartner(Game& g, int, std::string_view) {
+  if (!CanChangePartner(g)) return Receipt::Refused;
   NextPartner(g);
-  return true;
+  return Receipt::Performed;
 }
 
-bool TradePropose(Game& g, int, std::string_view) {
+Receipt TradePropose(Game& g, int, std::string_view) {
+  if (!CanProposeTrade(g)) return Receipt::Refused;
   ProposeTrade(g);
-  return true;
+  return Receipt::Performed;
 }
 
-bool TradeExecute(Game& g, int, std::string_view) {
+Receipt TradeExecute(Game& g, int sender, std::string_view) {
+  if (!CanExecuteTrade(g, sender)) return Receipt::Refused;
   ExecuteTrade(g);
   g.ProposalPending = 0;
-  return true;
+  return Receipt::Performed;
 }
 
-bool TradeCancel(Game& g, int, std::string_view) {
+Receipt TradeCancel(Game& g, int sender, std::string_view) {
+  if (!CanCancelTrade(g, sender)) return Receipt::Refused;
   CancelTrade(g);
-  return true;
+  return Receipt::Performed;
 }
 
-bool BuildSelect(Game& g, int, std::string_view text) {
+Receipt BuildSelect(Game& g, int, std::string_view text) {
   const auto square = InRange(DigitsAt(text, 5, 2), 0, kSquareCount - 1);
-  if (!square) return false;
+  if (!square) return Receipt::BadArgument;
+  if (!CanSelectBuild(g, *square)) return Receipt::Refused;
   g.SelectedSquare = *square;
   g.ScreenState = ssBuild;
-  return true;
+  return Receipt::Performed;
 }
 
-bool BuildApply(Game& g, int, std::string_view text) {
+Receipt BuildApply(Game& g, int, std::string_view text) {
   const auto n = InRange(DigitAt(text, 5), 0, kMaxHouses);
-  if (!n) return false;
+  if (!n) return Receipt::BadArgument;
+  if (!CanApplyBuild(g, *n)) return Receipt::Refused;
   ApplyBuild(g, *n);
-  return true;
+  return Receipt::Performed;
 }
 
-bool BuildClose(Game& g, int, std::string_view) {
+Receipt BuildClose(Game& g, int, std::string_view) {
+  if (!CanCloseBuild(g)) return Receipt::Refused;
   g.ScreenState = ssBoard;
-  return true;
+  return Receipt::Performed;
 }
 
 }  // namespace kelvaro

@@ -3,24 +3,26 @@
 
 #include <string_view>
 
+#include "net/receiver.h"
+
 namespace kelvaro {
 
 struct Game;
 
-// Each performs its command; false, changing nothing, on a missing or
-// out-of-range argument.
-bool TradeSelect(Game& g, int sender, std::string_view text);           // "TRS " p ss
-bool TradeMortgage(Game& g, int sender, std::string_view text);         // "TRM "
-bool TradePayOff(Game& g, int sender, std::string_view text);           // "TRU "
-bool TradeOwnMoney(Game& g, int sender, std::string_view text);         // "TM1 " dddd
-bool TradePartnerMoney(Game& g, int sender, std::string_view text);     // "TM2 " dddd
-bool TradePreviousPartner(Game& g, int sender, std::string_view text);  // "TRL "
-bool TradeNextPartner(Game& g, int sender, std::string_view text);      // "TRR "
-bool TradePropose(Game& g, int sender, std::string_view text);          // "TRP "
-bool TradeExecute(Game& g, int sender, std::string_view text);          // "TRO "
-bool TradeCancel(Game& g, int sender, std::string_view text);           // "TRC "
-bool BuildSelect(Game& g, int sender, std::string_view text);           // "BLH " ss
-bool BuildApply(Game& g, int sender, std::string_view text);            // "BLD " n
-bool BuildClose(Game& g, int sender, std::string_view text);            // "BLC "
+// Each performs its command when it is offered (core/checks.h); otherwise
+// BadArgument or Refused, changing nothing.
+Receipt TradeSelect(Game& g, int sender, std::string_view text);           // "TRS " p ss
+Receipt TradeMortgage(Game& g, int sender, std::string_view text);         // "TRM "
+Receipt TradePayOff(Game& g, int sender, std::string_view text);           // "TRU "
+Receipt TradeOwnMoney(Game& g, int sender, std::string_view text);         // "TM1 " dddd
+Receipt TradePartnerMoney(Game& g, int sender, std::string_view text);     // "TM2 " dddd
+Receipt TradePreviousPartner(Game& g, int sender, std::string_view text);  // "TRL "
+Receipt TradeNextPartner(Game& g, int sender, std::string_view text);      // "TRR "
+Receipt TradePropose(Game& g, int sender, std::string_view text);          // "TRP "
+Receipt TradeExecute(Game& g, int sender, std::string_view text);          // "TRO "
+Receipt TradeCancel(Game& g, int sender, std::string_view text);           // "TRC "
+Receipt BuildSelect(Game& g, int sender, std::string_view text);           // "BLH " ss
+Receipt BuildApply(Game& g, int sender, std::string_view text);            // "BLD " n
+Receipt BuildClose(Game& g, int sender, std::string_view text);            // "BLC "
 
 }  // namespace kelvaro

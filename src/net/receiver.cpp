@@ -1,6 +1,7 @@
 #include "net/receiver.h"
 
 #include "core/game.h"
+#include "core/turn.h"
 #include "net/commands.h"
 #include "net/message.h"
 
@@ -18,6 +19,8 @@ const char* ReceiptName(Receipt r) {
       return "sender not allowed";
     case Receipt::BadArgument:
       return "bad argument";
+    case Receipt::Refused:
+      return "not offered now";
   }
   return "?";
 }
@@ -37,7 +40,11 @@ Receipt Perform(Game& g, int sender, std::string_view text, bool checkSender) {
   for (const CommandRow& row : CommandTable()) {
     if (row.key != key) continue;
     if (checkSender && !SenderAllowed(g, row.rule, sender)) return Receipt::NotAllowed;
-    return row.perform(g, sender, text) ? Receipt::Performed : Receipt::BadArgument;
+    // A walk still running here has ended on the sender's instance, which
+    // acts only on a standing token: it ends here first, exactly as the
+    // frames would have ended it.
+    if (row.rule != SenderRule::Anyone) FinishWalk(g);
+    return row.perform(g, sender, text);
   }
   return Receipt::NotCommand;
 }

@@ -17,6 +17,7 @@ enum class Receipt {
   NotCommand,   // Kind not 0, empty text, or an unknown key
   NotAllowed,   // a game command from a slot not on turn
   BadArgument,  // an argument missing, not a digit, or out of range
+  Refused,      // the action is not offered in this state (core/checks.h)
 };
 
 const char* ReceiptName(Receipt r);
@@ -28,7 +29,8 @@ Receipt DXPlayMessage(Game& g, int sender, std::span<const std::uint8_t> data);
 Receipt ReceiveCommand(Game& g, int sender, std::string_view text);
 
 // The command's action without the sender rule: a local game's click, and
-// the simulator's hot-seat logs. Arguments are checked as always.
+// the simulator's hot-seat logs. Arguments and the action's offer are
+// checked as always.
 Receipt PerformCommand(Game& g, int sender, std::string_view text);
 
 }  // namespace kelvaro

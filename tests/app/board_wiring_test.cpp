@@ -181,5 +181,54 @@ TEST_F(BoardWiringTest, AComputerTurnPlaysItselfOnTheWindowsTimers) {
   EXPECT_GT(app_->surface.FlipCount, 100);
 }
 
+// In a hot-seat game the computer plays its own turn: a click on the bar or
+// on its squares meanwhile is ignored, and its queued buy is its own.
+TEST_F(BoardWiringTest, ClicksWaitWhileAComputerIsOnTurn) {
+  game().PlayerCount = 3;
+  game().CurrentPlayer = 2;  // a computer
+  game().Player(2).Position = 3;
+  game().Actions[actDice] = {false, false};
+  game().Actions[actNext] = {true, true};
+  game().Actions[actBuyLand] = {true, true};
+  for (int s : {6, 8, 9}) {
+    game().Square(s).Owner = 2;
+    game().Square(s).Sold = 1;
+    game().Square(s).Houses = 2;
+  }
+  app_->AdvanceClock(30);  // one frame: the computer decides to buy
+  ASSERT_EQ(game().ComputerAction, caBuy);
+  ASSERT_TRUE(game().Timers.Enabled(TimerComputer));
+  Click(20, 580);   // end turn
+  Click(100, 525);  // buy
+  Click(20, 525);   // trade
+  ClickSquare(6);   // its complete group: no build screen
+  EXPECT_EQ(game().CurrentPlayer, 2);
+  EXPECT_EQ(game().Square(3).Owner, 0);
+  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(game().Square(6).Houses, 2);
+  std::uint64_t t = 30;
+  while (game().Square(3).Owner == 0 && t < 10'000) app_->AdvanceClock(t += 30);
+  EXPECT_EQ(game().Square(3).Owner, 2);
+  EXPECT_EQ(game().Player(1).Money, 1500);
+}
+
+// Passing the turn drops whatever the computer had queued, timers included.
+TEST_F(BoardWiringTest, PassingTheTurnDropsTheComputersQueuedAction) {
+  game().Player(1).Position = 3;
+  game().Actions[actDice] = {false, false};
+  game().Actions[actNext] = {true, true};
+  // A buy queued by an earlier computer turn, as a loaded or damaged state
+  // might hold it.
+  game().ComputerAction = caBuy;
+  game().Timers.Start(TimerComputer);
+  game().Timers.Start(Timer_Build);
+  Click(20, 580);  // player 1 ends the turn
+  EXPECT_EQ(game().CurrentPlayer, 2);
+  EXPECT_EQ(game().ComputerAction, caNone);
+  EXPECT_FALSE(game().Timers.Enabled(TimerComputer));
+  EXPECT_FALSE(game().Timers.Enabled(Timer_Build));
+  EXPECT_EQ(game().Square(3).Owner, 0);
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -85,7 +85,8 @@ class MediaTest : public ::testing::Test {
 };
 
 TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu) {
-  std::ofstream(folder_ / "kelvaro.ini") << "aurora\r\nsound\r\nno planet names\r\n";
+  std::ofstream(folder_ / "kelvaro.ini")
+      << "aurora\r\nsound\r\nno planet names\r\nfade players\r\n1500\r\n";
   fs::create_directories(folder_ / "Skins/aurora/Video");
   CopyVideo("Skins/space/Video/intro.avi", "Skins/space/Video/intro.avi");
   App& app = Start(true);

@@ -58,7 +58,10 @@ TEST(BoardClicks, CardOkAndFinishNeedTheirState) {
   EXPECT_FALSE(BoardAreaAccepts(g, BoardArea::Finish));
   g.NewsDeck.Current = 3;
   EXPECT_TRUE(BoardAreaAccepts(g, BoardArea::CardOK));
+  // A stale flag is not enough: the player must owe money with nothing left.
   g.Current().Bankrupt = 1;
+  EXPECT_FALSE(BoardAreaAccepts(g, BoardArea::Finish));
+  g.Current().Money = -10;
   EXPECT_TRUE(BoardAreaClick(g, BoardArea::Finish));
   EXPECT_EQ(g.Winner, 2);
 }

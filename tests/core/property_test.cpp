@@ -120,7 +120,9 @@ TEST(Property, NetworkBuildClicksSendFromTheCurrentPlayerOnly) {
     g.LocalSlot = slot;
     Own(g, 1, {1, 3, 6, 8, 9});
     BoardBuildClick(g, 6);
+    // As the "BLH 06" would on its arrival.
     g.ScreenState = ssBuild;
+    g.SelectedSquare = 6;
     BuildScreenClick(g, -1, BuildButton::House3);
     BuildScreenClick(g, 3, BuildButton::Close);
     const std::vector<std::string> want =
@@ -128,7 +130,7 @@ TEST(Property, NetworkBuildClicksSendFromTheCurrentPlayerOnly) {
                   : std::vector<std::string>{};
     EXPECT_EQ(shell.sent, want) << slot;
     // Nothing changes locally until the commands come back.
-    EXPECT_EQ(g.SelectedSquare, -1);
+    EXPECT_EQ(g.SelectedSquare, 6);
     EXPECT_EQ(g.ScreenState, ssBuild);
   }
 }

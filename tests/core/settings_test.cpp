@@ -27,13 +27,19 @@ TEST(Settings, ReadsTheFiveLinesByExactComparison) {
       // Case and trailing blanks matter; an empty line switches a setting off.
       {"space\r\nSound\r\nplanet names \r\n\r\n100\r\n", "space", 0, 0, 0, 100, false},
       // Lines ended by LF alone read the same.
-      {"ice\nsound\nplanet names\nfade players\n-20\n", "ice", 1, 1, 1, -20, false},
+      {"ice\nsound\nplanet names\nfade players\n20\n", "ice", 1, 1, 1, 20, false},
+      // Outside 1..1000000: reported, and 1500.
+      {"ice\nsound\nplanet names\nfade players\n-20\n", "ice", 1, 1, 1, 1500, true},
+      {"ice\nsound\nplanet names\nfade players\n0\n", "ice", 1, 1, 1, 1500, true},
+      {"ice\nsound\nplanet names\nfade players\n1000000\n", "ice", 1, 1, 1, 1000000, false},
+      {"ice\nsound\nplanet names\nfade players\n1000001\n", "ice", 1, 1, 1, 1500, true},
+      {"ice\nsound\nplanet names\nfade players\n2147483647\n", "ice", 1, 1, 1, 1500, true},
       // Blanks and line breaks before the number are skipped; the rest of its line is not read.
       {"space\r\nsound\r\nno planet names\r\nfade players\r\n  \r\n 2000 coins\r\n", "space", 1, 0,
        1, 2000, false},
-      // A short file: the missing lines read as empty, and start money as 0.
-      {"space\r\nsound\r\nplanet names\r\nfade players\r\n", "space", 1, 1, 1, 0, false},
-      {"", "", 0, 0, 0, 0, false},
+      // A short file: the missing lines read as empty, and start money as 1500, reported.
+      {"space\r\nsound\r\nplanet names\r\nfade players\r\n", "space", 1, 1, 1, 1500, true},
+      {"", "", 0, 0, 0, 1500, true},
       // A fifth line that is no number: the rest is read, start money stays 1500.
       {"space\r\nsound\r\nplanet names\r\nfade players\r\nlots\r\n", "space", 1, 1, 1, 1500, true},
       {"space\r\nsound\r\nplanet names\r\nfade players\r\n99999999999\r\n", "space", 1, 1, 1, 1500,

@@ -50,7 +50,7 @@ TEST(PropertyCommands, BadOrUnallowedCommandsChangeNothing) {
       {2, "TRO ", false, Receipt::NotAllowed},  // no proposal pending
       {3, "TRO ", true, Receipt::NotAllowed},   // not the partner
       {3, "TRC ", true, Receipt::NotAllowed},
-      {1, "TRS 311", false, Receipt::Performed},  // a third player's land: refused
+      {1, "TRS 311", false, Receipt::Refused},    // a third player's land
       {1, "TRS 100", false, Receipt::Performed},  // no square
   };
   for (const Case& c : cases) {
@@ -95,9 +95,14 @@ TEST(PropertyCommands, BankModeAndPartnerCommands) {
   EXPECT_EQ(g.OwnSide.Money, g.Square(5).Price / 2);
   EXPECT_EQ(Send(g, 1, "TRO "), Receipt::Performed);
   EXPECT_EQ(g.Square(5).Mortgaged, 0);
+  // The trade is done: its commands wait for the next trade.
+  EXPECT_EQ(Send(g, 1, "TRR "), Receipt::Refused);
+  g.ScreenState = ssTrade;
   EXPECT_EQ(Send(g, 1, "TRR "), Receipt::Performed);
   EXPECT_EQ(g.PartnerSide.Player, 2);
-  g.ScreenState = ssTrade;
+  // The mode buttons are the bank's only.
+  EXPECT_EQ(Send(g, 1, "TRM "), Receipt::Refused);
+  EXPECT_EQ(Send(g, 1, "TRL "), Receipt::Performed);
   EXPECT_EQ(Send(g, 1, "TRM "), Receipt::Performed);
   EXPECT_EQ(g.MortgageMode, 1);
   EXPECT_EQ(Send(g, 1, "TRC "), Receipt::Performed);
@@ -105,15 +110,21 @@ TEST(PropertyCommands, BankModeAndPartnerCommands) {
 }
 
 TEST(PropertyCommands, BuildCommands) {
-  for (auto [text, square] : {std::pair{"BLH 06", 6}, {"BLH 39", 39}, {"BLH 05", 5}}) {
+  // Only a square of a group the player owns whole, none of it mortgaged.
+  for (auto [text, square] :
+       {std::pair{"BLH 06", 6}, {"BLH 39", 39}, {"BLH 05", -1}, {"BLH 11", -1}, {"BLH 01", -1}}) {
     Game g = NetTrade(false);
+    test::Own(g, 1, {8, 9, 37, 39, 15, 25, 35});
+    test::Own(g, 2, {1, 3});
     g.ScreenState = ssBoard;
-    EXPECT_EQ(Send(g, 1, text), Receipt::Performed);
-    EXPECT_EQ(g.SelectedSquare, square);
-    EXPECT_EQ(g.ScreenState, ssBuild);
+    EXPECT_EQ(Send(g, 1, text), square >= 0 ? Receipt::Performed : Receipt::Refused) << text;
+    EXPECT_EQ(g.SelectedSquare, square) << text;
+    EXPECT_EQ(g.ScreenState, square >= 0 ? ssBuild : ssBoard) << text;
   }
   Game g = NetTrade(false);
   test::Own(g, 1, {8, 9});
+  EXPECT_EQ(Send(g, 1, "BLH 08"), Receipt::Refused);  // not during a trade
+  g.ScreenState = ssBoard;
   EXPECT_EQ(Send(g, 1, "BLH 08"), Receipt::Performed);
   EXPECT_EQ(Send(g, 1, "BLD 2"), Receipt::Performed);
   EXPECT_EQ(g.Square(8).Houses, 2);

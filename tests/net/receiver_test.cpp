@@ -143,12 +143,23 @@ TEST(Receiver, RollCommandMovesByTheDiceItCarries) {
 
 TEST(Receiver, CardCommandsMarkAndShowTheCard) {
   Game g = NetGame(3);
+  // Only the card a landing asked for: none before the roll onto square 2.
+  EXPECT_EQ(Send(g, 1, "CHS 10"), Receipt::Refused);
+  ASSERT_EQ(Send(g, 1, "DIC 11"), Receipt::Performed);
+  testing::Walk(g);
+  EXPECT_EQ(Send(g, 1, "CHN 07"), Receipt::Refused);  // the other deck
   ASSERT_EQ(Send(g, 1, "CHS 10"), Receipt::Performed);
   EXPECT_EQ(g.NewsDeck.Current, 10);
   EXPECT_TRUE(g.NewsDeck.used(10));
   EXPECT_FALSE(g.Actions[actDice].Visible);
-  ASSERT_EQ(Send(g, 1, "CHN 07"), Receipt::Performed);
-  EXPECT_EQ(g.AlienDeck.Current, 7);
+  EXPECT_EQ(Send(g, 1, "CHS 3"), Receipt::Refused);  // once
+
+  Game a = NetGame(3);
+  a.Current().Position = 5;
+  ASSERT_EQ(Send(a, 1, "DIC 11"), Receipt::Performed);
+  testing::Walk(a);
+  ASSERT_EQ(Send(a, 1, "CHN 07"), Receipt::Performed);
+  EXPECT_EQ(a.AlienDeck.Current, 7);
 }
 
 TEST(Receiver, LobbyCommands) {
@@ -172,6 +183,8 @@ TEST(Receiver, LobbyCommands) {
 TEST(Receiver, FinishAndLeave) {
   Game g = NetGame(3, 3);
   testing::Own(g, 9, 2, 2);
+  EXPECT_EQ(Send(g, 1, "FIN "), Receipt::Refused);  // solvent
+  g.Player(1).Money = -40;                          // and nothing to mortgage
   ASSERT_EQ(Send(g, 1, "FIN "), Receipt::Performed);
   EXPECT_EQ(g.Player(1).Bankrupt, 1);
   EXPECT_EQ(g.CurrentPlayer, 2);
@@ -202,7 +215,8 @@ TEST(Receiver, ALeaverOnTurnPassesTheTurnAndClosesItsTrade) {
   EXPECT_EQ(g.ProposalPending, 0);
   EXPECT_EQ(g.CurrentPlayer, 1);
   EXPECT_EQ(g.Winner, 0);
-  // Now the host passes the turn to player 3, who leaves on turn.
+  // Now the host rolls and passes the turn to player 3, who leaves on turn.
+  ASSERT_EQ(Send(g, 1, "DIC 12"), Receipt::Performed);
   ASSERT_EQ(Send(g, 1, "NXT "), Receipt::Performed);
   ASSERT_EQ(g.CurrentPlayer, 3);
   ASSERT_EQ(Send(g, 1, "LFT 3"), Receipt::Performed);

@@ -76,20 +76,20 @@ TEST(Replay, HospitalShipAndTheEndOfTheGame) {
   const Outcome r =
       Replay({(Logs() / "hospital.log").string(), "--players", "2", "--save", save.string()});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.err, "");
+  // Player 1 is not bankrupt: the finish is for a player in debt only.
+  EXPECT_EQ(r.err, (Logs() / "hospital.log").string() + ":19: ignored (not offered now): FIN\n");
   const Game g = Saved(save);
   const TPlayer& p1 = g.Player(1);
   const TPlayer& p2 = g.Player(2);
   EXPECT_EQ(p1.Position, 10);
   EXPECT_EQ(p1.Money, 1500);  // passed Start on the way to hospital: no bonus
   EXPECT_EQ(p1.InHospital, 1);
-  EXPECT_EQ(p1.Bankrupt, 1);
+  EXPECT_EQ(p1.Bankrupt, 0);
   EXPECT_EQ(p2.Position, 13);
   EXPECT_EQ(p2.Money, 1400);
   EXPECT_EQ(p2.InHospital, 0);
-  EXPECT_EQ(g.CurrentPlayer, 2);
-  EXPECT_FALSE(g.Actions[actDice].Visible || g.Actions[actNext].Visible);
-  EXPECT_EQ(g.Winner, 2);  // a loaded game works the winner out again
+  EXPECT_EQ(g.CurrentPlayer, 1);
+  EXPECT_EQ(g.Winner, 0);
 }
 
 TEST(Replay, LeaverIsAcceptedFromTheHostSlotOnly) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/board_file.h"
+#include "core/checks.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/frame.h"
@@ -166,8 +167,11 @@ std::optional<std::string> ApplyEntry(Game& g, const LogEntry& entry) {
   }
   Receipt r;
   if (g.NetworkGame == 0) {
+    // Local clicks wait while a computer plays its turn.
+    if (ComputerHoldsTurn(g)) return "a computer is on turn";
     // A dice click without dice rolls them as the local click does.
     if (entry.text == "DIC" || entry.text == "DIC ") {
+      if (!CanRollDice(g)) return ReceiptName(Receipt::Refused);
       RollDice(g, true);
       return std::nullopt;
     }
