@@ -214,8 +214,16 @@ void App::AutoSave() {
 }
 
 void App::ExitProgram() {
-  AutoSave();
-  WriteSettings(game);
+  try {
+    AutoSave();
+    WriteSettings(game);
+  } catch (const std::exception&) {
+    // Shown once; the next Exit leaves, so a read-only folder traps nobody.
+    if (!exitWriteFailed_) {
+      exitWriteFailed_ = true;
+      throw;
+    }
+  }
   host_.Close();
 }
 

@@ -226,6 +226,7 @@ class App : public Shell {
   HelpScreen help_;
   std::uint64_t lastAdvance_ = 0;
   bool advancedOnce_ = false;
+  bool exitWriteFailed_ = false;
   // The player whose turn the autosave last looked at (0: none yet).
   int turnSeen_ = 0;
   GameGlance glance_;

@@ -1,5 +1,6 @@
 #include "ui/menus.h"
 
+#include <exception>
 #include <string>
 
 #include "core/settings.h"
@@ -206,7 +207,16 @@ void ClickMainMenu(MenuScreens& m, int x, int y) {
 }
 
 void ExitProgram(MenuScreens& m) {
-  WriteSettings(m.ui.game);
+  try {
+    WriteSettings(m.ui.game);
+  } catch (const std::exception&) {
+    // A settings file that cannot be written must not keep the player in:
+    // the error is shown once, and the next Exit leaves without it.
+    if (!m.ExitWriteFailed) {
+      m.ExitWriteFailed = true;
+      throw;
+    }
+  }
   if (m.CloseWindow) m.CloseWindow();
 }
 

@@ -58,6 +58,8 @@ struct MenuScreens {
 
   // Set by the window: writes nothing, just ends the program.
   std::function<void()> CloseWindow;
+  // Exit could not write the settings once: the next Exit leaves anyway.
+  bool ExitWriteFailed = false;
   // The options button of the main menu (the options screen's opener).
   std::function<void()> OpenOptions;
   // A connection kind of the multiplayer menu (1 tcpip, 2 modem, 3 serial,

@@ -168,6 +168,17 @@ TEST_F(BoardWiringTest, ExitWritesTheSettingsAndCloses) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "kelvaro.ini"));
 }
 
+TEST_F(BoardWiringTest, ASettingsFileThatCannotBeWrittenShowsOnceThenExitLeaves) {
+  std::filesystem::create_directories(folder_ / "kelvaro.ini" / "in the way");
+  Click(20, 497);
+  EXPECT_TRUE(app_->ErrorShown());
+  EXPECT_FALSE(host_.closed);
+  app_->KeyAcknowledge();
+  ASSERT_FALSE(app_->ErrorShown());
+  Click(20, 497);
+  EXPECT_TRUE(host_.closed);
+}
+
 TEST_F(BoardWiringTest, AComputerTurnPlaysItselfOnTheWindowsTimers) {
   game().CurrentPlayer = 2;
   game().Actions[actDice] = {true, true};

@@ -193,6 +193,9 @@ TEST_F(MenuTest, ExitWritesTheSettingsAndClosesButAFailedWriteKeepsTheWindow) {
   std::filesystem::create_directories(folder.path() / "kelvaro.ini" / "in the way");
   EXPECT_THROW(Click(335, 360), GameError);
   EXPECT_EQ(closes, 1);
+  // The second Exit leaves: a folder that cannot be written traps nobody.
+  EXPECT_NO_THROW(Click(335, 360));
+  EXPECT_EQ(closes, 2);
 }
 
 }  // namespace
