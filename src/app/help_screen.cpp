@@ -8,7 +8,7 @@
 namespace kelvaro {
 namespace {
 
-constexpr int kFont = 9;
+constexpr int kFont = 10;
 constexpr int kTitleFont = 14;
 constexpr Rect kPanel{30, 20, 770, 580};
 constexpr int kMargin = 18;
@@ -26,11 +26,11 @@ const char* HelpText() {
          "3. Buy, build, trade or mortgage as you like, then end your turn. Click a planet of a "
          "group you own completely to build outposts and colonies on it; Trade deals squares and "
          "money with another player, or mortgages squares with the bank (and pays mortgages "
-         "off).\n"
+         "off).\n\n"
          "In hospital you may wait (three turns at most), pay 100 to leave, or use a "
          "leave-hospital card. Money may go negative: then you must sell houses, mortgage or "
          "trade until it is back to zero or more before you can end your turn. A player in debt "
-         "with nothing left to mortgage is bankrupt. The last player left wins.\n"
+         "with nothing left to mortgage is bankrupt. The last player left wins.\n\n"
          "Options (main menu or board) saves, loads and deletes games and changes the skin. "
          "Exit, or closing the window, keeps a running game as \"autosave\".\n"
          "\n"

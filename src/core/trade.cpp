@@ -147,6 +147,9 @@ void OpenTrade(Game& g) {
   g.OwnSide = TTradeSide{};
   g.PartnerSide = TTradeSide{};
   g.OwnSide.Player = g.CurrentPlayer;
+  // Every trade starts in mortgage mode: a pay-off mode left from an earlier
+  // trade would make clicks on unmortgaged squares do nothing.
+  g.MortgageMode = 1;
   g.shell->TradeLandsCleared(kOwnSide);
   g.shell->TradeLandsCleared(kPartnerSide);
   g.ScreenState = ssTrade;
@@ -229,6 +232,42 @@ void TradeClick(Game& g, int player, int square, TradeButton button) {
   TradeButtons(g, button);
 }
 
+namespace {
+
+// Undoes what adding the land at `index` of the side did: its place, the
+// bank's money for it and the computer's rating of it.
+void TakeLandOffOffer(Game& g, bool own, int index) {
+  TTradeSide& side = own ? g.OwnSide : g.PartnerSide;
+  const int square = side.Lands[static_cast<std::size_t>(index)];
+  const TLand& land = g.Square(square);
+  if (own && WithBank(g)) {
+    (g.MortgageMode == 1 ? g.PartnerSide : g.OwnSide).Money -= MortgageValue(land);
+  }
+  if (g.Current().Human != 0 && g.PartnerIsComputer != 0) {
+    const LandRating r =
+        RateLandForComputer(g, g.PartnerSide.Player, g.CurrentPlayer, GroupOf(square));
+    if (own) {
+      g.OwnSide.Value -= r.GainValue;
+    } else {
+      g.PartnerSide.Value -= r.LossValue;
+    }
+  }
+  const int count = std::clamp(side.Count, 0, kMaxOfferLands);
+  for (int k = index; k + 1 < count; ++k) {
+    side.Lands[static_cast<std::size_t>(k)] = side.Lands[static_cast<std::size_t>(k + 1)];
+  }
+  side.Lands[static_cast<std::size_t>(count - 1)] = 0;
+  side.Count = count - 1;
+  // The pictures of the lands still offered glide to their places again.
+  const int shellSide = own ? kOwnSide : kPartnerSide;
+  g.shell->TradeLandsCleared(shellSide);
+  for (int k = 0; k < side.Count; ++k) {
+    g.shell->TradeLandAdded(shellSide, side.Lands[static_cast<std::size_t>(k)]);
+  }
+}
+
+}  // namespace
+
 void AddLandToOffer(Game& g, int square, int player) {
   // Only the current player's and the partner's own lands can be offered; a
   // command naming anything else (a third player's or the bank's square)
@@ -243,7 +282,11 @@ void AddLandToOffer(Game& g, int square, int player) {
   const bool bank = own && WithBank(g);
   const auto lands = side.Lands.begin();
   const int count = std::clamp(side.Count, 0, kMaxOfferLands);
-  if (std::find(lands, lands + count, square) != lands + count) return;
+  if (const auto at = std::find(lands, lands + count, square); at != lands + count) {
+    // A second click on an offered square takes it off again.
+    TakeLandOffOffer(g, own, static_cast<int>(at - lands));
+    return;
+  }
   if (land.Houses != 0) return;
   if (bank && g.MortgageMode == 1 && land.Mortgaged != 0) return;
   if (bank && g.MortgageMode == 0 && land.Mortgaged == 0) return;

@@ -54,7 +54,8 @@ void TradeScreenClick(Game& g, int squareUnderCursor, TradeButton button);
 // those as commands of their own).
 void TradeClick(Game& g, int player, int square, TradeButton button = TradeButton::None);
 
-// Puts the square on the side of `player`; refusals are silent.
+// Puts the square on the side of `player`, or takes it off again when it is
+// on already; refusals are silent.
 void AddLandToOffer(Game& g, int square, int player);
 
 void PreviousPartner(Game& g);  // left arrow, "TRL "

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/property.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "ui/closeup.h"
@@ -220,15 +221,92 @@ void DrawWinnerName(Ui& ui) {
   WriteText(s, 665, 570, "Click: main menu");
 }
 
+int TextWidth(Surface& s, const std::string& text, int size) {
+  if (s.Text) return s.Text->TextWidth(text, size);
+  return static_cast<int>(text.size()) * (size - 2);  // no font: a fair guess
+}
+
+// A square's name inside its own 60-pixel cell: one line, or two split at a
+// space, in the largest type (8 down to 6 points) in which it fits.
+struct FittedName {
+  std::string lines[2];
+  int size = 8;
+};
+
+FittedName FitName(Surface& s, const std::string& name) {
+  constexpr int kRoom = kSquareSize - 2;
+  FittedName f;
+  for (int size = 8; size >= 6; --size) {
+    f.size = size;
+    if (TextWidth(s, name, size) <= kRoom) {
+      f.lines[0] = name;
+      f.lines[1].clear();
+      return f;
+    }
+    // The split that leaves the longer line shortest.
+    int best = -1, bestWidth = 1 << 30;
+    for (std::size_t i = name.find(' '); i != std::string::npos; i = name.find(' ', i + 1)) {
+      const int w =
+          std::max(TextWidth(s, name.substr(0, i), size), TextWidth(s, name.substr(i + 1), size));
+      if (w < bestWidth) best = static_cast<int>(i), bestWidth = w;
+    }
+    if (best >= 0 && bestWidth <= kRoom) {
+      f.lines[0] = name.substr(0, static_cast<std::size_t>(best));
+      f.lines[1] = name.substr(static_cast<std::size_t>(best) + 1);
+      return f;
+    }
+  }
+  // Still too wide at the smallest type: cut it to the cell.
+  std::string cut = name;
+  while (!cut.empty() && TextWidth(s, cut, f.size) > kRoom) cut.pop_back();
+  f.lines[0] = cut;
+  f.lines[1].clear();
+  return f;
+}
+
 void DrawSquareNames(Ui& ui) {
   Surface& s = ui.surface;
   s.BrushColor = clBlack;
   s.FontColor = clWhite;
-  s.FontSize = 8;
   for (int i = 0; i < kSquareCount; ++i) {
     const SquareCell c = ui.SquareCells[static_cast<std::size_t>(i)];
-    WriteText(s, 30 * c.Column, 30 * c.Row, ui.game.Square(i).Name.text());
+    const FittedName f = FitName(s, ui.game.Square(i).Name.text());
+    s.FontSize = f.size;
+    const int lineHeight = s.Text ? s.Text->LineHeight(f.size) : f.size + 4;
+    // At the top of the cell; on a square with houses (never mortgaged) at
+    // its foot, clear of the houses and of the owner's flag.
+    const int lines = f.lines[1].empty() ? 1 : 2;
+    const int y =
+        30 * c.Row + (ui.game.Square(i).Houses > 0 ? kSquareSize - lines * lineHeight : 0);
+    WriteText(s, 30 * c.Column, y, f.lines[0]);
+    if (!f.lines[1].empty()) WriteText(s, 30 * c.Column, y + lineHeight, f.lines[1]);
   }
+}
+
+// The square the pointer rests on, else the current player's: its card.
+int ShownSquare(const Ui& ui) {
+  const int hovered = SquareUnderCursor(ui, ui.MouseX, ui.MouseY);
+  return hovered >= 0 ? hovered : ui.game.Current().Position;
+}
+
+// Over the free strip under the board: the shown square's name, its owner and
+// what the bank lends on it.
+void DrawSquareFacts(Ui& ui, int square) {
+  const Game& g = ui.game;
+  if (square < 0 || square >= kSquareCount || GroupOf(square) == 0) return;
+  const TLand& land = g.Square(square);
+  std::string facts = land.Name.text();
+  if (land.Owner >= 1 && land.Owner <= g.PlayerCount) {
+    facts += "  owner: " + std::string(g.Player(land.Owner).Name.text());
+  } else {
+    facts += "  for sale";
+  }
+  facts += land.Mortgaged ? "  mortgaged" : "  mortgage: " + std::to_string(MortgageValue(land));
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clWhite;
+  s.FontSize = 8;
+  WriteText(s, std::max(0, 798 - TextWidth(s, facts, 8)), 461, facts);
 }
 
 }  // namespace
@@ -259,13 +337,18 @@ void DrawBoardScreen(Ui& ui) {
       DrawImage(s, l.ILPCard, token, PlayerSlotX(p), 527);
     }
   }
-  SquareCloseUp(ui, current.Position);
+  const int shown = ShownSquare(ui);
+  SquareCloseUp(ui, shown);
   ui.sprites.Move(200);
   ui.sprites.Draw(s);
   DrawOwnership(ui);
   DrawTokens(ui);
-  if (g.Die1 > 0) DrawImage(s, l.ILDice, g.Die1 - 1, 160, 575);
-  if (g.Die2 > 0) DrawImage(s, l.ILDice, g.Die2 - 1, 190, 575);
+  // A die taller than the 25 rows left under y 575 moves up to stay whole.
+  const auto dieY = [&](int item) {
+    return l.ILDice.Has(item) ? std::min(575, s.Height() - l.ILDice[item].Height()) : 575;
+  };
+  if (g.Die1 > 0) DrawImage(s, l.ILDice, g.Die1 - 1, 160, dieY(g.Die1 - 1));
+  if (g.Die2 > 0) DrawImage(s, l.ILDice, g.Die2 - 1, 190, dieY(g.Die2 - 1));
 
   if (g.NewsDeck.Current > 0) {
     DrawImage(s, l.ILCC, g.NewsDeck.Current, kCardX, kCardY);
@@ -293,6 +376,7 @@ void DrawBoardScreen(Ui& ui) {
   }
   if (current.Bankrupt && current.Human) DrawGiveUp(ui);
   if (g.ShowPlanetNames) DrawSquareNames(ui);
+  DrawSquareFacts(ui, shown);
   if (g.Winner > 0 && g.Winner <= 4) {
     DrawImage(s, l.ILMisc, 18, kCardX, kCardY);
     DrawImage(s, l.ILPCard, g.Player(g.Winner).Token, 657, 527);

@@ -12,6 +12,8 @@ namespace kelvaro {
 namespace {
 
 constexpr int kHouseSize = 60;
+// Where the cost or refund of the level under the pointer is told.
+constexpr int kHintX = 430, kHintY = 492;
 
 Rect HouseRect(int n) {
   return Bounds(142 + 70 * n, 527, kHouseSize, kHouseSize);
@@ -46,14 +48,11 @@ void DrawHouseButtons(Ui& ui) {
     }
     if (!human || !under) continue;
     // What the level costs, or refunds at half the houses' price.
+    // On the panel's header, clear of the player's card.
     if (n > h && m >= u) {
-      WriteText(s, 25, 550, "money :");
-      WriteText(s, 25, 562, std::to_string((h - n) * c));
+      WriteText(s, kHintX, kHintY, "money : " + std::to_string((h - n) * c));
     } else if (n <= h) {
-      WriteText(s, 25, 550, "money :");
-      std::string refund = "+";
-      refund += std::to_string((h - n) * c / 2);
-      WriteText(s, 25, 562, refund);
+      WriteText(s, kHintX, kHintY, "money : +" + std::to_string((h - n) * c / 2));
     }
   }
 }
@@ -91,6 +90,10 @@ void DrawBuildScreen(Ui& ui) {
   s.FontColor = clYellow;
   s.FontSize = 9;
   WriteText(s, 25, 535, g.Current().Name.text());
+  // The player's cash, where the board's bar shows it.
+  s.FontColor = g.Current().Money < 0 ? clRed : clWhite;
+  WriteText(s, 30, 565, std::to_string(g.Current().Money));
+  s.FontColor = clYellow;
   // The screen is only ever opened on a square; a stray value draws no choices.
   const bool selected = g.SelectedSquare >= 0 && g.SelectedSquare < kSquareCount;
   if (selected) DrawHouseButtons(ui);

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "platform/draw.h"
 #include "platform/text.h"
+#include "ui/tint.h"
 
 namespace kelvaro {
 namespace {
@@ -166,9 +167,9 @@ void SetHover(ImageSprite* sprite, int k, bool available, int mouseX, int mouseY
 
 void DrawMenuBackground(Ui& ui) {
   DrawImage(ui.surface, ui.lists.ILMisc, 10, 0, 0);
-  for (int i = 0; i < 10; ++i) {
-    for (int j = 0; j < 10; ++j) DrawImage(ui.surface, ui.lists.ILMisc, 0, 80 * i, 60 * j);
-  }
+  // The picture steps back behind the buttons under an even dark tint, not
+  // under the net's screen-door pattern.
+  TintRect(ui.surface, Bounds(0, 0, ui.surface.Width(), ui.surface.Height()), 0, kMenuTint);
 }
 
 void DrawMainMenu(MenuScreens& m) {
@@ -176,7 +177,8 @@ void DrawMainMenu(MenuScreens& m) {
   Surface& s = ui.surface;
   DrawImage(s, ui.lists.ILMisc, 10, 0, 0);
   const TColor font = s.FontColor, brush = s.BrushColor;
-  s.FontColor = clBlue;
+  // A light blue that reads on the black box.
+  s.FontColor = kCopyrightBlue;
   s.BrushColor = clBlack;
   WriteText(s, 280, 585, kCopyrightLine);
   // The version in the bottom right corner, where a player looks for it,

@@ -17,6 +17,9 @@
 namespace kelvaro {
 
 // The copyright line of the main menu.
+inline constexpr TColor kCopyrightBlue = 0xFFB478;
+// How dark the menu background gets behind the buttons (of 255).
+inline constexpr int kMenuTint = 80;
 inline constexpr const char* kCopyrightLine = "Kelvaro (c) 2025 the Kelvaro developers";
 // The version line in the main menu's bottom right corner, this far from the edge.
 inline constexpr const char* kVersionLine = "version " KELVARO_VERSION;

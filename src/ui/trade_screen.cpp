@@ -5,6 +5,7 @@
 
 #include "core/property.h"
 #include "platform/draw.h"
+#include "platform/text.h"
 #include "ui/board_screen.h"
 #include "ui/pulse.h"
 #include "ui/ui.h"
@@ -106,6 +107,39 @@ void DrawOkAndCancel(Ui& ui) {
   }
 }
 
+// The names on the two players' cards, where the board's bar writes them.
+void DrawCardNames(Ui& ui) {
+  const Game& g = ui.game;
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clWhite;
+  s.FontSize = 9;
+  WriteText(s, 308, 538, g.Current().Name.text());
+  const int partner = g.PartnerSide.Player;
+  if (partner >= 1 && partner <= g.PlayerCount)
+    WriteText(s, 388, 538, g.Player(partner).Name.text());
+}
+
+// With the bank the sides' labels say what the mode does.
+void DrawBankSideLabels(Ui& ui) {
+  const Game& g = ui.game;
+  if (g.PartnerSide.Player != 0) return;
+  Surface& s = ui.surface;
+  const bool mortgage = g.MortgageMode == 1;
+  const auto label = [&](int centre, const char* text) {
+    // Over the panel's own label, on the panel's colour beside it.
+    s.FillRect({centre - 70, 483, centre + 70, 498}, s.At(centre - 75, 490));
+    const int w =
+        s.Text ? s.Text->TextWidth(text, 8) : 6 * static_cast<int>(std::string(text).size());
+    WriteText(s, centre - w / 2, 484, text);
+  };
+  s.BrushColor = clBlack;
+  s.FontColor = clYellow;
+  s.FontSize = 8;
+  label(120, mortgage ? "YOU MORTGAGE" : "YOU PAY OFF");
+  label(680, mortgage ? "THE BANK PAYS" : "YOU GET THEM BACK");
+}
+
 void DrawOffered(Ui& ui, const ImageList& list, int count) {
   const int n = std::min({count, list.Count(), kMaxOfferLands});
   for (int i = 0; i < n; ++i) {
@@ -193,6 +227,8 @@ void DrawTradeScreen(Ui& ui) {
   s.FontSize = 9;
   WriteText(s, 250, 575, std::to_string(g.OwnSide.Money));
   WriteText(s, 510, 575, std::to_string(g.PartnerSide.Money));
+  DrawCardNames(ui);
+  DrawBankSideLabels(ui);
   DrawChatLines(ui);
   FlipScreen(s);
 }

@@ -35,7 +35,8 @@ TEST(Trade, OpenTradeStartsAnEmptyOfferWithTheBank) {
   EXPECT_EQ(g.PartnerSide, TTradeSide{});
   EXPECT_EQ(g.PartnerIsComputer, 0);
   EXPECT_EQ(g.ProposalPending, 0);
-  EXPECT_EQ(g.MortgageMode, 0);  // a human keeps the last mode
+  // Every trade opens in mortgage mode, whatever the last one used.
+  EXPECT_EQ(g.MortgageMode, 1);
 }
 
 TEST(Trade, MoneyStepsNeedTheMoneyToCoverTheOffer) {
@@ -112,13 +113,50 @@ TEST(Trade, ALandIsListedOnceAndTenAtMost) {
   const std::vector<int> lands{1, 3, 5, 6, 8, 9, 11, 12, 13, 14, 15};
   for (int s : lands) Own(g, 1, {s});
   AddLandToOffer(g, 1, 1);
-  AddLandToOffer(g, 1, 1);
   EXPECT_EQ(g.OwnSide.Count, 1);
-  for (int s : lands) AddLandToOffer(g, s, 1);
+  for (int s : lands) AddLandToOffer(g, s, 1);  // 1 comes off again, then ten go on
   EXPECT_EQ(g.OwnSide.Count, 10);
-  EXPECT_EQ(g.OwnSide.Lands[9], 14);
-  ASSERT_EQ(shell.added.size(), 10u);
+  EXPECT_EQ(g.OwnSide.Lands[0], 3);
+  EXPECT_EQ(g.OwnSide.Lands[9], 15);
+  ASSERT_EQ(shell.added.size(), 11u);
   EXPECT_EQ(shell.added[0], (test::RecordingShell::Added{kOwnSide, 1}));
+}
+
+TEST(Trade, ASecondClickTakesAnOfferedLandOffAndUndoesWhatItBrought) {
+  // With the bank: the mortgage money goes with the land.
+  Game g = MakeGame();
+  test::RecordingShell shell;
+  g.shell = &shell;
+  Own(g, 1, {6, 12, 5});
+  OpenTrade(g);
+  for (int s : {6, 12, 5}) TradeClick(g, 1, s);
+  const int all = g.PartnerSide.Money;
+  TradeClick(g, 1, 12);
+  EXPECT_EQ(g.OwnSide.Count, 2);
+  EXPECT_EQ(g.OwnSide.Lands[0], 6);
+  EXPECT_EQ(g.OwnSide.Lands[1], 5);
+  EXPECT_EQ(g.OwnSide.Lands[2], 0);
+  EXPECT_EQ(g.PartnerSide.Money, all - MortgageValue(g.Square(12)));
+  // The pictures of the lands left are laid out again.
+  ASSERT_FALSE(shell.cleared.empty());
+  EXPECT_EQ(shell.cleared.back(), kOwnSide);
+  ASSERT_GE(shell.added.size(), 2u);
+  EXPECT_EQ(shell.added[shell.added.size() - 2], (test::RecordingShell::Added{kOwnSide, 6}));
+  EXPECT_EQ(shell.added.back(), (test::RecordingShell::Added{kOwnSide, 5}));
+
+  // With a computer partner: its rating of the land goes too.
+  Game c = TradeWith(2);
+  Own(c, 1, {6});
+  Own(c, 2, {8});
+  c.Player(2).Human = 0;
+  c.PartnerIsComputer = 1;
+  const TTradeSide own = c.OwnSide, partner = c.PartnerSide;
+  AddLandToOffer(c, 6, 1);
+  AddLandToOffer(c, 8, 2);
+  AddLandToOffer(c, 6, 1);
+  AddLandToOffer(c, 8, 2);
+  EXPECT_EQ(c.OwnSide, own);
+  EXPECT_EQ(c.PartnerSide, partner);
 }
 
 TEST(Trade, BankDeals) {

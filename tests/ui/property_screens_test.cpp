@@ -190,11 +190,13 @@ TEST_F(BuildScreenTest, HoveringALevelShowsWhatItCostsOrRefunds) {
     text.log.clear();
     Mouse(142 + 70 * c.button + 30, 557);
     DrawBuildScreen(ui);
-    EXPECT_EQ(text.Wrote("money :"), c.amount != nullptr) << c.button;
-    if (c.amount) {
-      EXPECT_TRUE(text.Wrote(c.amount)) << c.button;
-      EXPECT_EQ(At(26, 563), PixelFromColor(clYellow));
-    }
+    const std::string hint = c.amount ? std::string("money : ") + c.amount : "";
+    EXPECT_EQ(text.Wrote(hint), c.amount != nullptr) << c.button;
+    // The hint stands on the panel's header, clear of the player's card;
+    // the card shows the player's cash.
+    EXPECT_EQ(At(431, 493) == PixelFromColor(clYellow), c.amount != nullptr) << c.button;
+    EXPECT_NE(At(26, 563), PixelFromColor(clYellow));
+    EXPECT_TRUE(text.Wrote(std::to_string(c.money)));
   }
 }
 

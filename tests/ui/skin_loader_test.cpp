@@ -1,6 +1,7 @@
 #include "ui/skin_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -164,7 +165,8 @@ class ScratchSkins : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / (std::string("kelvaro_ui_") + info->name());
+    folder_ = fs::temp_directory_path() /
+              (std::string("kelvaro_ui_") + std::to_string(getpid()) + "_" + info->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "Skins");
     const fs::path game = GameDir();

@@ -36,6 +36,8 @@ Bitmap House(const Theme& th, int level);
 enum class Glow { Off, On };
 Bitmap Button(const Theme& t, int w, int h, const std::string& label, Glow glow,
               double fontSize = 0);
+// A button that stays chosen (the players count): lit, a tick in its corner.
+Bitmap ChosenButton(const Theme& t, int w, int h, const std::string& label);
 Bitmap ArrowButton(const Theme& t, int w, int h, bool left, Glow glow);
 Bitmap DiceButton(const Theme& t, Glow glow);
 Bitmap OkButton(const Theme& t, Glow glow);

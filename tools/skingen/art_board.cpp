@@ -188,7 +188,9 @@ Bitmap TradePanel(const Theme& t) {
   Recess(c, t, 506, 90, 54, 16);
   // Under the OK and Cancel buttons, which stand at the panel's top edge.
   c.GlowText("TRADE", 430, 44, 14, t.text, t.accent);
-  c.Text("PARTNER", 416, 115, 7, t.text, true, Align::Right);
+  // Right of the partner arrows (420..460), clear of them and of the panel's
+  // bottom edge.
+  c.Text("PARTNER", 464, 112, 7, t.text, true, Align::Left);
   Bitmap b = c.Opaque();
   // The panel lies over the two players' cards: their places are keyed out.
   for (int y = 51; y < 111; ++y) {

@@ -46,6 +46,23 @@ Bitmap Button(const Theme& t, int w, int h, const std::string& label, Glow glow,
   return c.Keyed();
 }
 
+Bitmap ChosenButton(const Theme& t, int w, int h, const std::string& label) {
+  Canvas c(w, h);
+  Body(c, t, 0, 0, w, h, Glow::On);
+  // The label in the same type as the unchosen button's; the tick goes in
+  // the corner, not beside the words.
+  const double size = c.FitSize(label, std::min(h * 0.5, 15.0), w - 10);
+  c.GlowText(label, w / 2.0, h / 2.0 + size * 0.36 + 2, size, Hex(0xFFFFFF), Hex(0xFFFFFF));
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, w - 16.5, 6.5);
+  cairo_line_to(cr, w - 13.0, 10.0);
+  cairo_line_to(cr, w - 7.0, 3.5);
+  c.Colour(Hex(0xFFFFFF));
+  cairo_set_line_width(cr, 2.0);
+  cairo_stroke(cr);
+  return c.Keyed();
+}
+
 Bitmap ArrowButton(const Theme& t, int w, int h, bool left, Glow glow) {
   Canvas c(w, h);
   Body(c, t, 0, 0, w, h, glow);

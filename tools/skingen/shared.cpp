@@ -180,8 +180,7 @@ void MenuLists(Output& out) {
   Pair(l, t, "3players1", "3players2", 90, 36, "3 players");
   Pair(l, t, "4players1", "4players2", 90, 36, "4 players");
   for (const char* n : {"2players3", "3players3", "4players3"}) {
-    l.push_back(
-        Item(n, Button(t, 90, 36, std::string(1, n[0]) + " players \xE2\x9C\x93", Glow::On)));
+    l.push_back(Item(n, ChosenButton(t, 90, 36, std::string(1, n[0]) + " players")));
   }
   out.Il("Data/data_09.il", l, "ILSB_Host");
 

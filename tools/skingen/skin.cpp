@@ -73,8 +73,9 @@ void WriteSkin(Output& out, const Theme& t, const Board& board) {
       SpecialCard(t, Icon::Start, start,
                   {"Collect 300 each time you pass.", "Land here: 300 more."}));
   bmp("Misc/big_hospital.bmp",
-      SpecialCard(t, Icon::Hospital, board[10].Name.text(),
-                  {"Just visiting.", "Patients wait 3 turns, pay 100 or use a pass."}));
+      SpecialCard(
+          t, Icon::Hospital, board[10].Name.text(),
+          {"Visitors: nothing happens.", "Patients wait up to 3 turns, pay 100 or use a pass."}));
   bmp("Misc/big_gem.bmp", SpecialCard(t, Icon::Gem, gem.Name.text(), utilityLines(gem)));
   bmp("Misc/big_toy.bmp", SpecialCard(t, Icon::Toy, toy.Name.text(), utilityLines(toy)));
   bmp("Misc/big_ship.bmp",

@@ -1,0 +1,106 @@
+// Keys press the buttons that are shown, with the same checks as the click,
+// and the winner picture leads back to the main menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/saved_games.h"
+#include "game_folder_fixture.h"
+
+namespace kelvaro::testing {
+namespace {
+
+class KeysTest : public GameFolderTest {};
+
+TEST_F(KeysTest, TheTurnsKeysActForThePlayerOnTurnOnly) {
+  App& app = Run();
+  StartGame();
+  Game& g = app.game;
+  ASSERT_TRUE(g.Current().Human);
+  // Nothing to buy, nothing shown: B and Enter do nothing yet.
+  EXPECT_TRUE(app.GameKeyDown(GameKey::Buy));
+  EXPECT_EQ(g.Die1, 0);
+  app.GameKeyDown(GameKey::Roll);
+  EXPECT_GT(g.Die1, 0);
+  EXPECT_TRUE(g.TokenMoving);
+  const Game walking = g;
+  app.GameKeyDown(GameKey::Roll);  // no second roll while the ship walks
+  EXPECT_EQ(g.Die1, walking.Die1);
+
+  // A computer's turn: the keys are not the player's.
+  Play(6000);
+  g.CurrentPlayer = 2;
+  g.Actions[actDice] = {true, true};
+  g.Actions[actNext] = {true, true};
+  const SaveRecord before = MakeSaveRecord(g);
+  for (GameKey k : {GameKey::Roll, GameKey::EndOrOk, GameKey::Buy, GameKey::Trade}) {
+    EXPECT_FALSE(app.GameKeyDown(k));
+  }
+  EXPECT_EQ(MakeSaveRecord(g), before);
+  EXPECT_EQ(g.ScreenState, ssBoard);
+}
+
+TEST_F(KeysTest, EscapeLeavesTheTradeAndOptionsScreens) {
+  App& app = Run();
+  StartGame();
+  Game& g = app.game;
+  g.Actions[actTrade] = {true, true};
+  app.GameKeyDown(GameKey::Trade);
+  ASSERT_EQ(g.ScreenState, ssTrade);
+  app.GameKeyDown(GameKey::Back);
+  EXPECT_EQ(g.ScreenState, ssBoard);
+  app.PointerClick(84 + 10, 488 + 10);  // options
+  app.DXTimerTimer();
+  ASSERT_EQ(g.ScreenState, ssOptions);
+  app.GameKeyDown(GameKey::Back);
+  EXPECT_EQ(g.ScreenState, ssBoard);
+}
+
+TEST_F(KeysTest, HelpHoldsTheGameUntilAKeyAndScreenshotsArePngFiles) {
+  App& app = Run();
+  StartGame();
+  app.GameKeyDown(GameKey::Help);
+  EXPECT_TRUE(app.HelpShown());
+  EXPECT_FALSE(app.NextWake().has_value());
+  app.GameKeyDown(GameKey::Roll);  // only closes the help
+  EXPECT_FALSE(app.HelpShown());
+  EXPECT_EQ(app.game.Die1, 0);
+  const std::filesystem::path shot = app.SaveScreenshot();
+  EXPECT_EQ(shot.parent_path(), folder_ / "Screenshots");
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  std::ifstream in(shot, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(KeysTest, AClickOnTheWinnerPictureGoesBackToTheMainMenu) {
+  App& app = Run();
+  StartGame();
+  Game& g = app.game;
+  g.Player(2).Bankrupt = 1;
+  g.Winner = 1;
+  g.Player(1).Money = 4000;
+  app.DXTimerTimer();
+  app.PointerClick(700, 550);
+  EXPECT_EQ(g.ScreenState, ssMainMenu);
+  EXPECT_EQ(g.NoGameRunning, 1);
+  EXPECT_EQ(g.Winner, 0);
+  EXPECT_EQ(g.Player(1).Money, g.StartMoney);
+  EXPECT_TRUE(menus_->menus.BNewGame->Visible);
+  EXPECT_FALSE(app.ui.PlanetSprites[0]->Visible);
+  // A new game can be set up and started.
+  app.DXTimerTimer();
+  ClickSprite(menus_->menus.BNewGame);
+  app.DXTimerTimer();
+  ClickSprite(menus_->menus.NGSingle);
+  app.DXTimerTimer();
+  ClickSprite(menus_->menus.SetupStart);
+  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.Player(2).Bankrupt, 0);
+}
+
+}  // namespace
+}  // namespace kelvaro::testing
