@@ -38,7 +38,7 @@ std::vector<std::string> SubFolders(const fs::path& folder) {
 
 std::optional<fs::path> XdgHome(const std::string& variable, const std::string& home,
                                 const char* fallback) {
-  // The base directory specification: a relative path in the variable is
+  // The XDG base directory rules: a relative path in the variable is
   // invalid and ignored.
   if (!variable.empty() && fs::path(variable).is_absolute()) return fs::path(variable) / "kelvaro";
   if (!home.empty() && fs::path(home).is_absolute()) return fs::path(home) / fallback / "kelvaro";

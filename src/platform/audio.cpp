@@ -82,10 +82,10 @@ void Audio::OpenClick(const std::filesystem::path& file, const std::string& show
     return;
   }
   // Silent, but the file must still be a sound the game could play.
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
     throw GameError("Cannot open the click sound " + shownName + ": " + SDL_GetError());
   }
   SDL_FreeWAV(buffer);

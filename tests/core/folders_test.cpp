@@ -133,7 +133,7 @@ TEST(Folders, XdgVariablesAndTheirDefaults) {
   const Case cases[] = {
       {{"/home/a", "", ""}, "/home/a/.config/kelvaro", "/home/a/.local/share/kelvaro"},
       {{"/home/a", "/cfg", "/dat"}, "/cfg/kelvaro", "/dat/kelvaro"},
-      // A relative path in a variable is ignored, as the specification says.
+      // A relative path in a variable is ignored, as the XDG rules say.
       {{"/home/a", "cfg", "dat"}, "/home/a/.config/kelvaro", "/home/a/.local/share/kelvaro"},
       {{"", "/cfg", ""}, "/cfg/kelvaro", std::nullopt},
       {{"", "", ""}, std::nullopt, std::nullopt},
