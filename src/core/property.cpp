@@ -1,5 +1,7 @@
 #include "core/property.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/checks.h"
@@ -60,14 +62,19 @@ int GroupHouses(const Game& g, int group) {
 }
 
 void UpdateGroupComplete(Game& g) {
+  // Worked out aside and stored at the end: a store into the byte array would
+  // make the compiler read the squares and the player on turn again.
+  const int me = g.CurrentPlayer;
+  std::array<std::uint8_t, kStreetGroups> complete{};
   for (int group = 1; group <= kStreetGroups; ++group) {
-    bool complete = true;
+    bool all = true;
     for (int s : GroupSquares(group)) {
       const TLand& land = g.Square(s);
-      if (land.Owner != g.CurrentPlayer || land.Mortgaged != 0) complete = false;
+      all = all && land.Owner == me && land.Mortgaged == 0;
     }
-    g.GroupComplete[static_cast<std::size_t>(group - 1)] = complete ? 1 : 0;
+    complete[static_cast<std::size_t>(group - 1)] = all ? 1 : 0;
   }
+  std::copy(complete.begin(), complete.end(), g.GroupComplete.begin());
 }
 
 void ApplyBuild(Game& g, int n) {

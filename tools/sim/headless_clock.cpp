@@ -15,29 +15,30 @@ thread_local bool justMoved = false;
 thread_local bool checkIdleFrames = false;
 
 // While the computer's chosen action waits for its timer on the board and no
-// token walks, a frame tick can only touch the timers it stops, the offer
-// flags it sets and the player's bankrupt flag: the computer's step returns at
-// once (its timer runs) and nothing starts a walk. Comparing those is then as
-// good as comparing the whole game.
+// token walks, a frame tick can only stop timers, set the offer flags and the
+// player's bankrupt flag: the computer's step returns at once (its timer runs)
+// and nothing starts a walk. Comparing those is then as good as comparing the
+// whole game (a stopped timer keeps its interval and due time, so the set of
+// running timers tells all).
 bool WaitingForComputer(const Game& g) {
   return g.ScreenState == ssBoard && g.TokenMoving == 0 && g.ComputerAction != 0 &&
          g.Timers.Enabled(TimerComputer);
 }
 
 struct WaitingFrameParts {
-  TimerSet timers;
+  std::uint32_t running = 0;
   TGameActions actions;
   int current = 0;
   std::uint8_t bankrupt = 0;
 
   explicit WaitingFrameParts(const Game& g)
-      : timers(g.Timers),
+      : running(g.Timers.Running()),
         actions(g.Actions),
         current(g.CurrentPlayer),
         bankrupt(g.Current().Bankrupt) {}
   bool Same(const Game& g) const {
-    return g.CurrentPlayer == current && g.Current().Bankrupt == bankrupt && g.Actions == actions &&
-           g.Timers == timers;
+    return g.Timers.Running() == running && g.Actions == actions && g.CurrentPlayer == current &&
+           g.Current().Bankrupt == bankrupt;
   }
 };
 
