@@ -1,9 +1,12 @@
 #include "sim/headless_clock.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/frame.h"
 #include "core/game_clock.h"
+#include "core/turn.h"
 
 namespace kelvaro::sim {
 namespace {
@@ -12,7 +15,7 @@ namespace {
 // the next frame tick nearly always has work to do. Any value is safe: a
 // frame taken for busy is only not skipped, and the next one is looked at.
 thread_local bool justMoved = false;
-thread_local bool checkIdleFrames = false;
+thread_local bool checkShortcuts = false;
 
 // While the computer's chosen action waits for its timer on the board and no
 // token walks, a frame tick can only stop timers, set the offer flags and the
@@ -37,14 +40,41 @@ struct WaitingFrameParts {
         current(g.CurrentPlayer),
         bankrupt(g.Current().Bankrupt) {}
   bool Same(const Game& g) const {
-    return g.Timers.Running() == running && g.Actions == actions && g.CurrentPlayer == current &&
-           g.Current().Bankrupt == bankrupt;
+    // The flags compare as one block (they are plain bytes).
+    static_assert(std::has_unique_object_representations_v<TGameActions>);
+    return g.Timers.Running() == running && g.CurrentPlayer == current &&
+           g.Current().Bankrupt == bankrupt &&
+           std::memcmp(&g.Actions, &actions, sizeof actions) == 0;
   }
 };
 
-// Runs a frame tick; true when it changed nothing.
-bool IdleFrame(Game& g) {
-  if (WaitingForComputer(g) && !checkIdleFrames) {
+// While a token walks on the board and the frame timer is the only one
+// running, a frame tick is one step of the walk and nothing else: the board
+// tick only stops timers (none of which runs) before it leaves the walk to
+// the step.
+bool PlainWalk(const Game& g) {
+  return g.TokenMoving == 1 && g.ScreenState == ssBoard && g.Timers.Running() == 1u << DXTimer;
+}
+
+// A frame tick as it is; checking, a plain walk's tick is also compared with
+// the step alone.
+[[gnu::noinline]] void WholeFrame(Game& g) {
+  if (checkShortcuts && PlainWalk(g)) {
+    thread_local Game stepped;
+    stepped = g;
+    StepToken(stepped);
+    FrameTick(g);
+    if (!(g == stepped))
+      throw std::logic_error("a frame tick of a plain walk did more than a step");
+    return;
+  }
+  FrameTick(g);
+}
+
+// Runs a frame tick; true when it changed nothing. Kept out of line: the
+// walking steps, far more of them, need none of its room.
+[[gnu::noinline]] bool IdleFrame(Game& g) {
+  if (WaitingForComputer(g) && !checkShortcuts) {
     const WaitingFrameParts parts(g);
     FrameTick(g);
     return parts.Same(g);
@@ -56,7 +86,7 @@ bool IdleFrame(Game& g) {
   const WaitingFrameParts parts(g);
   FrameTick(g);
   const bool idle = g == before;
-  if (checkIdleFrames && waiting && parts.Same(g) != idle) {
+  if (checkShortcuts && waiting && parts.Same(g) != idle) {
     throw std::logic_error("a frame tick while the computer waits changed more than it may");
   }
   return idle;
@@ -72,7 +102,11 @@ bool Fire(Game& g, TimerId id) {
   // A walking token moves a square every frame: no need to look.
   if (g.TokenMoving == 1 || justMoved) {
     justMoved = g.TokenMoving == 1;
-    FrameTick(g);
+    if (PlainWalk(g) && !checkShortcuts) {
+      StepToken(g);
+    } else {
+      WholeFrame(g);
+    }
     return true;
   }
   if (!IdleFrame(g)) return true;
@@ -84,8 +118,8 @@ bool Fire(Game& g, TimerId id) {
 
 }  // namespace
 
-void CheckIdleFrames(bool on) {
-  checkIdleFrames = on;
+void CheckClockShortcuts(bool on) {
+  checkShortcuts = on;
 }
 
 bool StepClock(Game& g) {
@@ -94,6 +128,22 @@ bool StepClock(Game& g) {
   bool alive = true;
   g.Timers.AdvanceTo(*due, [&](TimerId id) { alive = Fire(g, id) && alive; });
   return alive;
+}
+
+bool StepClockThroughWalk(Game& g, TimerSet::Millis until) {
+  if (!StepClock(g)) return false;
+  if (checkShortcuts) return true;
+  const int player = g.CurrentPlayer;
+  while (PlainWalk(g) && g.Winner == 0 && g.CurrentPlayer == player) {
+    // Only the frame timer runs, so it is the next to fire.
+    const TimerSet::Millis due = *g.Timers.NextDue();
+    if (due > until) break;
+    g.Timers.AdvanceTo(due, [&](TimerId) {
+      justMoved = true;
+      StepToken(g);
+    });
+  }
+  return true;
 }
 
 void RunClockTo(Game& g, TimerSet::Millis to) {

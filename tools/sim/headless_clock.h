@@ -14,10 +14,18 @@ namespace kelvaro::sim {
 // run on without anything ever happening.
 bool StepClock(Game& g);
 
-// Tests: every frame tick is copied and compared as a whole, and a tick the
-// quick look took for idle while the computer waits, but that changed the
-// game (or the other way round), throws std::logic_error. Per thread.
-void CheckIdleFrames(bool on);
+// Tests: the clock's shortcuts are checked against the plain way. Every frame
+// tick is copied and compared as a whole, and a tick the quick look took for
+// idle while the computer waits, but that changed the game (or the other way
+// round), throws std::logic_error; so does a walking frame that did more than
+// the step of the walk it was taken for. Per thread.
+void CheckClockShortcuts(bool on);
+
+// StepClock, then, while a token walks on the board with only the frame timer
+// running, the walk's further steps due at or before `until`, as long as the
+// turn stays with the same player and no one has won: the same firings as
+// that many StepClock calls, without looking for the next timer each time.
+bool StepClockThroughWalk(Game& g, TimerSet::Millis until);
 
 // Runs the clock to `to` (WAIT entries): every firing up to and including it.
 void RunClockTo(Game& g, TimerSet::Millis to);
