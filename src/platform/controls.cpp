@@ -217,6 +217,7 @@ void ControlLayer::Refresh() {
 }
 
 void ControlLayer::Compose() {
+  ++ComposeCount;
   composed_ = frame_;
   Surface& s = composed_;
   for (const Panel& p : panels_) {
