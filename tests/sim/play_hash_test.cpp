@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 
 #include "core/board_file.h"
+#include "sim/headless_clock.h"
 #include "sim/play.h"
+#include "sim/replay.h"
 
 namespace kelvaro::sim {
 namespace {
@@ -33,13 +38,61 @@ constexpr Pinned kPinned[] = {
     {4, 24, 0xE2937F32870A8026ULL}, {4, 25, 0x7570E97813981CD4ULL}, {4, 26, 0xA431FDEB8DFB21B6ULL},
 };
 
-TEST(PlayHash, FinalStatesStayTheSame) {
+std::string GameDir() {
   const char* dir = std::getenv("KELVARO_GAME_DIR");
-  const Board board = ReadBoardFile(BoardFilePath(dir ? dir : ".", "space"));
+  return dir ? dir : ".";
+}
+
+TEST(PlayHash, FinalStatesStayTheSame) {
+  const Board board = ReadBoardFile(BoardFilePath(GameDir(), "space"));
   for (const Pinned& p : kPinned) {
     const GameResult r = PlayOneGame(board, p.players, p.seed, 500);
     EXPECT_EQ(r.stateHash, p.hash) << p.players << " players, seed " << p.seed;
   }
+}
+
+// The clock's quick look at the frames while the computer waits takes the
+// same frames for idle as copying and comparing the whole game does.
+TEST(PlayHash, QuickIdleLookAgreesWithWholeGameComparison) {
+  struct Checking {
+    Checking() { CheckIdleFrames(true); }
+    ~Checking() { CheckIdleFrames(false); }
+  } checking;
+  const Board board = ReadBoardFile(BoardFilePath(GameDir(), "space"));
+  for (const Pinned& p : kPinned) {
+    GameResult r;
+    EXPECT_NO_THROW(r = PlayOneGame(board, p.players, p.seed, 500))
+        << p.players << " players, seed " << p.seed;
+    EXPECT_EQ(r.stateHash, p.hash) << p.players << " players, seed " << p.seed;
+  }
+}
+
+// --hash folds the final states of all games, in game order, into one line.
+TEST(PlayHash, TheHashOptionPrintsTheRunsCombinedHash) {
+  std::uint64_t expected = 0;
+  for (const Pinned& p : kPinned) {
+    if (p.players == 4 && p.seed >= 7 && p.seed <= 9) expected = expected * 31 + p.hash;
+  }
+  char line[64];
+  std::snprintf(line, sizeof line, "final states hash: %016llx\n",
+                static_cast<unsigned long long>(expected));
+
+  std::ostringstream out;
+  std::ostringstream err;
+  std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+  const int status =
+      PlayMain({"--games", "3", "--players", "4", "--seed", "7", "--max-turns", "500", "--hash"},
+               GameDir(), err);
+  std::cout.rdbuf(old);
+  EXPECT_EQ(status, kExitOk) << err.str();
+  EXPECT_NE(out.str().find(line), std::string::npos) << out.str();
+
+  // Without the option the summary is as it always was.
+  std::ostringstream plain;
+  old = std::cout.rdbuf(plain.rdbuf());
+  PlayMain({"--games", "3", "--players", "4", "--seed", "7"}, GameDir(), err);
+  std::cout.rdbuf(old);
+  EXPECT_EQ(plain.str().find("hash"), std::string::npos) << plain.str();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sim/headless_clock.h"
 
+#include <stdexcept>
+
 #include "core/frame.h"
 #include "core/game_clock.h"
 
@@ -10,6 +12,54 @@ namespace {
 // the next frame tick nearly always has work to do. Any value is safe: a
 // frame taken for busy is only not skipped, and the next one is looked at.
 thread_local bool justMoved = false;
+thread_local bool checkIdleFrames = false;
+
+// While the computer's chosen action waits for its timer on the board and no
+// token walks, a frame tick can only touch the timers it stops, the offer
+// flags it sets and the player's bankrupt flag: the computer's step returns at
+// once (its timer runs) and nothing starts a walk. Comparing those is then as
+// good as comparing the whole game.
+bool WaitingForComputer(const Game& g) {
+  return g.ScreenState == ssBoard && g.TokenMoving == 0 && g.ComputerAction != 0 &&
+         g.Timers.Enabled(TimerComputer);
+}
+
+struct WaitingFrameParts {
+  TimerSet timers;
+  TGameActions actions;
+  int current = 0;
+  std::uint8_t bankrupt = 0;
+
+  explicit WaitingFrameParts(const Game& g)
+      : timers(g.Timers),
+        actions(g.Actions),
+        current(g.CurrentPlayer),
+        bankrupt(g.Current().Bankrupt) {}
+  bool Same(const Game& g) const {
+    return g.CurrentPlayer == current && g.Current().Bankrupt == bankrupt && g.Actions == actions &&
+           g.Timers == timers;
+  }
+};
+
+// Runs a frame tick; true when it changed nothing.
+bool IdleFrame(Game& g) {
+  if (WaitingForComputer(g) && !checkIdleFrames) {
+    const WaitingFrameParts parts(g);
+    FrameTick(g);
+    return parts.Same(g);
+  }
+  // The copy is kept from call to call, so its texts need no new memory.
+  thread_local Game before;
+  before = g;
+  const bool waiting = WaitingForComputer(g);
+  const WaitingFrameParts parts(g);
+  FrameTick(g);
+  const bool idle = g == before;
+  if (checkIdleFrames && waiting && parts.Same(g) != idle) {
+    throw std::logic_error("a frame tick while the computer waits changed more than it may");
+  }
+  return idle;
+}
 
 // Fires one timer; returns false for an idle frame with no other timer left.
 bool Fire(Game& g, TimerId id) {
@@ -24,11 +74,7 @@ bool Fire(Game& g, TimerId id) {
     FrameTick(g);
     return true;
   }
-  // The copy is kept from call to call, so its texts need no new memory.
-  thread_local Game before;
-  before = g;
-  FrameTick(g);
-  if (!(g == before)) return true;
+  if (!IdleFrame(g)) return true;
   const auto other = g.Timers.NextDueExcept(DXTimer);
   if (!other) return false;
   g.Timers.SkipPast(DXTimer, *other);
@@ -36,6 +82,10 @@ bool Fire(Game& g, TimerId id) {
 }
 
 }  // namespace
+
+void CheckIdleFrames(bool on) {
+  checkIdleFrames = on;
+}
 
 bool StepClock(Game& g) {
   const auto due = g.Timers.NextDue();

@@ -14,6 +14,11 @@ namespace kelvaro::sim {
 // run on without anything ever happening.
 bool StepClock(Game& g);
 
+// Tests: every frame tick is copied and compared as a whole, and a tick the
+// quick look took for idle while the computer waits, but that changed the
+// game (or the other way round), throws std::logic_error. Per thread.
+void CheckIdleFrames(bool on);
+
 // Runs the clock to `to` (WAIT entries): every firing up to and including it.
 void RunClockTo(Game& g, TimerSet::Millis to);
 

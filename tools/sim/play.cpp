@@ -199,6 +199,8 @@ PlayOptions ParsePlayArgs(const std::vector<std::string>& args,
       o.board = value();
     } else if (a == "--json") {
       o.json = value();
+    } else if (a == "--hash") {
+      o.hash = true;
     } else {
       throw InputError("unknown argument " + a);
     }
@@ -221,6 +223,7 @@ PlaySummary PlayGames(const Board& board, const PlayOptions& o) {
     }
     s.bankruptcies += r.bankruptcies;
     s.stalled += r.stalled ? 1 : 0;
+    s.finalStatesHash = s.finalStatesHash * 31 + r.stateHash;
     turns.push_back(r.turns);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -235,7 +238,7 @@ PlaySummary PlayGames(const Board& board, const PlayOptions& o) {
   return s;
 }
 
-std::string SummaryText(const PlaySummary& s, int players) {
+std::string SummaryText(const PlaySummary& s, int players, bool hash) {
   std::ostringstream t;
   t << "games played: " << s.games << "\n";
   t << "games with a winner: " << s.gamesWithWinner << "\n";
@@ -246,6 +249,11 @@ std::string SummaryText(const PlaySummary& s, int players) {
   t << "bankruptcies: " << s.bankruptcies << "\n";
   if (s.stalled > 0) t << "stalled games: " << s.stalled << "\n";
   t << "games per second: " << Fixed(s.gamesPerSecond) << "\n";
+  if (hash) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(s.finalStatesHash));
+    t << "final states hash: " << buf << "\n";
+  }
   return t.str();
 }
 
@@ -285,14 +293,14 @@ int PlayMain(const std::vector<std::string>& args, const std::filesystem::path& 
   } catch (const InputError& e) {
     err << "kelvaro-sim play: " << e.what() << "\n"
         << "usage: kelvaro-sim play [--games N] [--players P] [--seed S] [--max-turns T]"
-           " [--board PRICES.dat] [--json OUT.json]\n";
+           " [--board PRICES.dat] [--json OUT.json] [--hash]\n";
     return kExitBadInput;
   } catch (const GameError& e) {
     err << "kelvaro-sim play: " << e.what() << "\n";
     return kExitBadInput;
   }
   const PlaySummary s = PlayGames(board, o);
-  std::cout << SummaryText(s, o.players);
+  std::cout << SummaryText(s, o.players, o.hash);
   if (o.json) {
     try {
       const std::string json = SummaryJson(s, o.players);

@@ -41,6 +41,7 @@ struct PlayOptions {
   int maxTurns = 500;
   std::optional<std::filesystem::path> board;
   std::optional<std::filesystem::path> json;
+  bool hash = false;  // print the combined hash of every game's final state
   std::filesystem::path appFolder;
 };
 
@@ -57,12 +58,15 @@ struct PlaySummary {
   int bankruptcies = 0;
   int stalled = 0;
   double gamesPerSecond = 0;
+  // Every game's final state hash, folded in game order as h = h * 31 + hash:
+  // one number that shows a whole run played the same games.
+  std::uint64_t finalStatesHash = 0;
 };
 
 // Game i is seeded with seed + i.
 PlaySummary PlayGames(const Board& board, const PlayOptions& options);
 
-std::string SummaryText(const PlaySummary& s, int players);
+std::string SummaryText(const PlaySummary& s, int players, bool hash = false);
 std::string SummaryJson(const PlaySummary& s, int players);
 
 int PlayMain(const std::vector<std::string>& args, const std::filesystem::path& appFolder,
