@@ -119,6 +119,7 @@ void NetWiring::Poll() {
     app.ShowError(ex.what());
   }
   for (const std::string& line : link->TakeLog()) log.Write(line);
+  if (!events.empty()) app.ScreenChanged();
   for (const NetEvent& e : events) {
     try {
       Handle(e);

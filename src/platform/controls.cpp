@@ -238,6 +238,7 @@ void ControlLayer::Refresh() {
 }
 
 void ControlLayer::Compose() {
+  ++ComposeCount;
   composed_ = frame_;
   Surface& s = composed_;
   for (const Panel& p : panels_) {

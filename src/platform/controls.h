@@ -125,6 +125,9 @@ class ControlLayer : public Presenter {
   // Shows the last frame again with the controls as they are now.
   void Refresh();
   const Surface& Composed() const { return composed_; }
+  // Frames composed so far: one per frame handed in while a control shows,
+  // and one per change of a control.
+  int ComposeCount = 0;
   bool HasFrame() const { return haveFrame_; }
 
   // Visible boxes, labels and panels under the point (where the surface
