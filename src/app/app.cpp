@@ -162,10 +162,12 @@ void App::IntroStep() {
 }
 
 void App::IntroVideoStarted() {
+  ScreenChanged();
   game.Timers.Stop(DXTimer);
 }
 
 void App::IntroVideoEnded() {
+  ScreenChanged();
   Guarded([this] {
     host_.ShowIntroPlayer(false);
     if (game.ScreenState == ssIntro) game.ScreenState = ssMainMenu;
@@ -174,9 +176,11 @@ void App::IntroVideoEnded() {
 }
 
 void App::LogoScreen() {
+  if (StillFrameCurrent(ssLogo)) return;
   surface.Fill(0);
   DrawImage(surface, ui.lists.IL_Logo, 0, 0, 0);
   FlipScreen(surface);
+  StillFrameDrawn(ssLogo);
 }
 
 void App::Placeholder(std::uint8_t state) {
@@ -270,6 +274,9 @@ void App::TurnStartSave() {
 
 void App::OnTimer(TimerId id) {
   if (Held()) return;  // the box holds the game until it is acknowledged
+  // The frame's own tick changes nothing a still screen shows; every other
+  // timer may.
+  if (id != DXTimer) ScreenChanged();
   Guarded([this, id] {
     if (id == DXTimer) {
       DXTimerTimer();
@@ -283,6 +290,7 @@ void App::OnTimer(TimerId id) {
 }
 
 void App::DXDrawClick(int x, int y) {
+  ScreenChanged();
   if (ErrorShown()) {
     BoxClosed(errors_.Click(x, y));
     return;
@@ -315,6 +323,7 @@ void App::DXDrawClick(int x, int y) {
 }
 
 void App::DXDrawMouseMove(int x, int y) {
+  ScreenChanged();
   ui.MouseX = x;
   ui.MouseY = y;
   if (ErrorShown()) {
@@ -334,10 +343,12 @@ void App::DXDrawMouseMove(int x, int y) {
 }
 
 void App::KeyAcknowledge() {
+  ScreenChanged();
   if (ErrorShown()) BoxClosed(errors_.Acknowledge());
 }
 
 void App::KeyDismiss() {
+  ScreenChanged();
   if (ErrorShown()) BoxClosed(errors_.Dismiss());
 }
 
@@ -361,6 +372,7 @@ void App::BoxClosed(ErrorBox::Result result) {
 }
 
 bool App::GameKeyDown(GameKey key) {
+  ScreenChanged();
   if (ErrorShown()) {
     if (key == GameKey::EndOrOk || key == GameKey::Roll) {
       KeyAcknowledge();
@@ -386,6 +398,7 @@ bool App::GameKeyDown(GameKey key) {
 }
 
 void App::ShowHelp() {
+  ScreenChanged();
   if (Held()) return;
   const bool withControls = !controls.Passthrough && controls.HasFrame();
   help_.Show(withControls ? controls.Composed() : surface);
@@ -403,9 +416,8 @@ std::filesystem::path App::SaveScreenshot() {
   const Surface& frame =
       !controls.Passthrough && controls.HasFrame() ? controls.Composed() : surface;
   const std::filesystem::path folder = SaveFolder(game).parent_path() / "Screenshots";
+  EnsureFolder(folder, "Screenshots");
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw GameError("Cannot create the folder Screenshots: " + ec.message());
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&t, &local);
@@ -420,17 +432,20 @@ std::filesystem::path App::SaveScreenshot() {
 }
 
 void App::ErrorsGone() {
+  ScreenChanged();
   // The screen behind the box comes back with its controls.
   controls.Passthrough = false;
   controls.Refresh();
 }
 
 void App::PointerMove(int x, int y) {
+  ScreenChanged();
   if (!Held() && controls.MouseMove(x, y)) return;
   DXDrawMouseMove(x, y);
 }
 
 void App::PointerClick(int x, int y) {
+  ScreenChanged();
   if (!Held()) {
     // The video windows lie over the surface and take the clicks on them.
     switch (host_.VideoWindowAt(x, y)) {
@@ -453,6 +468,7 @@ void App::PointerClick(int x, int y) {
 }
 
 bool App::KeyDown(ControlKey key) {
+  ScreenChanged();
   if (Held()) return false;
   bool taken = false;
   Guarded([&] { taken = controls.KeyDown(key); });
@@ -460,15 +476,18 @@ bool App::KeyDown(ControlKey key) {
 }
 
 void App::TextInput(std::string_view text) {
+  ScreenChanged();
   if (Held()) return;
   Guarded([&] { controls.TextInput(text); });
 }
 
 void App::AppActivate() {
+  ScreenChanged();
   game.Timers.Activate();
 }
 
 void App::AppDeactivate() {
+  ScreenChanged();
   // A session's game goes on for the others: its timers keep running.
   if (sessionOpen && sessionOpen()) return;
   game.Timers.Deactivate();
@@ -493,6 +512,7 @@ std::optional<std::uint64_t> App::NextWake() const {
 }
 
 void App::ShowError(const std::string& message, bool closeAfter) {
+  ScreenChanged();
   // The box stands over the screen as shown, controls included.
   const bool withControls = !controls.Passthrough && controls.HasFrame();
   errors_.Push(message, closeAfter, withControls ? controls.Composed() : surface);
@@ -505,6 +525,7 @@ void App::ClickSound() {
 }
 
 void App::Ask(const std::string& question, std::function<void()> onOk) {
+  ScreenChanged();
   const bool withControls = !controls.Passthrough && controls.HasFrame();
   errors_.PushQuestion(question, std::move(onOk), withControls ? controls.Composed() : surface);
   controls.Passthrough = true;

@@ -178,6 +178,22 @@ class App : public Shell {
   // the Save folder. Returns the file written.
   std::filesystem::path SaveScreenshot();
 
+  // The still screens (the logo and the menus) change only through events:
+  // their frame tick draws again only when an event arrived since their last
+  // frame, or another picture went to the surface in between. True when the
+  // frame `state` drew last is still the one shown.
+  bool StillFrameCurrent(std::uint8_t state) const {
+    return stillState_ == state && stillFlips_ == surface.FlipCount;
+  }
+  // A still screen's routine has drawn and shown its frame.
+  void StillFrameDrawn(std::uint8_t state) {
+    stillState_ = state;
+    stillFlips_ = surface.FlipCount;
+  }
+  // Something a still screen shows may have changed (an event, a timer of
+  // the game, the network): its next frame tick draws.
+  void ScreenChanged() { stillState_ = kNoStillFrame; }
+
   // Fires every timer due by `now` (milliseconds of the run).
   void AdvanceClock(std::uint64_t now);
   // When AdvanceClock has work next; none while the error box waits.
@@ -230,6 +246,9 @@ class App : public Shell {
   // The player whose turn the autosave last looked at (0: none yet).
   int turnSeen_ = 0;
   GameGlance glance_;
+  static constexpr std::uint8_t kNoStillFrame = 0xFF;
+  std::uint8_t stillState_ = kNoStillFrame;
+  int stillFlips_ = 0;
 };
 
 }  // namespace kelvaro

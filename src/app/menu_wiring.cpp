@@ -68,7 +68,13 @@ MenuSet& WireMenus(App& app) {
   };
   for (const std::uint8_t state : {ssMainMenu, ssNewGame, ssLocalSetup, ssMultiplayer, ssOptions}) {
     ScreenRoutines r;
-    r.Tick = [set, state](App&) { DrawMenuState(*set, state); };
+    // A menu's picture changes only through events: a frame with nothing
+    // new is neither drawn nor shown again.
+    r.Tick = [set, state](App& a) {
+      if (a.StillFrameCurrent(state)) return;
+      DrawMenuState(*set, state);
+      a.StillFrameDrawn(state);
+    };
     r.Click = [set, state](App&, int x, int y) { ClickMenuState(*set, state, x, y); };
     app.RegisterScreen(static_cast<TScreenState>(state), std::move(r));
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf8.h"
 #include "platform/image_list.h"
 #include "platform/surface.h"
 
@@ -24,13 +25,6 @@ enum class ControlKey { Backspace, Delete, Left, Right, Home, End, Enter, Other 
 // Texts are laid out by their character height in pixels; the font takes
 // points on a 96 dpi screen.
 int PointsForPixels(int pixels);
-
-// Number of characters (code points) of a UTF-8 text.
-std::size_t CharCount(std::string_view utf8);
-// The longest start of a UTF-8 text with at most `chars` characters and at
-// most `bytes` bytes, never cutting a character in two.
-std::string_view CutText(std::string_view utf8, std::size_t chars,
-                         std::size_t bytes = std::string_view::npos);
 
 class EditBox {
  public:
@@ -125,6 +119,9 @@ class ControlLayer : public Presenter {
   // Shows the last frame again with the controls as they are now.
   void Refresh();
   const Surface& Composed() const { return composed_; }
+  // Frames composed so far: one per frame handed in while a control shows,
+  // and one per change of a control.
+  int ComposeCount = 0;
   bool HasFrame() const { return haveFrame_; }
 
   // Visible boxes, labels and panels under the point (where the surface

@@ -113,9 +113,11 @@ class NetGameTest : public ::testing::Test {
     }
   }
   // Runs every instance's loop until `done` holds (the sockets need real
-  // time); false when it never does.
-  bool RunUntil(const std::function<bool()>& done, int rounds = 5000) {
-    for (int i = 0; i < rounds; ++i) {
+  // time); false when it never does. The bound is wall time, not rounds, so a
+  // busy machine that delivers the sockets' data late does not fail a test.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
       TickAll(300);
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -190,7 +192,7 @@ class NetGameTest : public ::testing::Test {
       }
       if (clicked) {
         // Until everyone has applied the click's command and walked.
-        ASSERT_TRUE(RunUntil([&] { return Synced() && all[0]->net->log.Lines() > before; }, 500))
+        ASSERT_TRUE(RunUntil([&] { return Synced() && all[0]->net->log.Lines() > before; }))
             << "player " << current << " screen " << int(g.ScreenState) << " dice "
             << a[actDice].Enabled << a[actDice].Visible << " next " << a[actNext].Enabled
             << a[actNext].Visible << " buy " << a[actBuyLand].Enabled << a[actBuyLand].Visible
@@ -284,6 +286,8 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   const auto path = all[0]->net->log.Path();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.parent_path().filename(), "Logs");
+  EXPECT_EQ(std::filesystem::status(path.parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -383,7 +387,10 @@ TEST_F(NetGameTest, ALobbyDepartureMovesTheLaterPlayerUp) {
   all[1]->Press(all[1]->screens().LobbyBack);
   EXPECT_EQ(all[1]->app.game.ScreenState, ssMultiplayer);
   Instance& c = *all[2];
-  ASSERT_TRUE(RunUntil([&] { return c.app.game.LocalSlot == 2; }));
+  // The host's screen hears of the departure in the same round as the later
+  // player or one round after it.
+  ASSERT_TRUE(RunUntil(
+      [&] { return c.app.game.LocalSlot == 2 && all[0]->screens().LBPlayers.size() == 2; }));
   EXPECT_EQ(c.screens().LobbyPrev->Y, 285 + 30);
   EXPECT_EQ(all[0]->screens().LBPlayers, (std::vector<std::string>{"Ann", "P3"}));
   EXPECT_FALSE(all[0]->screens().BBStartGame);
