@@ -21,6 +21,8 @@ if(CMAKE_STRIP)
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kelvaro\")
     endif()")
 endif()
+# The video decoder, which the program starts for each video it plays.
+install(TARGETS kelvaro-video RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kelvaro)
 foreach(dir Data Skins Screen Sound Fonts)
   install(DIRECTORY ${KELVARO_GAME_DIR}/${dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvaro)
 endforeach()

@@ -40,7 +40,7 @@ std::unique_ptr<Window> OpenWindow() {
 // Decode + convert + lay over the frame, per picture of the intro.
 void BM_IntroFrame(benchmark::State& state) {
   VideoPlayer intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Centre,
-                    SoundTrack::Intro);
+                    SoundTrack::Intro, nullptr, OpenVideoHere);
   VideoLayer layer{&intro};
   Surface frame;
   layer.Present(frame);
@@ -63,7 +63,7 @@ void BM_IntroCpuShare(benchmark::State& state) {
   std::unique_ptr<Window> window = OpenWindow();
   Audio audio;
   VideoPlayer intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Centre,
-                    SoundTrack::Intro, &audio);
+                    SoundTrack::Intro, &audio, OpenVideoHere);
   VideoLayer layer{&intro};
   layer.Screen = window.get();
   Surface frame;

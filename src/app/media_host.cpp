@@ -4,7 +4,11 @@
 
 namespace kelvaro {
 
-MediaHost::MediaHost(std::function<std::uint64_t()> clock) : clock_(std::move(clock)) {
+MediaHost::MediaHost(std::function<std::uint64_t()> clock, VideoOpener open)
+    : intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Centre, SoundTrack::Intro,
+            &audio, open),
+      land(kLandVideoWindow, VideoPlayer::Fit::Fill, SoundTrack::Land, &audio, open),
+      clock_(std::move(clock)) {
   intro.OnStarted = [this] {
     if (app_) app_->IntroVideoStarted();
   };

@@ -20,7 +20,9 @@ inline constexpr Rect kLandVideoWindow{642, 501, 642 + 149, 501 + 86};
 
 class MediaHost : public AppHost {
  public:
-  explicit MediaHost(std::function<std::uint64_t()> clock);
+  // `open` reads the video files (by default the game's video decoder
+  // program does).
+  explicit MediaHost(std::function<std::uint64_t()> clock, VideoOpener open = nullptr);
   ~MediaHost() override;
 
   // The application that receives the video windows' events.
@@ -46,9 +48,8 @@ class MediaHost : public AppHost {
   void PointerAt(int x, int y);
 
   Audio audio;
-  VideoPlayer intro{Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Centre,
-                    SoundTrack::Intro, &audio};
-  VideoPlayer land{kLandVideoWindow, VideoPlayer::Fit::Fill, SoundTrack::Land, &audio};
+  VideoPlayer intro;
+  VideoPlayer land;
   // Frames pass it on their way to the window.
   VideoLayer layer{&intro, &land};
 

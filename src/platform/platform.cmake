@@ -15,12 +15,13 @@ add_library(kelvaro_platform
   text.cpp
   video_layer.cpp
   video_player.cpp
+  video_process.cpp
   window.cpp
 )
 target_include_directories(kelvaro_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # zlib packs the screenshots' PNG files.
 find_package(ZLIB REQUIRED)
-target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_video kelvaro_core
+target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core
                       PkgConfig::SDL2 ZLIB::ZLIB)
 
 # The font travels with the game, in its folder.

@@ -156,6 +156,9 @@ struct VideoFile::Impl {
   FramePtr frame{av_frame_alloc()};
   FramePtr kept{av_frame_alloc()};
   SwsContext* sws = nullptr;
+  // Rows of the converted picture, padded: the scaler writes whole blocks of
+  // pixels, past the end of a row whose width is not a multiple of them.
+  std::vector<std::uint16_t> converted;
   bool draining = false;
   bool ended = false;
   bool haveKept = false;
@@ -308,9 +311,19 @@ bool VideoFile::ConvertKept(std::uint16_t* pixels, int width, int height, int st
   m.sws = sws_getCachedContext(m.sws, f->width, f->height, format, width, height, AV_PIX_FMT_RGB565,
                                SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!m.sws) return false;
-  std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
-  const int dstStride[4] = {stride * 2, 0, 0, 0};
-  return sws_scale(m.sws, f->data, f->linesize, 0, f->height, dst, dstStride) == height;
+  const int padded = (width + 15) & ~15;
+  m.converted.resize(static_cast<std::size_t>(padded) * static_cast<std::size_t>(height));
+  std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(m.converted.data()), nullptr, nullptr,
+                          nullptr};
+  const int dstStride[4] = {padded * 2, 0, 0, 0};
+  if (sws_scale(m.sws, f->data, f->linesize, 0, f->height, dst, dstStride) != height) return false;
+  // Only the picture's own pixels reach the caller's rows.
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride,
+                m.converted.data() + static_cast<std::size_t>(y) * padded,
+                static_cast<std::size_t>(width) * sizeof(std::uint16_t));
+  }
+  return true;
 }
 
 std::vector<std::int16_t> VideoFile::DecodeSound(int rate, int channels) const {
@@ -378,6 +391,14 @@ std::vector<std::int16_t> VideoFile::DecodeSound(int rate, int channels) const {
   swr_free(&swr);
   if (out.size() > cap) out.resize(cap);
   return out;
+}
+
+}  // namespace kelvaro
+
+namespace kelvaro {
+
+std::unique_ptr<VideoStream> OpenVideoHere(const std::filesystem::path& file) {
+  return VideoFile::Open(file);
 }
 
 }  // namespace kelvaro

@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "platform/video_file.h"
+#include "platform/video_process.h"
 
 namespace kelvaro {
 
-VideoPlayer::VideoPlayer(Rect window, Fit fit, SoundTrack track, Audio* audio)
-    : fit_(fit), track_(track), audio_(audio) {
+VideoPlayer::VideoPlayer(Rect window, Fit fit, SoundTrack track, Audio* audio, VideoOpener open)
+    : fit_(fit), track_(track), audio_(audio), open_(std::move(open)) {
+  if (!open_) open_ = DecoderOfThisProgram();
   SetWindow(window);
 }
 
@@ -31,9 +32,9 @@ bool VideoPlayer::Contains(int x, int y) const {
 
 bool VideoPlayer::Play(const std::filesystem::path& file, std::uint64_t now) {
   Stop();
-  std::unique_ptr<VideoFile> video;
+  std::unique_ptr<VideoStream> video;
   try {
-    video = VideoFile::Open(file);
+    video = open_(file);
   } catch (const GameError& e) {
     std::fprintf(stderr, "kelvaro: %s\n", e.what());
     return false;

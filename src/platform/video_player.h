@@ -14,10 +14,9 @@
 
 #include "platform/audio.h"
 #include "platform/surface.h"
+#include "platform/video_stream.h"
 
 namespace kelvaro {
-
-class VideoFile;
 
 class VideoPlayer {
  public:
@@ -25,7 +24,10 @@ class VideoPlayer {
   // larger). Fill: the picture scaled to the window.
   enum class Fit { Centre, Fill };
 
-  VideoPlayer(Rect window, Fit fit, SoundTrack track, Audio* audio = nullptr);
+  // `open` reads the files; without one, the game's video decoder program
+  // beside this program does.
+  VideoPlayer(Rect window, Fit fit, SoundTrack track, Audio* audio = nullptr,
+              VideoOpener open = nullptr);
   ~VideoPlayer();
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
@@ -69,7 +71,8 @@ class VideoPlayer {
   Fit fit_;
   SoundTrack track_;
   Audio* audio_;
-  std::unique_ptr<VideoFile> file_;
+  VideoOpener open_;
+  std::unique_ptr<VideoStream> file_;
   std::filesystem::path path_;
   std::uint64_t start_ = 0;
   bool pending_ = false;  // a decoded picture waits for its time

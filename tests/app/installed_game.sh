@@ -26,6 +26,7 @@ DESTDIR=$root cmake --install "$build_dir" --prefix /usr >"$work/install.log" 2>
 share=$root/usr/share
 program=$root/usr/bin/kelvaro
 [ -x "$program" ] || fail "no bin/kelvaro"
+[ -x "$root/usr/libexec/kelvaro/kelvaro-video" ] || fail "no libexec/kelvaro/kelvaro-video"
 for dir in Data Skins Screen Sound Fonts; do
   [ -d "$share/kelvaro/$dir" ] || fail "no share/kelvaro/$dir"
 done

@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/media_host.h"
 #include "core/errors.h"
+#include "platform/video_process.h"
 
 namespace kelvaro {
 namespace {
@@ -26,7 +27,8 @@ fs::path Game() {
 }
 
 struct Host : MediaHost {
-  explicit Host(std::uint64_t& clock) : MediaHost([&clock] { return clock; }) {
+  explicit Host(std::uint64_t& clock)
+      : MediaHost([&clock] { return clock; }, DecoderProcess(KELVARO_VIDEO_PROGRAM)) {
     ApplyCursor = [this](CursorKind kind) { cursor = kind; };
   }
   void Close() override { closed = true; }

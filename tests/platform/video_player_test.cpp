@@ -3,6 +3,7 @@
 #include "platform/video_player.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include "platform/video_file.h"
 #include "platform/video_layer.h"
+#include "platform/video_process.h"
 
 namespace kelvaro {
 namespace {
@@ -31,13 +34,32 @@ struct Events {
   }
 };
 
+// Every test plays its videos both ways: decoded in this process, and by the
+// game's video decoder program, as the game plays them.
+enum class Decoded { Here, ByTheDecoderProgram };
+
+class VideoPlayerTest : public ::testing::TestWithParam<Decoded> {
+ protected:
+  static VideoOpener Open() {
+    if (GetParam() == Decoded::Here) return OpenVideoHere;
+    return DecoderProcess(KELVARO_VIDEO_PROGRAM);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, VideoPlayerTest,
+                         ::testing::Values(Decoded::Here, Decoded::ByTheDecoderProgram),
+                         [](const auto& info) {
+                           return info.param == Decoded::Here ? "Here" : "ByTheDecoderProgram";
+                         });
+
 bool Near(Pixel p, int r, int g, int b) {
   const int pr = (p >> 11) << 3, pg = ((p >> 5) & 63) << 2, pb = (p & 31) << 3;
   return std::abs(pr - r) < 28 && std::abs(pg - g) < 28 && std::abs(pb - b) < 28;
 }
 
-TEST(VideoPlayerTest, PicturesComeAtTheirTimesAndTheEndStopsThePlayer) {
-  VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land);
+TEST_P(VideoPlayerTest, PicturesComeAtTheirTimesAndTheEndStopsThePlayer) {
+  VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land, nullptr,
+                   Open());
   Events events;
   events.Attach(land);
   ASSERT_TRUE(land.Play(Game() / "Skins/space/Video/land_1.avi", 1000));
@@ -63,8 +85,9 @@ TEST(VideoPlayerTest, PicturesComeAtTheirTimesAndTheEndStopsThePlayer) {
   EXPECT_EQ(events.stopped, 1);  // stopping a stopped player says nothing
 }
 
-TEST(VideoPlayerTest, TheIntroIsCentredUnscaledAndTheLandVideoFillsItsWindow) {
-  VideoPlayer intro(Bounds(0, 0, 800, 600), VideoPlayer::Fit::Centre, SoundTrack::Intro);
+TEST_P(VideoPlayerTest, TheIntroIsCentredUnscaledAndTheLandVideoFillsItsWindow) {
+  VideoPlayer intro(Bounds(0, 0, 800, 600), VideoPlayer::Fit::Centre, SoundTrack::Intro, nullptr,
+                    Open());
   ASSERT_TRUE(intro.Play(Game() / "Skins/space/Video/intro.avi", 0));
   intro.Advance(7000);  // frame 175: the title line across the middle
   const auto& p = intro.Picture();
@@ -73,7 +96,8 @@ TEST(VideoPlayerTest, TheIntroIsCentredUnscaledAndTheLandVideoFillsItsWindow) {
   EXPECT_EQ(p[30 * 800 + 40], Pixel{0}) << "the black border around the picture";
   EXPECT_EQ(p[590 * 800 + 790], Pixel{0});
 
-  VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land);
+  VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land, nullptr,
+                   Open());
   ASSERT_TRUE(land.Play(Game() / "Skins/space/Video/land_1.avi", 0));
   land.Advance(1200);
   // Scaled: the group's dark colour reaches every corner of the window.
@@ -82,8 +106,9 @@ TEST(VideoPlayerTest, TheIntroIsCentredUnscaledAndTheLandVideoFillsItsWindow) {
   }
 }
 
-TEST(VideoPlayerTest, TheLayerLaysShownWindowsOverTheFrame) {
-  VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land);
+TEST_P(VideoPlayerTest, TheLayerLaysShownWindowsOverTheFrame) {
+  VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land, nullptr,
+                   Open());
   struct Keep : Presenter {
     void Present(const Surface& s) override {
       last = &s;
@@ -112,8 +137,10 @@ TEST(VideoPlayerTest, TheLayerLaysShownWindowsOverTheFrame) {
   EXPECT_EQ(screen.pixels[0], Rgb565(0, 0, 255));
 }
 
-TEST(VideoPlayerTest, DamagedFilesPlayNothingOrWhatIsLeft) {
-  const fs::path dir = fs::temp_directory_path() / "kelvaro_video_player_test";
+TEST_P(VideoPlayerTest, DamagedFilesPlayNothingOrWhatIsLeft) {
+  const fs::path dir = fs::temp_directory_path() / ("kelvaro_video_player_test_" +
+                                                    std::to_string(static_cast<int>(GetParam())) +
+                                                    "_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ifstream in(Game() / "Skins/space/Video/land_2.avi", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -121,7 +148,7 @@ TEST(VideoPlayerTest, DamagedFilesPlayNothingOrWhatIsLeft) {
     std::ofstream(dir / name, std::ios::binary) << data;
     return dir / name;
   };
-  VideoPlayer p(Bounds(0, 0, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land);
+  VideoPlayer p(Bounds(0, 0, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land, nullptr, Open());
   Events events;
   events.Attach(p);
   EXPECT_FALSE(p.Play(dir / "missing.avi", 0));
