@@ -2,12 +2,14 @@
 
 #include "core/checks.h"
 #include "core/game.h"
+#include "core/utf8.h"
 
 namespace kelvaro {
 
 void ReceiveChatLine(Game& g, std::string line) {
-  // One line of any length would take long to draw: it is cut here.
-  if (line.size() > static_cast<std::size_t>(kChatLineMax)) line.resize(kChatLineMax);
+  // One line of any length would take long to draw: it is cut here, between
+  // two characters.
+  line.resize(CutText(line, std::string_view::npos, kChatLineMax).size());
   g.Timers.Start(Timer_Chat);  // a running timer keeps its countdown
   if (g.ChatLine1.empty()) {
     g.ChatLine1 = std::move(line);

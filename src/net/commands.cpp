@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "core/trade.h"
 #include "core/turn.h"
+#include "core/utf8.h"
 #include "net/command_args.h"
 #include "net/property_commands.h"
 
@@ -32,7 +33,7 @@ Receipt SetName(Game& g, int sender, std::string_view text) {
   if (!slot) return Receipt::BadArgument;
   // An instance names its own player only.
   if (!CanNamePlayer(g, *slot, sender)) return Receipt::Refused;
-  g.Player(*slot).Name.assign(RestFrom(text, 7));
+  g.Player(*slot).Name.assign(CutText(RestFrom(text, 7), 10, 10));
   return Receipt::Performed;
 }
 
@@ -86,7 +87,7 @@ Receipt DealCard(Game& g, int, std::string_view text) {
 
 Receipt Chat(Game& g, int, std::string_view text) {
   // Cut before copying: a peer's line may be any length.
-  ReceiveChatLine(g, std::string(RestFrom(text, 5).substr(0, kChatLineMax)));
+  ReceiveChatLine(g, std::string(CutText(RestFrom(text, 5), std::string_view::npos, kChatLineMax)));
   return Receipt::Performed;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/frame.h"
 #include "core/game.h"
+#include "core/utf8.h"
 #include "net/receiver.h"
 
 namespace kelvaro::net {
@@ -85,7 +86,7 @@ void NetPlay::OnRoster(const SessionEvent& e) {
   const int count = static_cast<int>(r.players.size());
   for (const RosterEntry& p : r.players) {
     if (p.slot < 1 || p.slot > 4) continue;
-    g_.Player(p.slot).Name.assign(p.name.substr(0, kMaxPlayerName));
+    g_.Player(p.slot).Name.assign(CutText(p.name, kMaxPlayerName, kMaxPlayerName));
     const bool newcomer =
         e.kind == SessionEvent::Kind::RosterChanged &&
         (p.slot > static_cast<int>(e.renumbered.size()) ||
@@ -139,7 +140,7 @@ void NetPlay::Start(std::string_view playerName) {
   started_ = true;
   const int s = g_.LocalSlot;
   if (session_.IsHost()) Send("PLN " + std::to_string(g_.PlayerCount));
-  const std::string name(playerName.substr(0, kMaxPlayerName));
+  const std::string name(CutText(playerName, kMaxPlayerName, kMaxPlayerName));
   g_.Player(s).Name.assign(name);
   Send("NAM " + std::to_string(s) + " " + name);
   Send("NPJ ");
@@ -156,10 +157,9 @@ bool NetPlay::EveryoneStarted() const {
 void NetPlay::SendChat(std::string_view typed) {
   const int s = g_.LocalSlot;
   if (s < 1 || s > 4) return;
-  std::string line = "CHT " + g_.Player(s).Name.text() + ": " + std::string(typed);
-  // The line shown is cut to the chat's length; the key comes first.
-  if (line.size() > 4 + kMaxChatLine) line.resize(4 + kMaxChatLine);
-  Send(line);
+  const std::string said = g_.Player(s).Name.text() + ": " + std::string(typed);
+  // The line shown is cut to the chat's length, between two characters.
+  Send("CHT " + std::string(CutText(said, std::string_view::npos, kMaxChatLine)));
 }
 
 }  // namespace kelvaro::net

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf8.h"
 #include "platform/image_list.h"
 #include "platform/surface.h"
 
@@ -24,13 +25,6 @@ enum class ControlKey { Backspace, Delete, Left, Right, Home, End, Enter, Other 
 // Texts are laid out by their character height in pixels; the font takes
 // points on a 96 dpi screen.
 int PointsForPixels(int pixels);
-
-// Number of characters (code points) of a UTF-8 text.
-std::size_t CharCount(std::string_view utf8);
-// The longest start of a UTF-8 text with at most `chars` characters and at
-// most `bytes` bytes, never cutting a character in two.
-std::string_view CutText(std::string_view utf8, std::size_t chars,
-                         std::size_t bytes = std::string_view::npos);
 
 class EditBox {
  public:

@@ -1,6 +1,7 @@
 #include "platform/image_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -51,6 +52,11 @@ void SurfacePicture::FindRuns(Data& d, Hidden&& hidden) {
   d.runs.shrink_to_fit();
 }
 
+std::uint64_t SurfacePicture::NextSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void SurfacePicture::Load(const Bitmap& bitmap, bool transparent, TColor key) {
   Clear();
   if (bitmap.width <= 0 || bitmap.height <= 0 ||
@@ -76,6 +82,7 @@ void SurfacePicture::Load(const Bitmap& bitmap, bool transparent, TColor key) {
 void SurfacePicture::Rekey(bool transparent, TColor key) {
   if (!data_) return;
   auto d = std::make_shared<Data>(*data_);
+  d->serial = NextSerial();
   d->transparent = transparent;
   d->key = key;
   const Pixel keyPixel = PixelFromColor(key);

@@ -51,6 +51,10 @@ class SurfacePicture {
   }
   // Bytes of pixels and runs (shared ones count in full).
   std::size_t Bytes() const;
+  // A number of its own for every picture made (loaded or re-keyed), never
+  // given twice in a run of the program; 0 when empty. Copies sharing the
+  // pixels share it, so an equal serial means equal pixels and runs.
+  std::uint64_t Serial() const { return data_ ? data_->serial : 0; }
 
  private:
   struct Data {
@@ -61,7 +65,9 @@ class SurfacePicture {
     std::vector<std::uint32_t> rowRuns;
     bool transparent = false;
     TColor key = 0;
+    std::uint64_t serial = NextSerial();
   };
+  static std::uint64_t NextSerial();
   template <typename Hidden>
   static void FindRuns(Data& d, Hidden&& hidden);
 

@@ -9,6 +9,7 @@ add_library(kelvaro_platform
   draw.cpp
   gl_probe.cpp
   image_list.cpp
+  pixel_layer.cpp
   png_file.cpp
   sprites.cpp
   surface.cpp

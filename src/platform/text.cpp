@@ -84,9 +84,13 @@ const TextImage& TtfText::Render(std::string_view text, int sizePt, TColor font,
 }
 
 int TtfText::TextWidth(std::string_view text, int sizePt) {
-  int w = 0, h = 0;
   if (text.empty()) return 0;
-  if (TTF_SizeUTF8(Font(sizePt).font, std::string(text).c_str(), &w, &h) != 0) return 0;
+  auto& widths = widths_[sizePt];
+  if (const auto it = widths.find(text); it != widths.end()) return it->second;
+  if (widths.size() >= kCacheLimit) widths.clear();
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(Font(sizePt).font, std::string(text).c_str(), &w, &h) != 0) w = 0;
+  widths.emplace(std::string(text), w);
   return w;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ class TtfText : public TextRenderer {
   std::map<int, std::unique_ptr<FontHandle>> fonts_;
   using Key = std::tuple<std::string, int, TColor, TColor>;
   std::map<Key, TextImage> cache_;
+  // Measured widths, by size and text.
+  std::map<int, std::map<std::string, int, std::less<>>> widths_;
   TextImage empty_;
 };
 

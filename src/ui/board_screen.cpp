@@ -6,6 +6,7 @@
 #include "core/property.h"
 #include "platform/draw.h"
 #include "platform/text.h"
+#include "ui/board_layers.h"
 #include "ui/closeup.h"
 #include "ui/pulse.h"
 #include "ui/tint.h"
@@ -148,19 +149,6 @@ void TokenOffset(const Game& g, int player, int& dx, int& dy) {
   dy = count > 1 ? kDy[rank] : 0;
 }
 
-void DrawOwnership(Ui& ui) {
-  const Game& g = ui.game;
-  const MainLists& l = ui.lists;
-  for (int i = 0; i < kSquareCount; ++i) {
-    const TLand& land = g.Square(i);
-    if (land.Owner <= 0 || land.Owner > 4 || !l.IL_Land.Has(i)) continue;
-    const int x = l.IL_Land[i].Left, y = l.IL_Land[i].Top;
-    if (land.Houses > 0) DrawImage(ui.surface, l.IL_House, land.Houses, x, y);
-    DrawImage(ui.surface, l.ILF, g.Player(land.Owner).Token, x, y + 30);
-    if (land.Mortgaged) DrawImage(ui.surface, l.ILF, 0, x, y + 30);
-  }
-}
-
 void DrawTokens(Ui& ui) {
   const Game& g = ui.game;
   const MainLists& l = ui.lists;
@@ -221,68 +209,6 @@ void DrawWinnerName(Ui& ui) {
   WriteText(s, 665, 570, "Click: main menu");
 }
 
-int TextWidth(Surface& s, const std::string& text, int size) {
-  if (s.Text) return s.Text->TextWidth(text, size);
-  return static_cast<int>(text.size()) * (size - 2);  // no font: a fair guess
-}
-
-// A square's name inside its own 60-pixel cell: one line, or two split at a
-// space, in the largest type (8 down to 6 points) in which it fits.
-struct FittedName {
-  std::string lines[2];
-  int size = 8;
-};
-
-FittedName FitName(Surface& s, const std::string& name) {
-  constexpr int kRoom = kSquareSize - 2;
-  FittedName f;
-  for (int size = 8; size >= 6; --size) {
-    f.size = size;
-    if (TextWidth(s, name, size) <= kRoom) {
-      f.lines[0] = name;
-      f.lines[1].clear();
-      return f;
-    }
-    // The split that leaves the longer line shortest.
-    int best = -1, bestWidth = 1 << 30;
-    for (std::size_t i = name.find(' '); i != std::string::npos; i = name.find(' ', i + 1)) {
-      const int w =
-          std::max(TextWidth(s, name.substr(0, i), size), TextWidth(s, name.substr(i + 1), size));
-      if (w < bestWidth) best = static_cast<int>(i), bestWidth = w;
-    }
-    if (best >= 0 && bestWidth <= kRoom) {
-      f.lines[0] = name.substr(0, static_cast<std::size_t>(best));
-      f.lines[1] = name.substr(static_cast<std::size_t>(best) + 1);
-      return f;
-    }
-  }
-  // Still too wide at the smallest type: cut it to the cell.
-  std::string cut = name;
-  while (!cut.empty() && TextWidth(s, cut, f.size) > kRoom) cut.pop_back();
-  f.lines[0] = cut;
-  f.lines[1].clear();
-  return f;
-}
-
-void DrawSquareNames(Ui& ui) {
-  Surface& s = ui.surface;
-  s.BrushColor = clBlack;
-  s.FontColor = clWhite;
-  for (int i = 0; i < kSquareCount; ++i) {
-    const SquareCell c = ui.SquareCells[static_cast<std::size_t>(i)];
-    const FittedName f = FitName(s, ui.game.Square(i).Name.text());
-    s.FontSize = f.size;
-    const int lineHeight = s.Text ? s.Text->LineHeight(f.size) : f.size + 4;
-    // At the top of the cell; on a square with houses (never mortgaged) at
-    // its foot, clear of the houses and of the owner's flag.
-    const int lines = f.lines[1].empty() ? 1 : 2;
-    const int y =
-        30 * c.Row + (ui.game.Square(i).Houses > 0 ? kSquareSize - lines * lineHeight : 0);
-    WriteText(s, 30 * c.Column, y, f.lines[0]);
-    if (!f.lines[1].empty()) WriteText(s, 30 * c.Column, y + lineHeight, f.lines[1]);
-  }
-}
-
 // The square the pointer rests on, else the current player's: its card.
 int ShownSquare(const Ui& ui) {
   const int hovered = SquareUnderCursor(ui, ui.MouseX, ui.MouseY);
@@ -306,7 +232,7 @@ void DrawSquareFacts(Ui& ui, int square) {
   s.BrushColor = clBlack;
   s.FontColor = clWhite;
   s.FontSize = 8;
-  WriteText(s, std::max(0, 798 - TextWidth(s, facts, 8)), 461, facts);
+  WriteText(s, std::max(0, 798 - TextWidthOf(s, facts, 8)), 461, facts);
 }
 
 }  // namespace
@@ -327,8 +253,9 @@ void DrawBoardScreen(Ui& ui) {
   Surface& s = ui.surface;
   const TPlayer& current = g.Current();
 
-  DrawImage(s, l.ILMisc, 5, 0, 0);
-  DrawImage(s, l.ILMisc, 6, 0, 479);
+  // The sprites' pictures for this frame are known before anything is drawn.
+  ui.sprites.Move(200);
+  DrawBoardBackground(ui);
   for (int p = 1; p <= g.PlayerCount; ++p) {
     const int token = g.Player(p).Token;
     if (p == g.CurrentPlayer && g.FadePlayers) {
@@ -339,9 +266,8 @@ void DrawBoardScreen(Ui& ui) {
   }
   const int shown = ShownSquare(ui);
   SquareCloseUp(ui, shown);
-  ui.sprites.Move(200);
-  ui.sprites.Draw(s);
-  DrawOwnership(ui);
+  DrawBoardSprites(ui);
+  DrawBoardOwnership(ui);
   DrawTokens(ui);
   // A die taller than the 25 rows left under y 575 moves up to stay whole.
   const auto dieY = [&](int item) {
@@ -375,7 +301,7 @@ void DrawBoardScreen(Ui& ui) {
     if (g.Player(p).Bankrupt) DrawOut(ui, p);
   }
   if (current.Bankrupt && current.Human) DrawGiveUp(ui);
-  if (g.ShowPlanetNames) DrawSquareNames(ui);
+  if (g.ShowPlanetNames) DrawBoardNames(ui);
   DrawSquareFacts(ui, shown);
   if (g.Winner > 0 && g.Winner <= 4) {
     DrawImage(s, l.ILMisc, 18, kCardX, kCardY);

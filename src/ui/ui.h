@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/game.h"
@@ -12,6 +13,8 @@
 #include "platform/surface.h"
 
 namespace kelvaro {
+
+struct BoardLayers;
 
 struct SquareCell {
   int Column = 0;
@@ -65,6 +68,11 @@ struct Ui {
   // trade and build screens.
   int GlowAlpha = 128;
   std::uint8_t GlowRising = 1;
+
+  // The board's unchanging parts composed once (see ui/board_layers.h); off,
+  // the board draws them picture by picture every frame, to the same pixels.
+  bool KeepBoardLayers = true;
+  std::shared_ptr<BoardLayers> boardLayers;
 };
 
 }  // namespace kelvaro

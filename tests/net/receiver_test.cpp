@@ -239,6 +239,23 @@ TEST(Receiver, ChatKeepsTheLastTwoLines) {
   EXPECT_TRUE(g.Timers.Enabled(Timer_Chat));
 }
 
+// A peer's long name or chat line is cut to its room between two characters:
+// half a character would keep the text from drawing.
+TEST(Receiver, LongNamesAndChatLinesAreCutBetweenCharacters) {
+  Game g = NetGame(3);
+  g.StartedCount = 0;
+  ASSERT_EQ(Send(g, 2,
+                 "NAM 2 Zo\xC3\xAB"
+                 "abcde\xC3\xB6x"),
+            Receipt::Performed);
+  EXPECT_EQ(g.Player(2).Name.text(),
+            "Zo\xC3\xAB"
+            "abcde");
+  const std::string a199(199, 'a');
+  ASSERT_EQ(Send(g, 2, "CHT " + a199 + "\xC3\xA9zz"), Receipt::Performed);
+  EXPECT_EQ(g.ChatLine1, a199);
+}
+
 TEST(Receiver, TradeCommandOpensTheTradeScreen) {
   Game g = NetGame(3);
   ASSERT_EQ(Send(g, 1, "TRD "), Receipt::Performed);

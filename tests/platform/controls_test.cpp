@@ -17,15 +17,6 @@ struct Frames : Presenter {
   Surface last;
 };
 
-TEST(TextCut, CountsAndCutsWholeCharacters) {
-  EXPECT_EQ(CharCount("Zoë"), 3u);
-  EXPECT_EQ(CutText("Zoë12", 3), "Zoë");
-  // Ten bytes hold "Zoë" and five more letters but never half of the "ö".
-  EXPECT_EQ(CutText("Zoëabcdeö", 20, 10), "Zoëabcde");
-  EXPECT_EQ(CutText("Zoëabcdeöx", 20, 11), "Zoëabcdeö");
-  EXPECT_EQ(CutText("", 5), "");
-}
-
 TEST(EditBoxTest, TypingStopsAtTheMaximumAndFiresChanges) {
   EditBox box;
   box.MaxLength = 9;

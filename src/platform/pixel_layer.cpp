@@ -1,0 +1,78 @@
+#include "platform/pixel_layer.h"
+
+#include <cstring>
+
+namespace kelvaro {
+namespace {
+
+// What a blank surface is filled with; a pixel drawn on both blanks ends the
+// same on both, one left alone keeps the two fills.
+constexpr Pixel kBlankA = 0x0000, kBlankB = 0xFFFF;
+
+Surface Blank(const Surface& like, Pixel fill) {
+  Surface s(like.Width(), like.Height());
+  s.Fill(fill);
+  s.Text = like.Text;
+  s.FontSize = like.FontSize;
+  s.FontColor = like.FontColor;
+  s.BrushColor = like.BrushColor;
+  return s;
+}
+
+}  // namespace
+
+void PixelLayer::Clear() {
+  width_ = height_ = 0;
+  pixels_ = {};
+  runs_ = {};
+}
+
+bool PixelLayer::Capture(const Surface& like, const std::function<void(Surface&)>& draw) {
+  Clear();
+  Surface a = Blank(like, kBlankA);
+  draw(a);
+  Surface b = Blank(like, kBlankB);
+  draw(b);
+  const std::vector<Pixel>& pa = a.Pixels();
+  const std::vector<Pixel>& pb = b.Pixels();
+  const std::size_t n = pa.size();
+  std::size_t i = 0;
+  while (i < n) {
+    while (i < n && pa[i] == kBlankA && pb[i] == kBlankB) ++i;
+    const std::size_t start = i;
+    for (; i < n && !(pa[i] == kBlankA && pb[i] == kBlankB); ++i) {
+      // Drawn, yet not the same on both blanks: it depends on what was there.
+      if (pa[i] != pb[i]) {
+        Clear();
+        return false;
+      }
+    }
+    if (i > start) {
+      runs_.push_back({static_cast<std::uint32_t>(start),
+                       static_cast<std::uint32_t>(pixels_.size()),
+                       static_cast<std::uint32_t>(i - start)});
+      pixels_.insert(pixels_.end(), pa.begin() + static_cast<std::ptrdiff_t>(start),
+                     pa.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  width_ = like.Width();
+  height_ = like.Height();
+  pixels_.shrink_to_fit();
+  runs_.shrink_to_fit();
+  return true;
+}
+
+void PixelLayer::Draw(Surface& s) const {
+  if (s.Width() != width_ || s.Height() != height_) return;
+  Pixel* to = s.Pixels().data();
+  const Pixel* from = pixels_.data();
+  for (const Run& r : runs_) {
+    std::memcpy(to + r.at, from + r.offset, static_cast<std::size_t>(r.length) * sizeof(Pixel));
+  }
+}
+
+std::size_t PixelLayer::Bytes() const {
+  return pixels_.size() * sizeof(Pixel) + runs_.size() * sizeof(Run);
+}
+
+}  // namespace kelvaro
