@@ -201,7 +201,8 @@ class App : public Shell {
 
   // Fires every timer due by `now` (milliseconds of the run).
   void AdvanceClock(std::uint64_t now);
-  // When AdvanceClock has work next; none while the error box waits.
+  // When AdvanceClock has work next; none while the error box waits. A still
+  // screen's frame tick is no work while its frame is current.
   std::optional<std::uint64_t> NextWake() const;
 
   // The standard error box over the screen, with an OK button.
