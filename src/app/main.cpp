@@ -2,6 +2,7 @@
 // start-up, then the event loop, which sleeps until the next timer is due or
 // an event arrives.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -260,6 +261,12 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures, surfaces and whole files read at once are large blocks; each
+  // gets its own mapping, returned to the system when freed. Left to itself
+  // the allocator raises this limit after the first such block is freed and
+  // keeps the later ones in its heap, where the holes they leave stay
+  // resident.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const std::string program =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("kelvaro");
   const LaunchParse parsed =
