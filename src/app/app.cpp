@@ -416,9 +416,8 @@ std::filesystem::path App::SaveScreenshot() {
   const Surface& frame =
       !controls.Passthrough && controls.HasFrame() ? controls.Composed() : surface;
   const std::filesystem::path folder = SaveFolder(game).parent_path() / "Screenshots";
+  EnsureFolder(folder, "Screenshots");
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) throw GameError("Cannot create the folder Screenshots: " + ec.message());
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&t, &local);

@@ -6,6 +6,8 @@
 
 #include "app/app.h"
 #include "core/chat.h"
+#include "core/errors.h"
+#include "core/folders.h"
 #include "core/saved_games.h"
 #include "ui/menu_set.h"
 
@@ -70,9 +72,12 @@ std::string NetworkFileName(std::string_view extension) {
 
 void CommandLog::Open(const std::filesystem::path& gameFolder, int players) {
   Close();
-  std::error_code ec;
   const auto folder = gameFolder / "Logs";
-  std::filesystem::create_directories(folder, ec);
+  try {
+    EnsureFolder(folder, "Logs");
+  } catch (const GameError&) {
+    return;  // the game goes on without its log
+  }
   path_ = folder / NetworkFileName(".log");
   out_.open(path_, std::ios::binary | std::ios::trunc);
   if (!out_) {

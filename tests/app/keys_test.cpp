@@ -69,6 +69,9 @@ TEST_F(KeysTest, HelpHoldsTheGameUntilAKeyAndScreenshotsArePngFiles) {
   EXPECT_EQ(app.game.Die1, 0);
   const std::filesystem::path shot = app.SaveScreenshot();
   EXPECT_EQ(shot.parent_path(), folder_ / "Screenshots");
+  // Like the saved games, the player's own folder is private.
+  EXPECT_EQ(std::filesystem::status(shot.parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
   ASSERT_TRUE(std::filesystem::exists(shot));
   std::ifstream in(shot, std::ios::binary);
   char magic[8] = {};

@@ -286,6 +286,8 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   const auto path = all[0]->net->log.Path();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.parent_path().filename(), "Logs");
+  EXPECT_EQ(std::filesystem::status(path.parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
