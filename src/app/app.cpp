@@ -116,6 +116,7 @@ void App::FormCreate() {
     // The window stands at (0, 0) with its 800 x 600 surface already.
     step(startup.ReadCoordinates);
     step(startup.LoadImageLists);
+    step(startup.LogoReady);
     NewGameSetup(game);
     step(startup.LoadSkin);
     host_.OpenClickSound(ResolveIn(game.AppFolder, "Sound\\button.wav"));

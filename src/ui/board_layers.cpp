@@ -125,10 +125,11 @@ void ChooseBaked(Ui& ui, std::vector<char>& baked) {
     const bool still =
         sprite.Image()->PatternCount() <= 1 || sprite.AnimSpeed == 0 || sprite.AnimCount <= 0;
     if (!still || rects[a].Bottom > kFirstRowUnderSprites) continue;
-    bool alone = true;
-    for (std::size_t b = 0; b < shown.size() && alone; ++b) {
-      if (b != a && Overlap(rects[a], rects[b])) alone = false;
-    }
+    const Rect r = rects[a];
+    const auto overlaps = [&](const Rect& o) { return Overlap(r, o); };
+    const bool alone =
+        std::none_of(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(a), overlaps) &&
+        std::none_of(rects.begin() + static_cast<std::ptrdiff_t>(a) + 1, rects.end(), overlaps);
     if (alone) baked[shown[a]] = 1;
   }
 }
