@@ -176,8 +176,12 @@ def measure_once(build, display, probe, seconds):
         logo = game.first_logo_frame()
         rows["first frame"] = (logo, bare)
         park(display)
-        # The logo moves on to the main menu by itself six seconds after it is
-        # first shown (there is no intro video to play).
+        # The skin, the menus and the click sound load behind the first logo
+        # frame: that second is start-up's, shown on its own row; the logo's
+        # idle figure is taken after it. The logo moves on to the main menu by
+        # itself six seconds after it is first shown (there is no intro video
+        # to play).
+        rows["logo, its first second"] = (*sample(game.pid, 1.0), vm_hwm_kb(game.pid))
         rows["logo"] = (*sample(game.pid, min(seconds, 4.0)), vm_hwm_kb(game.pid))
         shot(display, "logo")
         time.sleep(max(0.0, game.start + (logo or 0) + 7.0 - time.monotonic()))
@@ -248,11 +252,12 @@ def main():
 
     logo = med([r["first frame"][0] for r in runs]) * 1000
     bare = med([r["first frame"][1] for r in runs]) * 1000
-    print(f"runs: {a.runs}, {a.seconds:.0f} s a screen (the logo: at most 4 s)")
+    print(f"runs: {a.runs}, {a.seconds:.0f} s a screen (the logo: at most 4 s, from 1 s after "
+          "its first frame)")
     print(f"first logo frame: {logo:.0f} ms after start; bare SDL window: {bare:.0f} ms; "
           f"beyond it: {logo - bare:+.0f} ms")
     print(f"{'screen':30} {'CPU %':>7} {'wake-ups/s':>11} {'VmHWM MB':>9}")
-    for screen in ("logo", "main menu", "new game", "board, waiting for a human",
+    for screen in ("logo, its first second", "logo", "main menu", "new game", "board, waiting for a human",
                    "board, computers moving"):
         cpu = med([r[screen][0] for r in runs if screen in r])
         wake = med([r[screen][1] for r in runs if screen in r])

@@ -116,6 +116,7 @@ void App::FormCreate() {
     // The window stands at (0, 0) with its 800 x 600 surface already.
     step(startup.ReadCoordinates);
     step(startup.LoadImageLists);
+    step(startup.LogoReady);
     NewGameSetup(game);
     step(startup.LoadSkin);
     host_.OpenClickSound(ResolveIn(game.AppFolder, "Sound\\button.wav"));
@@ -504,7 +505,12 @@ void App::AdvanceClock(std::uint64_t now) {
 
 std::optional<std::uint64_t> App::NextWake() const {
   if (Held()) return std::nullopt;
-  std::optional<std::uint64_t> due = game.Timers.NextDue();
+  // A still screen whose frame is shown needs no frame tick until something
+  // happens: the loop sleeps until an event or another timer. The frame
+  // timer keeps its beat and fires (once) when the loop is awake again.
+  std::optional<std::uint64_t> due = StillFrameCurrent(game.ScreenState)
+                                         ? game.Timers.NextDueExcept(DXTimer)
+                                         : game.Timers.NextDue();
   if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
     due = lastAdvance_ + kMinTimerStep;
   }

@@ -43,6 +43,9 @@ struct StartupSteps {
   std::function<void(App&)> ReadHouseFile;
   std::function<void(App&)> ReadCoordinates;
   std::function<void(App&)> LoadImageLists;
+  // The logo's pictures are loaded: the window shows the logo now (ShowLogo),
+  // and the rest of start-up goes on behind it.
+  std::function<void(App&)> LogoReady;
   std::function<void(App&)> LoadSkin;  // picture items, every skin picture, sprites
 };
 
@@ -128,6 +131,8 @@ class App : public Shell {
   void AppActivate();
   void AppDeactivate();
   void Timer_LogoTimer();
+  // The logo's frame, before its first frame tick (start-up).
+  void ShowLogo() { LogoScreen(); }
   // The intro video's window events: it started playing; it stopped at its
   // end or was clicked.
   void IntroVideoStarted();
@@ -196,7 +201,8 @@ class App : public Shell {
 
   // Fires every timer due by `now` (milliseconds of the run).
   void AdvanceClock(std::uint64_t now);
-  // When AdvanceClock has work next; none while the error box waits.
+  // When AdvanceClock has work next; none while the error box waits. A still
+  // screen's frame tick is no work while its frame is current.
   std::optional<std::uint64_t> NextWake() const;
 
   // The standard error box over the screen, with an OK button.

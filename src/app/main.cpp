@@ -182,7 +182,10 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   std::unique_ptr<TtfText> text = OpenFont(folder);
 
   auto splash = std::make_unique<SplashWindow>(SplashPicture(folder, text.get()));
-  Window window(options.fullScreen.value_or(true), gl.Accelerated(kGlProbeWait));
+  // The window opens, and the game starts up behind the splash, while the GL
+  // question is still being answered; the logo's first frame follows the
+  // answer at once.
+  Window window(options.fullScreen.value_or(true), Window::DrawingLater{});
   const auto start = std::chrono::steady_clock::now();
   const auto now = [start] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -222,6 +225,15 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
       SDL_PushEvent(&e);
     };
   }
+  // The logo shows as soon as its pictures are in and the GL question is
+  // answered; the skin, the menus and the click sound load behind it.
+  // (--join goes straight to the list of games, without the logo.)
+  if (!options.joinHost) {
+    app.startup.LogoReady = [&window, &gl](App& a) {
+      window.ChooseDrawing(gl.Accelerated(kGlProbeWait));
+      a.ShowLogo();
+    };
+  }
   app.FormCreate();
   // --join: straight to the list of games, read at that address.
   if (options.joinHost) {
@@ -230,6 +242,8 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
     if (options.joinPort) address += ":" + std::to_string(*options.joinPort);
     StartWithAddress(net, address);
   }
+  // When start-up stopped before the logo, its error box shows now.
+  window.ChooseDrawing(gl.Accelerated(kGlProbeWait));
   splash.reset();
 
   SDL_Event ev;

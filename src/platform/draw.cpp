@@ -23,6 +23,10 @@ Clipped ClipBlock(const Surface& s, long long x, long long y, long long w, long 
   return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
 }
 
+inline void CopyRun(Pixel* to, const Pixel* from, int n) {
+  std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Pixel));
+}
+
 // Two 565 pixels mixed with a weight of 0..32 for `src`, all three channels
 // at once in one 32-bit word.
 inline Pixel Mix(Pixel src, Pixel dst, std::uint32_t weight) {
@@ -78,6 +82,33 @@ void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, Pixel
   }
 }
 
+// Pattern 0 mixed in at its own size: what the scaled path gives for a
+// rectangle the pattern's size, each surface pixel from the pixel under it.
+void BlendUnscaled(Surface& s, const ImageItem& item, int x, int y, std::uint32_t weight) {
+  const SurfacePicture& pic = item.Prepared();
+  if (pic.Empty()) return;
+  const Rect src = item.PatternRect(0);
+  if (src.Width() <= 0 || src.Height() <= 0) return;
+  const Clipped c = ClipBlock(s, x, y, src.Width(), src.Height());
+  if (c.empty()) return;
+  const int sx0 = src.Left + (c.x0 - x);
+  const int sx1 = sx0 + (c.x1 - c.x0);
+  const int sy0 = src.Top + (c.y0 - y);
+  for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
+    const Pixel* from = pic.Row(sy);
+    Pixel* base = s.Row(dy) + c.x0 - sx0;
+    if (!item.Transparent) {
+      for (int sx = sx0; sx < sx1; ++sx) base[sx] = Mix(from[sx], base[sx], weight);
+      continue;
+    }
+    for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != pic.RunsEnd(sy); ++run) {
+      const int a = std::max<int>(run->x, sx0);
+      const int b = std::min<int>(run->x + run->length, sx1);
+      for (int sx = a; sx < b; ++sx) base[sx] = Mix(from[sx], base[sx], weight);
+    }
+  }
+}
+
 }  // namespace
 
 void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
@@ -89,20 +120,31 @@ void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
   if (c.empty()) return;
   const int sx0 = src.Left + (c.x0 - x);
   const int sx1 = sx0 + (c.x1 - c.x0);
-  for (int dy = c.y0; dy < c.y1; ++dy) {
-    const int sy = src.Top + (dy - y);
+  const int sy0 = src.Top + (c.y0 - y);
+  const std::size_t width = static_cast<std::size_t>(sx1 - sx0);
+  if (!item.Transparent) {
+    for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
+      std::memcpy(s.Row(dy) + c.x0, pic.Row(sy) + sx0, width * sizeof(Pixel));
+    }
+    return;
+  }
+  // Runs are in the picture's columns: the surface pixel of column sx is
+  // base[sx].
+  const bool whole = sx0 == 0 && sx1 == pic.Width();
+  for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
     const Pixel* from = pic.Row(sy);
-    Pixel* to = s.Row(dy) + c.x0;
-    if (!item.Transparent) {
-      std::memcpy(to, from + sx0, static_cast<std::size_t>(sx1 - sx0) * sizeof(Pixel));
+    Pixel* base = s.Row(dy) + c.x0 - sx0;
+    const SurfacePicture::Run* end = pic.RunsEnd(sy);
+    if (whole) {
+      for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != end; ++run) {
+        CopyRun(base + run->x, from + run->x, run->length);
+      }
       continue;
     }
-    for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != pic.RunsEnd(sy); ++run) {
+    for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != end; ++run) {
       const int a = std::max<int>(run->x, sx0);
       const int b = std::min<int>(run->x + run->length, sx1);
-      if (a < b) {
-        std::memcpy(to + (a - sx0), from + a, static_cast<std::size_t>(b - a) * sizeof(Pixel));
-      }
+      if (a < b) CopyRun(base + a, from + a, b - a);
     }
   }
 }
@@ -131,8 +173,12 @@ void BlendImage(Surface& s, const ImageList& list, int index, Rect r, int alpha)
   }
   const auto weight = static_cast<std::uint32_t>((alpha * 32 + 127) / 255);
   if (weight == 0) return;
-  ScaledPattern(s, list[index], 0, r,
-                [weight](Pixel src, Pixel dst) { return Mix(src, dst, weight); });
+  const ImageItem& item = list[index];
+  if (r.Width() == item.Width() && r.Height() == item.Height()) {
+    BlendUnscaled(s, item, r.Left, r.Top, weight);
+    return;
+  }
+  ScaledPattern(s, item, 0, r, [weight](Pixel src, Pixel dst) { return Mix(src, dst, weight); });
 }
 
 void WriteText(Surface& s, int x, int y, std::string_view text) {

@@ -55,10 +55,12 @@ TtfText::FontHandle& TtfText::Font(int sizePt) {
 }
 
 const TextImage& TtfText::Render(std::string_view text, int sizePt, TColor font, TColor brush) {
-  Key key{std::string(text), sizePt, font & 0xFFFFFF, brush & 0xFFFFFF};
-  auto it = cache_.find(key);
+  font &= 0xFFFFFF;
+  brush &= 0xFFFFFF;
+  const auto it = cache_.find(std::tuple(text, sizePt, font, brush));
   if (it != cache_.end()) return it->second;
   if (cache_.size() >= kCacheLimit) cache_.clear();
+  Key key{std::string(text), sizePt, font, brush};
 
   TextImage img;
   SDL_Surface* shaded =

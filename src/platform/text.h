@@ -54,7 +54,7 @@ class TtfText : public TextRenderer {
   std::filesystem::path file_;
   std::map<int, std::unique_ptr<FontHandle>> fonts_;
   using Key = std::tuple<std::string, int, TColor, TColor>;
-  std::map<Key, TextImage> cache_;
+  std::map<Key, TextImage, std::less<>> cache_;
   // Measured widths, by size and text.
   std::map<int, std::map<std::string, int, std::less<>>> widths_;
   TextImage empty_;

@@ -20,13 +20,31 @@ void VideoLayer::Present(const Surface& surface) {
 }
 
 void VideoLayer::Refresh() {
-  if (!last_) {
-    composed_.Fill(0);
-  } else {
-    composed_.Pixels() = last_->Pixels();
+  if (last_ && !AnyVisible()) {
+    // The windows went: the frame itself again, and no copy is kept.
+    composed_.reset();
+    if (Screen) Screen->Present(*last_);
+    return;
   }
-  for (const VideoPlayer* p : players_) p->DrawOver(composed_);
-  if (Screen) Screen->Present(composed_);
+  if (!composed_) composed_ = std::make_unique<Surface>();
+  if (!last_) {
+    composed_->Fill(0);
+  } else {
+    composed_->Pixels() = last_->Pixels();
+  }
+  for (const VideoPlayer* p : players_) p->DrawOver(*composed_);
+  if (Screen) Screen->Present(*composed_);
+}
+
+const Surface& VideoLayer::Shown() const {
+  if (composed_) return *composed_;
+  if (last_) return *last_;
+  static const Surface kBlack = [] {
+    Surface s;
+    s.Fill(0);
+    return s;
+  }();
+  return kBlack;
 }
 
 }  // namespace kelvaro

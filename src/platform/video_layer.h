@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/surface.h"
@@ -21,8 +22,9 @@ class VideoLayer : public Presenter {
   // Shows the last frame again under the windows as they are now (a new
   // picture, a window shown or hidden) while nothing else draws.
   void Refresh();
-  // The last frame with the windows laid over it (while one is shown).
-  const Surface& Shown() const { return composed_; }
+  // The last frame with the windows laid over it (while one is shown; the
+  // frame itself while none is).
+  const Surface& Shown() const;
 
  private:
   bool AnyVisible() const;
@@ -31,7 +33,8 @@ class VideoLayer : public Presenter {
   // The frame last handed in; it lives as long as the game and holds a whole
   // frame between events, so it is not copied.
   const Surface* last_ = nullptr;
-  Surface composed_;
+  // The copy the windows are laid over; it exists only while one is shown.
+  std::unique_ptr<Surface> composed_;
 };
 
 }  // namespace kelvaro

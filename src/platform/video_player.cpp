@@ -21,8 +21,12 @@ VideoPlayer::~VideoPlayer() {
 
 void VideoPlayer::SetWindow(Rect window) {
   window_ = window;
-  picture_.assign(static_cast<std::size_t>(std::max(0, window.Width())) *
-                      static_cast<std::size_t>(std::max(0, window.Height())),
+  if (!picture_.empty()) NewPicture();
+}
+
+void VideoPlayer::NewPicture() {
+  picture_.assign(static_cast<std::size_t>(std::max(0, window_.Width())) *
+                      static_cast<std::size_t>(std::max(0, window_.Height())),
                   0);
 }
 
@@ -52,7 +56,7 @@ bool VideoPlayer::Play(const std::filesystem::path& file, std::uint64_t now) {
       std::clamp<std::int64_t>(static_cast<std::int64_t>(1000.0 / file_->FrameRate()), 1, 1000);
   endMs_ = 0;
   framesShown_ = 0;
-  std::fill(picture_.begin(), picture_.end(), Pixel{0});
+  NewPicture();
   const int w = window_.Width(), h = window_.Height();
   if (fit_ == Fit::Fill) {
     videoRect_ = {0, 0, w, h};
@@ -78,6 +82,9 @@ void VideoPlayer::Finish() {
   pending_ = false;
   if (audio_) audio_->StopTrack(track_);
   if (OnStopped) OnStopped();
+  // A hidden window's last picture is never seen again: the next video
+  // starts from black.
+  if (!file_ && !Visible) std::vector<Pixel>().swap(picture_);
 }
 
 bool VideoPlayer::Advance(std::uint64_t now) {
@@ -123,6 +130,12 @@ std::optional<std::uint64_t> VideoPlayer::NextWake() const {
 void VideoPlayer::DrawOver(Surface& frame) const {
   if (!Visible) return;
   const Rect r = frame.Clip(window_);
+  if (picture_.empty()) {
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      std::fill(frame.Row(y) + r.Left, frame.Row(y) + r.Right, Pixel{0});
+    }
+    return;
+  }
   const int w = window_.Width();
   for (int y = r.Top; y < r.Bottom; ++y) {
     std::memcpy(frame.Row(y) + r.Left,

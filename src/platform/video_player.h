@@ -57,7 +57,9 @@ class VideoPlayer {
 
   // Lays the window over a frame.
   void DrawOver(Surface& frame) const;
-  // The window's own picture (black where the video does not reach).
+  // The window's own picture (black where the video does not reach). It is
+  // kept from the start of a video until the window is hidden after it
+  // stopped; a shown window without one is black.
   const std::vector<Pixel>& Picture() const { return picture_; }
   int FramesShown() const { return framesShown_; }
 
@@ -66,6 +68,8 @@ class VideoPlayer {
 
  private:
   void Finish();
+  // A black picture the size of the window.
+  void NewPicture();
 
   Rect window_;
   Fit fit_;

@@ -54,6 +54,16 @@ void InitVideo() {
 
 Window::Window(bool fullScreen, bool accelerated)
     : shown_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0) {
+  Open(fullScreen);
+  ChooseDrawing(accelerated);
+}
+
+Window::Window(bool fullScreen, DrawingLater)
+    : shown_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0) {
+  Open(fullScreen);
+}
+
+void Window::Open(bool fullScreen) {
   InitVideo();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Created at the desktop's size as well as full screen, so it covers the
@@ -68,6 +78,16 @@ Window::Window(bool fullScreen, bool accelerated)
       SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), kScreenWidth, kScreenHeight, 16,
                                          kScreenWidth * sizeof(Pixel), SDL_PIXELFORMAT_RGB565);
   if (!shownSurface_) throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
+  cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  SetCursor(CursorKind::Hand);
+  if (!fullScreen) ToggleFullScreen();
+}
+
+void Window::ChooseDrawing(bool accelerated) {
+  if (drawingChosen_) return;
+  drawingChosen_ = true;
   if (accelerated) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_) {
@@ -82,12 +102,8 @@ Window::Window(bool fullScreen, bool accelerated)
   if (!renderer_ && !SDL_GetWindowSurface(window_)) {
     throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
   }
-  cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-  SetCursor(CursorKind::Hand);
-  if (renderer_) Repaint();  // black until the first frame
-  if (!fullScreen) ToggleFullScreen();
+  // The frame kept, or black until the first one.
+  if (renderer_ || haveFrame_) Repaint();
 }
 
 Window::~Window() {
@@ -145,6 +161,11 @@ void Window::Present(const Surface& surface) {
   // Most frames of a waiting screen are the same picture, or change in a few
   // places (planets turning, a pulse): only those are uploaded and shown.
   TakeChanges(surface);
+  if (!drawingChosen_) {
+    // Kept whole; ChooseDrawing shows it.
+    haveFrame_ = true;
+    return;
+  }
   if (changed_.empty() && haveFrame_) return;
   const bool all = !haveFrame_;
   haveFrame_ = true;
@@ -189,11 +210,13 @@ void Window::ShowSoftware(bool all) {
 }
 
 void Window::Repaint() {
+  if (!drawingChosen_) return;
   if (!renderer_) {
     ShowSoftware(true);
     return;
   }
   if (haveFrame_) {
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreenWidth * sizeof(Pixel));
     Draw();
     return;
   }

@@ -34,6 +34,11 @@ class Window : public Presenter {
   // the window's own surface. Throws GameError when the display cannot be
   // opened.
   explicit Window(bool fullScreen = true, bool accelerated = true);
+  // Opens the window only: how frames reach it is chosen later with
+  // ChooseDrawing (the answer about GL may still be on its way). Frames
+  // handed in before are kept and shown then.
+  struct DrawingLater {};
+  Window(bool fullScreen, DrawingLater);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -41,6 +46,10 @@ class Window : public Presenter {
   // Shows the frame: only the parts that changed since the last one are
   // uploaded, and an unchanged frame is not shown again at all.
   void Present(const Surface& surface) override;
+  // With `accelerated` the picture goes through an accelerated renderer,
+  // without it straight into the window's own surface; the frame kept so far
+  // is shown at once. Only the first call counts.
+  void ChooseDrawing(bool accelerated);
   // Shows the last frame again (after the window was uncovered or resized).
   void Repaint();
 
@@ -54,6 +63,7 @@ class Window : public Presenter {
   void MapMouse(int winX, int winY, int& x, int& y) const;
 
  private:
+  void Open(bool fullScreen);
   void Draw();
   // The parts of `surface` that differ from the frame shown, copied into it.
   void TakeChanges(const Surface& surface);
@@ -68,6 +78,7 @@ class Window : public Presenter {
   SDL_Cursor* cursors_[3] = {};
   std::vector<Pixel> shown_;
   bool haveFrame_ = false;
+  bool drawingChosen_ = false;
 };
 
 // The borderless start-up picture, 394 x 297 and centred, showing the top-left

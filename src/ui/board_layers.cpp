@@ -81,6 +81,7 @@ struct CachedLayer {
 
 struct BoardLayers {
   CachedLayer background, ownership, names;
+  CachedLayer tradeSquares, buildSquares;
   // Sprites laid with the background, by their place in the sprite engine.
   std::vector<char> baked;
   int namesFontSize = 8;
@@ -125,10 +126,11 @@ void ChooseBaked(Ui& ui, std::vector<char>& baked) {
     const bool still =
         sprite.Image()->PatternCount() <= 1 || sprite.AnimSpeed == 0 || sprite.AnimCount <= 0;
     if (!still || rects[a].Bottom > kFirstRowUnderSprites) continue;
-    bool alone = true;
-    for (std::size_t b = 0; b < shown.size() && alone; ++b) {
-      if (b != a && Overlap(rects[a], rects[b])) alone = false;
-    }
+    const Rect r = rects[a];
+    const auto overlaps = [&](const Rect& o) { return Overlap(r, o); };
+    const bool alone =
+        std::none_of(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(a), overlaps) &&
+        std::none_of(rects.begin() + static_cast<std::ptrdiff_t>(a) + 1, rects.end(), overlaps);
     if (alone) baked[shown[a]] = 1;
   }
 }
@@ -347,16 +349,108 @@ void DrawBoardNames(Ui& ui) {
   s.FontSize = layers.namesFontSize;
 }
 
+Rect Joined(const Rect& a, const Rect& b) {
+  if (a.Width() <= 0 || a.Height() <= 0) return b;
+  if (b.Width() <= 0 || b.Height() <= 0) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+Rect SquareRegion(const Ui& ui, int square, int pictureSize, bool houses) {
+  const MainLists& l = ui.lists;
+  const ImageItem& item = l.IL_Land[square];
+  const int x = item.Left, y = item.Top;
+  Rect r =
+      Joined(Bounds(x, y, item.Width(), item.Height()), Bounds(x, y, pictureSize, pictureSize));
+  const auto add = [&](const ImageList& list, int index, int top) {
+    if (list.Has(index)) r = Joined(r, Bounds(x, top, list[index].Width(), list[index].Height()));
+  };
+  const TLand& land = ui.game.Square(square);
+  if (land.Owner > 0 && land.Owner <= 4) {
+    add(l.ILF, ui.game.Player(land.Owner).Token, y + 30);
+    add(l.ILF, 0, y + 30);
+    if (houses) add(l.IL_House, land.Houses, y);
+  }
+  return r;
+}
+
+void DrawSquaresLayered(Ui& ui, SquareScreen screen, const std::function<bool(int)>& lit,
+                        const std::function<void(Surface&, int)>& draw,
+                        const std::function<Rect(int)>& region) {
+  Surface& s = ui.surface;
+  const int count = std::min(kSquareCount, ui.lists.IL_Land.Count());
+  const auto each = [&](Surface& t, bool litToo) {
+    for (int i = 0; i < count; ++i) {
+      if (litToo || !lit(i)) draw(t, i);
+    }
+  };
+  if (!ui.KeepBoardLayers) {
+    each(s, true);
+    return;
+  }
+  // A lit square drawn after the others must touch none of their pixels.
+  thread_local std::vector<Rect> regions;
+  regions.clear();
+  thread_local std::vector<char> lits;
+  lits.assign(static_cast<std::size_t>(count), 0);
+  for (int i = 0; i < count; ++i) {
+    regions.push_back(region(i));
+    lits[static_cast<std::size_t>(i)] = lit(i) ? 1 : 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!lits[static_cast<std::size_t>(i)]) continue;
+    for (int j = 0; j < count; ++j) {
+      if (j != i &&
+          Overlap(regions[static_cast<std::size_t>(i)], regions[static_cast<std::size_t>(j)])) {
+        each(s, true);
+        return;
+      }
+    }
+  }
+  BoardLayers& layers = LayersOf(ui);
+  const Game& g = ui.game;
+  const MainLists& l = ui.lists;
+  Key& k = layers.next;
+  k.Clear();
+  k.Add(s.Width());
+  k.Add(s.Height());
+  k.Add(l.ILF);
+  k.Add(l.IL_House);
+  for (int i = 0; i < count; ++i) {
+    const TLand& land = g.Square(i);
+    const ImageItem& item = l.IL_Land[i];
+    k.Add(lits[static_cast<std::size_t>(i)]);
+    k.Add(item);
+    k.Add(item.Left);
+    k.Add(item.Top);
+    k.Add(land.Owner);
+    if (land.Owner > 0 && land.Owner <= 4) k.Add(g.Player(land.Owner).Token);
+    k.Add(land.Houses);
+    k.Add(land.Mortgaged);
+  }
+  CachedLayer& layer = screen == SquareScreen::Trade ? layers.tradeSquares : layers.buildSquares;
+  if (!layer.Ready(k, s, [&](Surface& t) { each(t, false); })) {
+    each(s, true);
+    return;
+  }
+  layer.layer.Draw(s);
+  for (int i = 0; i < count; ++i) {
+    if (lits[static_cast<std::size_t>(i)]) draw(s, i);
+  }
+}
+
 int BoardLayerCompositions(const Ui& ui) {
   if (!ui.boardLayers) return 0;
   const BoardLayers& l = *ui.boardLayers;
-  return l.background.compositions + l.ownership.compositions + l.names.compositions;
+  return l.background.compositions + l.ownership.compositions + l.names.compositions +
+         l.tradeSquares.compositions + l.buildSquares.compositions;
 }
 
 std::size_t BoardLayerBytes(const Ui& ui) {
   if (!ui.boardLayers) return 0;
   const BoardLayers& l = *ui.boardLayers;
-  return l.background.layer.Bytes() + l.ownership.layer.Bytes() + l.names.layer.Bytes();
+  return l.background.layer.Bytes() + l.ownership.layer.Bytes() + l.names.layer.Bytes() +
+         l.tradeSquares.layer.Bytes() + l.buildSquares.layer.Bytes();
 }
 
 }  // namespace kelvaro

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace kelvaro {
 
 struct Ui;
+struct Rect;
 class Surface;
 
 // The background and the tool bar, and with them the sprites that never
@@ -24,6 +26,22 @@ void DrawBoardSprites(Ui& ui);
 void DrawBoardOwnership(Ui& ui);
 // Each square's name in its own cell.
 void DrawBoardNames(Ui& ui);
+
+// The trade and build screens' squares: each square drawn by `draw` (its
+// picture and marks, all within `region`), composed once for the squares not
+// `lit`; the lit ones (a glow) are drawn every frame over the layer. Without
+// a layer (off, or a lit square's region touching another's) every square is
+// drawn in turn. `screen` tells the two screens' layers apart.
+enum class SquareScreen { Trade, Build };
+void DrawSquaresLayered(Ui& ui, SquareScreen screen, const std::function<bool(int)>& lit,
+                        const std::function<void(Surface&, int)>& draw,
+                        const std::function<Rect(int)>& region);
+
+// The smallest rectangle holding both (an empty one adds nothing).
+Rect Joined(const Rect& a, const Rect& b);
+// Where square i's picture, owner's flag, mortgage mark and (with `houses`)
+// houses can be drawn, at the picture's own size and at `pictureSize`.
+Rect SquareRegion(const Ui& ui, int square, int pictureSize, bool houses);
 
 // Width of the text in the surface's font; without a font a fair guess.
 int TextWidthOf(Surface& s, const std::string& text, int size);

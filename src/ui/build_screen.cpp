@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/draw.h"
+#include "ui/board_layers.h"
 #include "ui/board_screen.h"
 #include "ui/closeup.h"
 #include "ui/pulse.h"
@@ -57,23 +58,28 @@ void DrawHouseButtons(Ui& ui) {
   }
 }
 
-void DrawSquares(Ui& ui) {
+void DrawSquare(Ui& ui, Surface& s, int i) {
   const Game& g = ui.game;
   const MainLists& l = ui.lists;
-  Surface& s = ui.surface;
-  for (int i = 0; i < kSquareCount && i < l.IL_Land.Count(); ++i) {
-    const ImageItem& item = l.IL_Land[i];
-    if (i == g.SelectedSquare) {
-      BlendImage(s, l.IL_Land, i, Bounds(item.Left, item.Top, 60, 60), ui.GlowAlpha);
-    } else {
-      DrawImage(s, l.IL_Land, i, item.Left, item.Top);
-    }
-    const TLand& land = g.Square(i);
-    if (land.Owner <= 0 || land.Owner > 4) continue;
-    DrawImage(s, l.ILF, g.Player(land.Owner).Token, item.Left, item.Top + 30);
-    if (land.Mortgaged) DrawImage(s, l.ILF, 0, item.Left, item.Top + 30);
-    if (land.Houses > 0) DrawImage(s, l.IL_House, land.Houses, item.Left, item.Top);
+  const ImageItem& item = l.IL_Land[i];
+  if (i == g.SelectedSquare) {
+    BlendImage(s, l.IL_Land, i, Bounds(item.Left, item.Top, 60, 60), ui.GlowAlpha);
+  } else {
+    DrawImage(s, l.IL_Land, i, item.Left, item.Top);
   }
+  const TLand& land = g.Square(i);
+  if (land.Owner <= 0 || land.Owner > 4) return;
+  DrawImage(s, l.ILF, g.Player(land.Owner).Token, item.Left, item.Top + 30);
+  if (land.Mortgaged) DrawImage(s, l.ILF, 0, item.Left, item.Top + 30);
+  if (land.Houses > 0) DrawImage(s, l.IL_House, land.Houses, item.Left, item.Top);
+}
+
+// The squares; all but the chosen one stay the same from frame to frame.
+void DrawSquares(Ui& ui) {
+  DrawSquaresLayered(
+      ui, SquareScreen::Build, [&](int i) { return i == ui.game.SelectedSquare; },
+      [&](Surface& s, int i) { DrawSquare(ui, s, i); },
+      [&](int i) { return SquareRegion(ui, i, 60, true); });
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "ui/trade_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/property.h"
 #include "platform/draw.h"
 #include "platform/text.h"
+#include "ui/board_layers.h"
 #include "ui/board_screen.h"
 #include "ui/pulse.h"
 #include "ui/ui.h"
@@ -63,17 +65,31 @@ bool Offerable(const Game& g, int square) {
   return true;
 }
 
-void DrawSquares(Ui& ui) {
+void DrawSquare(Ui& ui, Surface& s, int i, bool lit) {
   const Game& g = ui.game;
   const MainLists& l = ui.lists;
-  for (int i = 0; i < kSquareCount && i < l.IL_Land.Count(); ++i) {
-    GlowOrPlain(ui, l.IL_Land, i, Offerable(g, i));
-    const TLand& land = g.Square(i);
-    if (land.Owner <= 0 || land.Owner > 4) continue;
-    const int x = l.IL_Land[i].Left, y = l.IL_Land[i].Top + 30;
-    DrawImage(ui.surface, l.ILF, g.Player(land.Owner).Token, x, y);
-    if (land.Mortgaged) DrawImage(ui.surface, l.ILF, 0, x, y);
+  const ImageItem& item = l.IL_Land[i];
+  if (lit) {
+    BlendImage(s, l.IL_Land, i, ItemRect(item), ui.GlowAlpha);
+  } else {
+    DrawImage(s, l.IL_Land, i, item.Left, item.Top);
   }
+  const TLand& land = g.Square(i);
+  if (land.Owner <= 0 || land.Owner > 4) return;
+  const int x = item.Left, y = item.Top + 30;
+  DrawImage(s, l.ILF, g.Player(land.Owner).Token, x, y);
+  if (land.Mortgaged) DrawImage(s, l.ILF, 0, x, y);
+}
+
+// The squares; those a click would offer glow, the others stay the same
+// from frame to frame.
+void DrawSquares(Ui& ui) {
+  std::array<bool, kSquareCount> lit{};
+  for (int i = 0; i < kSquareCount; ++i) lit[static_cast<std::size_t>(i)] = Offerable(ui.game, i);
+  DrawSquaresLayered(
+      ui, SquareScreen::Trade, [&](int i) { return lit[static_cast<std::size_t>(i)]; },
+      [&](Surface& s, int i) { DrawSquare(ui, s, i, lit[static_cast<std::size_t>(i)]); },
+      [&](int i) { return SquareRegion(ui, i, 0, false); });
 }
 
 void DrawOkAndCancel(Ui& ui) {

@@ -75,6 +75,26 @@ TEST_F(AppTest, StartUpEndsInTheLogoStateWithTheLogoTimerOn) {
   EXPECT_EQ(app.surface.FlipCount, 1);
 }
 
+TEST_F(AppTest, TheLogoShowsBeforeTheSkinLoadsAndTheTicksKeepItsPicture) {
+  app_ = std::make_unique<App>(host_, folder_, 7);
+  App& app = *app_;
+  int flipsAtLogo = -1, flipsAtSkin = -1;
+  std::vector<Pixel> early;
+  app.startup.LogoReady = [&](App& a) {
+    a.ShowLogo();
+    flipsAtLogo = a.surface.FlipCount;
+    early = a.surface.Pixels();
+  };
+  app.startup.LoadSkin = [&](App& a) { flipsAtSkin = a.surface.FlipCount; };
+  app.FormCreate();
+  ASSERT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(flipsAtLogo, 1);
+  EXPECT_EQ(flipsAtSkin, 1);  // the skin loaded behind the logo
+  app.AdvanceClock(300);
+  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.surface.Pixels(), early);
+}
+
 TEST_F(AppTest, StartUpFileErrorSkipsTheRestAndClosesWhenAcknowledged) {
   std::filesystem::remove(folder_ / "Skins/space/Data/prices.dat");
   App& app = Started();

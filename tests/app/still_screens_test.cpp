@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,31 @@ TEST_F(StillScreensTest, AStillScreenIsDrawnOnceAndThenNeitherDrawnNorShownAgain
     EXPECT_EQ(shown.count, frames);
     EXPECT_EQ(app.controls.ComposeCount, composes);
   }
+}
+
+TEST_F(StillScreensTest, TheLoopSleepsThroughAStillFrameAndAnEventBringsTheNextTick) {
+  App& app = Started();
+  app.PointerClick(400, 300);
+  app.PointerMove(10, 10);
+  Play(300);
+  ASSERT_EQ(app.game.ScreenState, ssMainMenu);
+  // Only the logo's timer, stopped by the click, would have woken it.
+  EXPECT_FALSE(app.NextWake().has_value());
+  // Woken late by an event: the frame timer fires once, then keeps its beat.
+  clock_ += 1000;
+  app.AdvanceClock(clock_);
+  const int flips = app.surface.FlipCount;
+  EXPECT_FALSE(app.NextWake().has_value());
+  const ImageSprite* button = menus_->menus.BExit;
+  app.PointerMove(static_cast<int>(button->X) + 5, static_cast<int>(button->Y) + 5);
+  const std::optional<std::uint64_t> wake = app.NextWake();
+  ASSERT_TRUE(wake.has_value());
+  EXPECT_GT(*wake, clock_);
+  EXPECT_LE(*wake, clock_ + 30);
+  app.AdvanceClock(*wake);
+  EXPECT_EQ(app.surface.FlipCount, flips + 1);
+  EXPECT_EQ(button->ImageIndex, 5);
+  EXPECT_FALSE(app.NextWake().has_value());
 }
 
 TEST_F(StillScreensTest, APointerMoveShowsTheHoverOnTheNextTickAndLeavingItTheSamePictureAgain) {

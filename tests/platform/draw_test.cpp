@@ -208,3 +208,79 @@ TEST(MouseOver, StrictlyInsideTheItemsRectangle) {
 
 }  // namespace
 }  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+// A 2-column strip of 3 x 3 patterns, keyed pixels scattered over it.
+ImageList KeyedStrip(bool transparent) {
+  Bitmap b = test::Solid(6, 6, 0);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      test::Put(b, x, y, (x * 5 + y * 3) % 4 == 0 ? kKeyRgb : 0x102030u * (1 + x + 6 * y));
+    }
+  }
+  ImageList list = ListOf(b, transparent);
+  list[0].PatternWidth = list[0].PatternHeight = 3;
+  return list;
+}
+
+Surface Numbered(int w, int h) {
+  Surface s(w, h);
+  for (std::size_t i = 0; i < s.Pixels().size(); ++i) s.Pixels()[i] = static_cast<Pixel>(i * 977);
+  return s;
+}
+
+// Each pattern of a keyed strip, clipped at every edge, copies exactly its
+// pattern's drawn pixels.
+TEST(DrawPattern, KeyedPatternsCopyTheirOwnDrawnPixelsWhereverClipped) {
+  for (const bool transparent : {true, false}) {
+    const ImageList list = KeyedStrip(transparent);
+    const ImageItem& item = list[0];
+    for (int pattern = 0; pattern < 4; ++pattern) {
+      for (const auto [x, y] : {std::pair{2, 2}, {-1, 1}, {-2, -2}, {6, 2}, {4, 6}, {7, 7}}) {
+        Surface s = Numbered(8, 8), expected = Numbered(8, 8);
+        DrawPattern(s, item, pattern, x, y);
+        const Rect src = item.PatternRect(pattern);
+        for (int dy = 0; dy < 3; ++dy) {
+          for (int dx = 0; dx < 3; ++dx) {
+            const int tx = x + dx, ty = y + dy;
+            if (tx < 0 || ty < 0 || tx >= 8 || ty >= 8) continue;
+            const int sx = src.Left + dx, sy = src.Top + dy;
+            if (transparent && (sx * 5 + sy * 3) % 4 == 0) continue;
+            expected.Set(tx, ty, item.Picture.Row(sy)[sx]);
+          }
+        }
+        EXPECT_EQ(s.Pixels(), expected.Pixels())
+            << transparent << " pattern " << pattern << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Mixed in at its own size, a picture gives the pixels the scaled way gives
+// at twice the size on every other pixel, over the same plain ground.
+TEST(BlendImage, AtItsOwnSizeAsTheScaledWayGivesIt) {
+  for (const bool transparent : {true, false}) {
+    const ImageList list = KeyedStrip(transparent);
+    for (const int alpha : {1, 100, 128, 254}) {
+      for (const auto [x, y] : {std::pair{1, 1}, {-2, 0}, {0, -1}, {6, 6}}) {
+        Surface own(8, 8), twice(16, 16);
+        own.Fill(kBack);
+        twice.Fill(kBack);
+        BlendImage(own, list, 0, Bounds(x, y, 3, 3), alpha);
+        BlendImage(twice, list, 0, Bounds(0, 0, 6, 6), alpha);
+        for (int dy = 0; dy < 3; ++dy) {
+          for (int dx = 0; dx < 3; ++dx) {
+            if (x + dx < 0 || y + dy < 0 || x + dx >= 8 || y + dy >= 8) continue;
+            EXPECT_EQ(own.At(x + dx, y + dy), twice.At(2 * dx, 2 * dy))
+                << transparent << " alpha " << alpha << " at " << x + dx << "," << y + dy;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -137,6 +137,57 @@ TEST_P(VideoPlayerTest, TheLayerLaysShownWindowsOverTheFrame) {
   EXPECT_EQ(screen.pixels[0], Rgb565(0, 0, 255));
 }
 
+TEST_P(VideoPlayerTest, AHiddenWindowKeepsNoPictureOrCopyAndShowsBlackWhenShownAgain) {
+  VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land, nullptr,
+                   Open());
+  struct Keep : Presenter {
+    void Present(const Surface& s) override { last = &s; }
+    const Surface* last = nullptr;
+  } screen;
+  VideoLayer layer{&land};
+  layer.Screen = &screen;
+  Surface board;
+  board.Fill(Rgb565(255, 255, 255));
+  layer.Present(board);
+  EXPECT_TRUE(land.Picture().empty()) << "nothing played yet";
+  // As the game does it: the window hides when its video stops.
+  land.OnStopped = [&] {
+    land.Visible = false;
+    layer.Refresh();
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(land.Play(Game() / "Skins/space/Video/land_1.avi", 0));
+    land.Visible = true;
+    layer.Refresh();
+    EXPECT_NE(screen.last, &board);
+    EXPECT_EQ(land.Picture().size(), 149u * 86u);
+    EXPECT_TRUE(Near(layer.Shown().At(642, 501), 0x5A, 0x2A, 0x12));
+    if (round == 0) {
+      for (std::uint64_t t = 0; land.Playing(); t += 40) land.Advance(t);
+    } else {
+      land.Stop();
+    }
+    EXPECT_FALSE(land.Visible);
+    EXPECT_TRUE(land.Picture().empty());
+    EXPECT_EQ(screen.last, &board) << "no window: the frame itself, no copy";
+    EXPECT_EQ(&layer.Shown(), &board);
+  }
+  // Shown without a video: a black window over the frame.
+  land.Visible = true;
+  layer.Refresh();
+  EXPECT_EQ(layer.Shown().At(642, 501), Pixel{0});
+  EXPECT_EQ(layer.Shown().At(790, 586), Pixel{0});
+  EXPECT_EQ(layer.Shown().At(641, 501), Rgb565(255, 255, 255));
+  // A window still shown when its video stops keeps the last picture.
+  land.OnStopped = nullptr;
+  ASSERT_TRUE(land.Play(Game() / "Skins/space/Video/land_1.avi", 0));
+  land.Advance(1200);
+  const std::vector<Pixel> last = land.Picture();
+  land.Stop();
+  EXPECT_EQ(land.Picture(), last);
+}
+
 TEST_P(VideoPlayerTest, DamagedFilesPlayNothingOrWhatIsLeft) {
   const fs::path dir = fs::temp_directory_path() / ("kelvaro_video_player_test_" +
                                                     std::to_string(static_cast<int>(GetParam())) +

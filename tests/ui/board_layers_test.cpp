@@ -11,10 +11,13 @@
 
 #include "core/game.h"
 #include "core/property.h"
+#include "core/trade.h"
 #include "platform/bitmap.h"
 #include "platform/text.h"
 #include "ui/board_screen.h"
+#include "ui/build_screen.h"
 #include "ui/skin_loader.h"
+#include "ui/trade_screen.h"
 
 namespace kelvaro {
 namespace {
@@ -59,10 +62,10 @@ class TwinBoards : public ::testing::Test {
   }
 
   // Both boards draw `frames` frames; false at the first pixel they differ.
-  ::testing::AssertionResult SameFrames(int frames) {
+  ::testing::AssertionResult SameFrames(int frames, void (*draw)(Ui&) = DrawBoardScreen) {
     for (int f = 0; f < frames; ++f) {
-      DrawBoardScreen(plain);
-      DrawBoardScreen(cached);
+      draw(plain);
+      draw(cached);
       for (int y = 0; y < drawn.Height(); ++y) {
         for (int x = 0; x < drawn.Width(); ++x) {
           if (drawn.At(x, y) != layered.At(x, y)) {
@@ -178,6 +181,45 @@ TEST_F(TwinBoards, ALayerIsComposedAgainOnlyWhenWhatItShowsChanged) {
     c.change();
     EXPECT_TRUE(SameFrames(3)) << c.what;
     EXPECT_EQ(BoardLayerCompositions(cached) - before, c.composed) << c.what;
+  }
+}
+
+TEST_F(TwinBoards, TradeAndBuildFramesAreTheSameAsTheGameChanges) {
+  Own(1, 1), Own(3, 1), Own(6, 1), Own(8, 2), Own(9, 2), Own(39, 3);
+  game.Square(3).Houses = 2;
+  game.Square(9).Mortgaged = 1;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step build[] = {
+      {"a square chosen", [&] { game.SelectedSquare = 1; }},
+      {"another square", [&] { game.SelectedSquare = 3; }},
+      {"a house more", [&] { game.Square(3).Houses = 3; }},
+      {"a purchase", [&] { Own(11, 4); }},
+  };
+  game.ScreenState = ssBuild;
+  // The squares are laid from a layer, composed once per change.
+  int composed = BoardLayerCompositions(cached);
+  for (const Step& step : build) {
+    step.change();
+    EXPECT_TRUE(SameFrames(3, DrawBuildScreen)) << step.what;
+    EXPECT_EQ(BoardLayerCompositions(cached), composed + 1) << step.what;
+    composed = BoardLayerCompositions(cached);
+  }
+  game.Square(3).Houses = 0;
+  OpenTrade(game);
+  const Step trade[] = {
+      {"the trade opened", [] {}},
+      {"the next partner", [&] { NextPartner(game); }},
+      {"a land offered", [&] { AddLandToOffer(game, 1, 1); }},
+      {"a mortgage", [&] { game.Square(6).Mortgaged = 1; }},
+  };
+  for (const Step& step : trade) {
+    step.change();
+    EXPECT_TRUE(SameFrames(3, DrawTradeScreen)) << step.what;
+    EXPECT_EQ(BoardLayerCompositions(cached), composed + 1) << step.what;
+    composed = BoardLayerCompositions(cached);
   }
 }
 
