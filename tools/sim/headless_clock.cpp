@@ -56,6 +56,53 @@ bool PlainWalk(const Game& g) {
   return g.TokenMoving == 1 && g.ScreenState == ssBoard && g.Timers.Running() == 1u << DXTimer;
 }
 
+// What the board tick's own part (before the computer's step) reads: the
+// timers it stops, the offer flags and the bankrupt flag it sets follow from
+// these alone, and it writes none of them.
+struct BoardTickInputs {
+  std::uint8_t screen = 0;
+  std::uint8_t tokenMoving = 0;
+  std::int32_t current = 0;
+  std::int32_t buildTarget = 0;
+  std::int32_t position = 0;
+  std::int32_t money = 0;
+  std::uint8_t inHospital = 0;
+  std::uint8_t human = 0;
+  std::uint8_t sold = 0;
+  std::int32_t price = 0;
+  bool nextVisible = false;
+
+  explicit BoardTickInputs(const Game& g)
+      : screen(g.ScreenState),
+        tokenMoving(g.TokenMoving),
+        current(g.CurrentPlayer),
+        buildTarget(g.BuildTarget),
+        position(g.Current().Position),
+        money(g.Current().Money),
+        inHospital(g.Current().InHospital),
+        human(g.Current().Human),
+        nextVisible(g.Actions[actNext].Visible) {
+    if (position >= 0 && position < kSquareCount) {
+      sold = g.Square(position).Sold;
+      price = g.Square(position).Price;
+    }
+  }
+  bool operator==(const BoardTickInputs&) const = default;
+};
+
+// Whether the frame after this one will change nothing, known without running
+// it. The frame just run began on the board with no token walking, so the
+// board tick's own part ran, and the computer decided in it. If the computer
+// now waits for its timer, a computer is on turn and its decision changed
+// nothing that part reads, the next frame's part sets everything as this one
+// did, and the computer's step returns at once (its timer runs): the next
+// frame is idle. The decision itself (the pending action, its timer) is
+// nothing that part resets while the action is pending.
+bool NextFrameIdle(const Game& g, const BoardTickInputs& before) {
+  return before.screen == ssBoard && before.tokenMoving == 0 && WaitingForComputer(g) &&
+         g.Current().Human == 0 && BoardTickInputs(g) == before;
+}
+
 // A frame tick as it is; checking, a plain walk's tick is also compared with
 // the step alone.
 [[gnu::noinline]] void WholeFrame(Game& g) {
@@ -92,16 +139,38 @@ bool PlainWalk(const Game& g) {
   return idle;
 }
 
+// Checking: the frame the clock would have skipped as idle without a look.
+thread_local bool expectIdle = false;
+
+// After a frame that makes the next one idle (NextFrameIdle): skips that
+// frame and the idle ones after it up to the next other timer, as looking at
+// it would have, when it falls before that timer and at or before `until`.
+void SkipIdleFrames(Game& g, TimerSet::Millis until) {
+  const auto next = g.Timers.NextDue();
+  const auto other = g.Timers.NextDueExcept(DXTimer);
+  // With no other timer before it, the next firing is the idle frame's.
+  if (!next || !other || *other < *next || *next > until) return;
+  if (checkShortcuts) {
+    expectIdle = true;
+    return;
+  }
+  g.Timers.SkipPast(DXTimer, *other);
+}
+
 // Fires one timer; returns false for an idle frame with no other timer left.
-bool Fire(Game& g, TimerId id) {
+// `until` (0: none) allows skipping a frame known to be idle without a look,
+// if it falls at or before it.
+bool Fire(Game& g, TimerId id, TimerSet::Millis until) {
+  const bool expected = expectIdle;
+  expectIdle = false;
   if (id != DXTimer) {
     FireGameTimer(g, id);
     justMoved = true;
     return true;
   }
   // A walking token moves a square every frame: no need to look.
-  if (g.TokenMoving == 1 || justMoved) {
-    justMoved = g.TokenMoving == 1;
+  if (g.TokenMoving == 1) {
+    justMoved = true;
     if (PlainWalk(g) && !checkShortcuts) {
       StepToken(g);
     } else {
@@ -109,11 +178,28 @@ bool Fire(Game& g, TimerId id) {
     }
     return true;
   }
-  if (!IdleFrame(g)) return true;
+  if (justMoved) {
+    justMoved = false;
+    const BoardTickInputs before(g);
+    WholeFrame(g);
+    if (until != 0 && NextFrameIdle(g, before)) SkipIdleFrames(g, until);
+    return true;
+  }
+  const bool idle = IdleFrame(g);
+  if (expected && !idle) throw std::logic_error("a frame skipped without a look changed the game");
+  if (!idle) return true;
   const auto other = g.Timers.NextDueExcept(DXTimer);
   if (!other) return false;
   g.Timers.SkipPast(DXTimer, *other);
   return true;
+}
+
+bool Step(Game& g, TimerSet::Millis until) {
+  const auto due = g.Timers.NextDue();
+  if (!due) return false;
+  bool alive = true;
+  g.Timers.AdvanceTo(*due, [&](TimerId id) { alive = Fire(g, id, until) && alive; });
+  return alive;
 }
 
 }  // namespace
@@ -123,15 +209,11 @@ void CheckClockShortcuts(bool on) {
 }
 
 bool StepClock(Game& g) {
-  const auto due = g.Timers.NextDue();
-  if (!due) return false;
-  bool alive = true;
-  g.Timers.AdvanceTo(*due, [&](TimerId id) { alive = Fire(g, id) && alive; });
-  return alive;
+  return Step(g, 0);
 }
 
 bool StepClockThroughWalk(Game& g, TimerSet::Millis until) {
-  if (!StepClock(g)) return false;
+  if (!Step(g, until)) return false;
   if (checkShortcuts) return true;
   const int player = g.CurrentPlayer;
   while (PlainWalk(g) && g.Winner == 0 && g.CurrentPlayer == player) {
@@ -152,7 +234,7 @@ void RunClockTo(Game& g, TimerSet::Millis to) {
     if (!due || *due > to) break;
     if (!StepClock(g)) break;
   }
-  g.Timers.AdvanceTo(to, [&](TimerId id) { Fire(g, id); });
+  g.Timers.AdvanceTo(to, [&](TimerId id) { Fire(g, id, 0); });
 }
 
 }  // namespace kelvaro::sim

@@ -18,13 +18,18 @@ bool StepClock(Game& g);
 // tick is copied and compared as a whole, and a tick the quick look took for
 // idle while the computer waits, but that changed the game (or the other way
 // round), throws std::logic_error; so does a walking frame that did more than
-// the step of the walk it was taken for. Per thread.
+// the step of the walk it was taken for, and a frame that the clock would
+// have skipped as idle without a look but that changed the game. Per thread.
 void CheckClockShortcuts(bool on);
 
-// StepClock, then, while a token walks on the board with only the frame timer
-// running, the walk's further steps due at or before `until`, as long as the
-// turn stays with the same player and no one has won: the same firings as
-// that many StepClock calls, without looking for the next timer each time.
+// StepClock for a whole game's run, which looks at the clock only between
+// calls (turns, the stall limit `until`): also skips, without running it, the
+// frame after a computer's decision when that frame is known to change
+// nothing, and then, while a token walks on the board with only the frame
+// timer running, takes the walk's further steps due at or before `until`, as
+// long as the turn stays with the same player and no one has won. The game
+// comes out as with StepClock calls alone; only the clock's time between two
+// calls may stand earlier (never past `until`).
 bool StepClockThroughWalk(Game& g, TimerSet::Millis until);
 
 // Runs the clock to `to` (WAIT entries): every firing up to and including it.
