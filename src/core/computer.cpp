@@ -109,9 +109,10 @@ bool HasMortgageable(const Game& g) {
 
 bool HasRedeemable(const Game& g) {
   const int money = g.Current().Money;
+  const int me = g.CurrentPlayer;
   for (int s = 0; s < kSquareCount; ++s) {
     const TLand& land = g.Square(s);
-    if (land.Owner == g.CurrentPlayer && land.Mortgaged == 1 &&
+    if (land.Mortgaged == 1 && land.Owner == me &&
         money >= MortgageValue(land) + kComputerReserve && BankAccepts(g, s)) {
       return true;
     }

@@ -1,5 +1,7 @@
 #include "core/property.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/checks.h"
@@ -32,6 +34,18 @@ constexpr std::array<int, kSquareCount> MakeGroupTable() {
 }
 constexpr std::array<int, kSquareCount> kGroupOf = MakeGroupTable();
 
+// The squares of the street groups 1..8.
+constexpr auto kStreetSquares = [] {
+  std::array<int, kG1.size() + kG2.size() + kG3.size() + kG4.size() + kG5.size() + kG6.size() +
+                      kG7.size() + kG8.size()>
+      squares{};
+  std::size_t n = 0;
+  for (int g = 1; g <= kStreetGroups; ++g) {
+    for (int s : kGroups[static_cast<std::size_t>(g)]) squares[n++] = s;
+  }
+  return squares;
+}();
+
 bool OnTurnHere(const Game& g) {
   return g.LocalSlot == g.CurrentPlayer;
 }
@@ -60,14 +74,19 @@ int GroupHouses(const Game& g, int group) {
 }
 
 void UpdateGroupComplete(Game& g) {
-  for (int group = 1; group <= kStreetGroups; ++group) {
-    bool complete = true;
-    for (int s : GroupSquares(group)) {
-      const TLand& land = g.Square(s);
-      if (land.Owner != g.CurrentPlayer || land.Mortgaged != 0) complete = false;
+  // One pass over the street squares, worked out aside and stored at the end:
+  // a store into the byte array would make the compiler read the squares and
+  // the player on turn again.
+  const int me = g.CurrentPlayer;
+  std::array<std::uint8_t, kStreetGroups> complete;
+  complete.fill(1);
+  for (int s : kStreetSquares) {
+    const TLand& land = g.Square(s);
+    if (land.Owner != me || land.Mortgaged != 0) {
+      complete[static_cast<std::size_t>(kGroupOf[static_cast<std::size_t>(s)] - 1)] = 0;
     }
-    g.GroupComplete[static_cast<std::size_t>(group - 1)] = complete ? 1 : 0;
   }
+  std::copy(complete.begin(), complete.end(), g.GroupComplete.begin());
 }
 
 void ApplyBuild(Game& g, int n) {

@@ -34,30 +34,26 @@ TimerSet::TimerSet() {
     timers_[i].interval = kTable[i].interval;
     timers_[i].enabled = kTable[i].enabled;
     timers_[i].due = kTable[i].interval;
+    if (kTable[i].enabled) running_ |= 1u << i;
   }
   RememberPauseSet();
   FindNext();
 }
 
-void TimerSet::FindNext() {
-  int next = -1;
-  for (int i = 0; i < kTimerCount; ++i) {
-    const Timer& t = timers_[i];
-    if (t.enabled && (next < 0 || t.due < timers_[next].due)) next = i;
-  }
-  next_ = next;
-}
-
 void TimerSet::Switch(TimerId id, bool on) {
   Timer& t = timers_[id];
   t.enabled = on;
-  if (on) t.due = now_ + t.interval;
+  if (on) {
+    t.due = now_ + t.interval;
+    running_ |= 1u << id;
+  } else {
+    running_ &= ~(1u << id);
+  }
   FindNext();
 }
 
-void TimerSet::SetInterval(TimerId id, std::uint32_t ms) {
+void TimerSet::Retime(TimerId id, std::uint32_t ms) {
   Timer& t = timers_[id];
-  if (t.interval == ms) return;
   t.interval = ms;
   t.due = now_ + ms;
   FindNext();
@@ -65,9 +61,9 @@ void TimerSet::SetInterval(TimerId id, std::uint32_t ms) {
 
 std::optional<TimerSet::Millis> TimerSet::NextDueExcept(TimerId id) const {
   std::optional<Millis> best;
-  for (int i = 0; i < kTimerCount; ++i) {
-    const Timer& t = timers_[i];
-    if (i != id && t.enabled && (!best || t.due < *best)) best = t.due;
+  for (unsigned m = running_ & ~(1u << id); m != 0; m &= m - 1) {
+    const Timer& t = timers_[std::countr_zero(m)];
+    if (!best || t.due < *best) best = t.due;
   }
   return best;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -41,6 +42,8 @@ class TimerSet {
 
   Millis Now() const { return now_; }
   bool Enabled(TimerId id) const { return timers_[id].enabled; }
+  // Bit i set: timer i runs.
+  std::uint32_t Running() const { return running_; }
   std::uint32_t Interval(TimerId id) const { return timers_[id].interval; }
 
   // Switching a timer on starts its countdown; switching on a running timer,
@@ -52,7 +55,9 @@ class TimerSet {
   void Stop(TimerId id) { SetEnabled(id, false); }
   // A new interval restarts the countdown of a running timer; the same one
   // changes nothing.
-  void SetInterval(TimerId id, std::uint32_t ms);
+  void SetInterval(TimerId id, std::uint32_t ms) {
+    if (timers_[id].interval != ms) Retime(id, ms);
+  }
 
   // Due time of the next firing, if any timer runs.
   std::optional<Millis> NextDue() const {
@@ -103,11 +108,25 @@ class TimerSet {
   };
   // The running timer due first (the lowest id among equals), -1 when none
   // runs; kept up to date by every change, so the clock never has to look
-  // through all eleven to know when it is needed next.
-  void FindNext();
+  // through all eleven to know when it is needed next. Only the running
+  // timers are looked at.
+  void FindNext() {
+    int next = -1;
+    Millis best = 0;
+    for (unsigned m = running_; m != 0; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      if (next < 0 || timers_[i].due < best) {
+        next = i;
+        best = timers_[i].due;
+      }
+    }
+    next_ = next;
+  }
   void Switch(TimerId id, bool on);
+  void Retime(TimerId id, std::uint32_t ms);
 
   std::array<Timer, kTimerCount> timers_{};
+  std::uint32_t running_ = 0;  // bit i: timer i is enabled
   int next_ = -1;
   std::array<bool, kPauseSetSize> remembered_{};
   bool paused_ = false;  // a second deactivation must not forget the first

@@ -1,5 +1,8 @@
 #include "core/turn.h"
 
+#include <map>
+#include <vector>
+
 #include "core/actions.h"
 #include "core/landing.h"
 #include "rules_fixture.h"
@@ -290,6 +293,55 @@ TEST(FrameTick, RoutineOfANewStateRunsInTheSameTick) {
   FrameTick(g);
   EXPECT_EQ(shell.screens, std::vector<std::uint8_t>{ssOptions});
   EXPECT_EQ(shell.redraws, 1);  // the board tick ran after the options routine
+}
+
+// Each routine may switch the screen: the new state's routine runs in the
+// same tick when it comes later in the order logo, main menu, new game, local
+// set-up, multiplayer, session list, host set-up, join, lobby, options,
+// board, trade, build; the intro's comes before all of them.
+TEST(FrameTick, RoutinesFollowTheStateInTheirOrder) {
+  struct Case {
+    std::uint8_t start;
+    std::map<std::uint8_t, std::uint8_t> switches;  // routine's state -> state it sets
+    std::vector<std::uint8_t> routines;
+    std::uint8_t end;
+  };
+  const Case cases[] = {
+      {ssLogo, {}, {ssLogo}, ssLogo},
+      {ssIntro, {{ssIntro, ssMainMenu}}, {ssIntro, ssMainMenu}, ssMainMenu},
+      {ssIntro, {}, {ssIntro}, ssIntro},
+      {ssLogo, {{ssLogo, ssOptions}, {ssOptions, ssTrade}}, {ssLogo, ssOptions, ssTrade}, ssTrade},
+      {ssBuild, {{ssBuild, ssLogo}}, {ssBuild}, ssLogo},
+      {ssTrade, {{ssTrade, ssTrade}}, {ssTrade}, ssTrade},
+      {ssLobby, {{ssLobby, ssHostSetup}}, {ssLobby}, ssHostSetup},
+      {ssNewGame,
+       {{ssNewGame, ssLocalSetup}, {ssLocalSetup, ssNewGame}},
+       {ssNewGame, ssLocalSetup},
+       ssNewGame},
+      {ssNone, {}, {}, ssNone},
+      {7, {}, {}, 7},
+      {200, {}, {}, 200},
+  };
+  for (const Case& c : cases) {
+    struct Switching : testing::RecordingShell {
+      Game* g = nullptr;
+      const std::map<std::uint8_t, std::uint8_t>* switches = nullptr;
+      void ScreenRoutine(std::uint8_t state) override {
+        RecordingShell::ScreenRoutine(state);
+        if (const auto it = switches->find(state); it != switches->end()) {
+          g->ScreenState = it->second;
+        }
+      }
+    } shell;
+    Game g = BoardGame();
+    shell.g = &g;
+    shell.switches = &c.switches;
+    g.shell = &shell;
+    g.ScreenState = c.start;
+    FrameTick(g);
+    EXPECT_EQ(shell.screens, c.routines) << "from state " << int{c.start};
+    EXPECT_EQ(g.ScreenState, c.end) << "from state " << int{c.start};
+  }
 }
 
 TEST(FrameTick, TokenWalksOnAnyScreen) {

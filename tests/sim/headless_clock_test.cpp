@@ -40,8 +40,8 @@ Game ComputerGame() {
 }
 
 struct Checking {
-  explicit Checking(bool on) { CheckIdleFrames(on); }
-  ~Checking() { CheckIdleFrames(false); }
+  explicit Checking(bool on) { CheckClockShortcuts(on); }
+  ~Checking() { CheckClockShortcuts(false); }
 };
 
 TEST(HeadlessClock, CheckingFindsAFrameTheQuickLookTookForIdle) {
@@ -59,7 +59,7 @@ TEST(HeadlessClock, CheckingFindsAFrameTheQuickLookTookForIdle) {
   Game quiet = ComputerGame();
   shell.game = &quiet;
   quiet.shell = &shell;
-  CheckIdleFrames(false);
+  CheckClockShortcuts(false);
   EXPECT_NO_THROW({
     for (int i = 0; i < 1000; ++i) StepClock(quiet);
   });

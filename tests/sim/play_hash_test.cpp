@@ -51,12 +51,14 @@ TEST(PlayHash, FinalStatesStayTheSame) {
   }
 }
 
-// The clock's quick look at the frames while the computer waits takes the
-// same frames for idle as copying and comparing the whole game does.
-TEST(PlayHash, QuickIdleLookAgreesWithWholeGameComparison) {
+// The clock's shortcuts agree with the plain way in whole games: the quick
+// look at the frames while the computer waits takes the same frames for idle
+// as copying and comparing the whole game does, and a walking frame is the
+// step alone.
+TEST(PlayHash, ClockShortcutsAgreeWithThePlainWay) {
   struct Checking {
-    Checking() { CheckIdleFrames(true); }
-    ~Checking() { CheckIdleFrames(false); }
+    Checking() { CheckClockShortcuts(true); }
+    ~Checking() { CheckClockShortcuts(false); }
   } checking;
   const Board board = ReadBoardFile(BoardFilePath(GameDir(), "space"));
   for (const Pinned& p : kPinned) {
