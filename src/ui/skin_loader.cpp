@@ -14,8 +14,18 @@ constexpr int kTokenCount = 6;
 constexpr int kPlanetGroups = 8;
 constexpr int kCardsPerDeck = 10;
 
+// While set, the skin loader only proves every picture can be loaded: each
+// one is read and dropped at once, and the lists keep what they hold.
+bool gCheckOnly = false;
+
 void Picture(Ui& ui, ImageList& list, int index, const std::string& skinPath) {
-  LoadPicture(list[index], RequiredSkinFile(ui, skinPath));
+  const std::filesystem::path file = RequiredSkinFile(ui, skinPath);
+  if (gCheckOnly) {
+    ImageItem scratch = list[index];
+    LoadPicture(scratch, file);
+    return;
+  }
+  LoadPicture(list[index], file);
 }
 
 // `count` empty items with the fuchsia key.
@@ -180,8 +190,18 @@ void LoadSkin(Ui& ui) {
     if (kMisc[i]) Picture(ui, l.ILMisc, i, std::string("Misc\\") + kMisc[i] + ".bmp");
   }
   // A new menu background at every load, a skin switch included.
-  const int screen = ui.game.Random.Range(1, 3);
-  LoadPicture(l.ILMisc[10], AppFile(ui, "Screen\\" + std::to_string(screen) + ".bmp"));
+  // (A check draws the same number as the load that follows it.)
+  Rng drawn = ui.game.Random;
+  Rng& random = gCheckOnly ? drawn : ui.game.Random;
+  const int screen = random.Range(1, 3);
+  const std::filesystem::path background =
+      AppFile(ui, "Screen\\" + std::to_string(screen) + ".bmp");
+  if (gCheckOnly) {
+    ImageItem scratch = l.ILMisc[10];
+    LoadPicture(scratch, background);
+  } else {
+    LoadPicture(l.ILMisc[10], background);
+  }
 
   Picture(ui, l.ILPCard, 0, "Players\\bank.bmp");
   Picture(ui, l.ILF, 0, "Flags\\mask.bmp");
@@ -246,10 +266,10 @@ void LoadSkin(Ui& ui) {
   for (int i = 0; i < static_cast<int>(std::size(kMoney)); ++i) {
     Picture(ui, l.ILMoney, i, std::string("trade\\") + kMoney[i] + ".bmp");
   }
+  if (!gCheckOnly) ui.LoadedSkin = ui.game.SkinName;
 }
 
 void SwitchSkin(Ui& ui) {
-  const MainLists lists = ui.lists;
   const auto houseLabels = ui.HouseLabels;
   const std::string stationWord = ui.StationWord;
   const auto cells = ui.SquareCells;
@@ -257,11 +277,7 @@ void SwitchSkin(Ui& ui) {
   std::array<decltype(TLand::Name), kSquareCount> names;
   for (int i = 0; i < kSquareCount; ++i)
     names[static_cast<std::size_t>(i)] = ui.game.Square(i).Name;
-  try {
-    LoadSkin(ui);
-  } catch (...) {
-    // The lists are assigned, not replaced: the sprites keep pointing at them.
-    ui.lists = lists;
+  const auto restoreTexts = [&] {
     ui.HouseLabels = houseLabels;
     ui.StationWord = stationWord;
     ui.SquareCells = cells;
@@ -269,6 +285,35 @@ void SwitchSkin(Ui& ui) {
     ui.AlienWords = alienWords;
     for (int i = 0; i < kSquareCount; ++i)
       ui.game.Square(i).Name = names[static_cast<std::size_t>(i)];
+  };
+  // First every file of the new skin is read once and dropped: a skin that
+  // cannot load fails here with the loader's own error, while the lists
+  // still hold the old skin whole. Only then are the old pictures replaced,
+  // one by one, so the two skins are never resident together.
+  try {
+    gCheckOnly = true;
+    LoadSkin(ui);
+    gCheckOnly = false;
+  } catch (...) {
+    gCheckOnly = false;
+    restoreTexts();
+    throw;
+  }
+  try {
+    LoadSkin(ui);
+  } catch (...) {
+    // A file changed since the check: the old skin is read again.
+    const std::string wanted = ui.game.SkinName;
+    restoreTexts();
+    if (!ui.LoadedSkin.empty() && ui.LoadedSkin != wanted) {
+      ui.game.SkinName = ui.LoadedSkin;
+      try {
+        LoadSkin(ui);
+      } catch (...) {
+      }
+      ui.game.SkinName = wanted;
+      restoreTexts();
+    }
     throw;
   }
 }

@@ -38,6 +38,9 @@ void LoadSkin(Ui& ui);
 
 // A skin switch: LoadSkin, and when it fails the previous skin comes back
 // whole (pictures, texts, square names and cells) before the error goes on.
+// Every picture of the new skin is read once and dropped before the old ones
+// are replaced, so a skin that cannot load changes nothing and the two skins'
+// pictures are never resident together.
 void SwitchSkin(Ui& ui);
 
 // The skin's text files, as LoadSkin reads them. A missing file changes

@@ -49,6 +49,8 @@ struct Ui {
   // What each card says (empty when the skin does not tell), card n at n - 1.
   std::array<std::string, 10> NewsWords;
   std::array<std::string, 10> AlienWords;
+  // The skin whose pictures the lists hold (set when a skin loaded whole).
+  std::string LoadedSkin;
 
   // The message line: the last two events of the game, the older first. The
   // board shows them in the chat's place while no chat line is shown.

@@ -217,6 +217,66 @@ TEST_F(ScratchSkins, MissingPictureIsNamedAndWhatLoadedBeforeStays) {
   EXPECT_TRUE(Shows(ui.lists.IL_House[0], folder_ / "Skins/space/House/0.bmp"));
 }
 
+TEST_F(ScratchSkins, ASwitchToASkinThatCannotLoadChangesNothing) {
+  struct Case {
+    const char* file;
+    bool damaged;  // else missing
+    const char* says;
+  };
+  StartUp(ui);
+  for (const Case& c : {Case{"Grounds/3.bmp", false, "Cannot open file"},
+                        Case{"trade/RArrow_2.bmp", true, "Invalid stream format"},
+                        Case{"Misc/back_gnd.bmp", false, "Cannot open file"}}) {
+    SCOPED_TRACE(c.file);
+    game.SkinName = "aurora";
+    if (c.damaged) {
+      Remove(c.file);
+      Write(c.file, "BM not a picture");
+    } else {
+      Remove(c.file);
+    }
+    const Rng random = game.Random;
+    const ImageItem background = ui.lists.ILMisc[10];
+    const std::string label = ui.HouseLabels[0], name = game.Square(1).Name.text();
+    const std::string error = Message([&] { SwitchSkin(ui); });
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("aurora/") + c.file), std::string::npos) << error;
+    // Every picture and word is the old skin's, the menu background too.
+    EXPECT_EQ(ui.HouseLabels[0], label);
+    EXPECT_EQ(game.Square(1).Name.text(), name);
+    EXPECT_TRUE(Shows(ui.lists.ILMisc[5], folder_ / "Skins/space/Misc/back_gnd.bmp"));
+    EXPECT_TRUE(Shows(ui.lists.IL_Land[10], folder_ / "Skins/space/Misc/hospital.bmp"));
+    EXPECT_TRUE(Shows(ui.lists.IL_House[0], folder_ / "Skins/space/House/0.bmp"));
+    EXPECT_TRUE(Shows(ui.lists.ILMoney[0], folder_ / "Skins/space/trade/1000_1.bmp"));
+    EXPECT_EQ(ui.lists.ILMisc[10].Picture.Row(0), background.Picture.Row(0));
+    EXPECT_EQ(ui.LoadedSkin, "space");
+    EXPECT_TRUE(game.Random == random) << "a failed switch draws no number";
+    const fs::path damaged = folder_ / "Skins/aurora" / c.file;
+    fs::remove(damaged);
+    fs::create_symlink(GameDir() / "Skins/aurora" / c.file, damaged);
+    game.SkinName = "space";
+  }
+  // Whole again, the skin switches.
+  game.SkinName = "aurora";
+  SwitchSkin(ui);
+  EXPECT_TRUE(Shows(ui.lists.ILMisc[5], folder_ / "Skins/aurora/Misc/back_gnd.bmp"));
+}
+
+TEST_F(ScratchSkins, ASwitchLoadsTheNewSkinWholeAndDrawsOneBackground) {
+  StartUp(ui);
+  game.SkinName = "aurora";
+  Rng expected = game.Random;
+  const int screen = expected.Range(1, 3);
+  SwitchSkin(ui);
+  EXPECT_EQ(ui.LoadedSkin, "aurora");
+  EXPECT_TRUE(game.Random == expected) << "the check draws from a copy";
+  EXPECT_TRUE(Shows(ui.lists.ILMisc[10], folder_ / ("Screen/" + std::to_string(screen) + ".bmp")));
+  EXPECT_TRUE(Shows(ui.lists.ILMisc[5], folder_ / "Skins/aurora/Misc/back_gnd.bmp"));
+  EXPECT_TRUE(Shows(ui.lists.IL_Land[12], folder_ / "Skins/aurora/Misc/gem.bmp"));
+  EXPECT_TRUE(Shows(ui.lists.ILMoney[21], folder_ / "Skins/aurora/trade/RArrow_2.bmp"));
+  EXPECT_NE(ui.HouseLabels[0], "");
+}
+
 TEST_F(ScratchSkins, SkinSwitchKeepsStartUpPositionsAndSprites) {
   StartUp(ui);
   std::string cells;
