@@ -1,5 +1,7 @@
 #include "core/timers.h"
 
+#include <cstdint>
+
 namespace kelvaro {
 namespace {
 
@@ -72,7 +74,12 @@ void TimerSet::SkipPast(TimerId id, Millis t) {
   Timer& timer = timers_[id];
   if (!timer.enabled || timer.due > t) return;
   const Millis step = timer.interval == 0 ? 1 : timer.interval;
-  timer.due += ((t - timer.due) / step + 1) * step;
+  const Millis gap = t - timer.due;
+  // A skip spans seconds, not weeks: the 32-bit division is the quick one.
+  const Millis passed = gap <= UINT32_MAX
+                            ? static_cast<std::uint32_t>(gap) / static_cast<std::uint32_t>(step)
+                            : gap / step;
+  timer.due += (passed + 1) * step;
   FindNext();
 }
 

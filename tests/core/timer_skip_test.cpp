@@ -23,6 +23,22 @@ TEST(TimerSkip, SkipPastKeepsThePhaseAndDropsOnlyThePassedFirings) {
   }
 }
 
+// Far skips too (beyond 32 bits of milliseconds) land on the timer's phase.
+TEST(TimerSkip, SkipPastNearAndFar) {
+  struct Case {
+    TimerSet::Millis to;
+    TimerSet::Millis next;
+  };
+  for (const Case& c : {Case{0, 30}, Case{59, 60}, Case{60, 90}, Case{4294967295ULL, 4294967310ULL},
+                        Case{4294967325ULL, 4294967340ULL}, Case{8589934597ULL, 8589934620ULL}}) {
+    TimerSet t;
+    for (int i = 0; i < kTimerCount; ++i) t.Stop(static_cast<TimerId>(i));
+    t.Start(DXTimer);  // due at 30, every 30
+    t.SkipPast(DXTimer, c.to);
+    EXPECT_EQ(t.NextDue(), c.next) << c.to;
+  }
+}
+
 TEST(TimerSkip, NextDueExceptLeavesOneTimerOut) {
   TimerSet t;
   EXPECT_EQ(t.NextDue(), 1u);  // the glide timer
