@@ -89,6 +89,20 @@ class TimerSet {
     if (to > now_) now_ = to;
   }
 
+  // The first firing of AdvanceTo(the next due time), for a clock that knows
+  // `id` is the only timer running: no look for the next one is needed.
+  // Returns that due time; AdvanceTo(it) then fires whatever the firing made
+  // due by then, as AdvanceTo would have.
+  template <typename Fire>
+  Millis FireSole(TimerId id, Fire&& fire) {
+    Timer& t = timers_[id];
+    const Millis to = t.due;
+    if (to > now_) now_ = to;
+    t.due += t.interval == 0 ? 1 : t.interval;
+    fire(id);
+    return to;
+  }
+
   // Remember the Enabled flag of each timer of the pause set (start-up).
   void RememberPauseSet();
   // The program went to the background: remember and stop the pause set.

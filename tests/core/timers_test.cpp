@@ -88,5 +88,46 @@ TEST(Timers, PauseSetIsRememberedAndRestored) {
   EXPECT_EQ(fired, 0);
 }
 
+// A clock that knows one timer runs alone may fire it without the look for
+// the next one; the timers end as AdvanceTo leaves them, whatever the firing
+// does to them.
+TEST(Timers, FireSoleLeavesTheTimersAsAdvanceToDoes) {
+  struct Case {
+    std::uint32_t interval;
+    void (*onFire)(TimerSet&);
+  };
+  const Case cases[] = {
+      {30, [](TimerSet&) {}},
+      {300, [](TimerSet&) {}},
+      {300, [](TimerSet& t) { t.SetInterval(DXTimer, 30); }},
+      {30, [](TimerSet& t) { t.Stop(DXTimer); }},
+      {30, [](TimerSet& t) { t.Start(TimerComputer); }},
+      {30,
+       [](TimerSet& t) {
+         t.SetInterval(TimerComputer, 0);
+         t.Start(TimerComputer);
+       }},
+  };
+  for (const Case& c : cases) {
+    TimerSet a;
+    for (int i = 0; i < kTimerCount; ++i) a.Stop(static_cast<TimerId>(i));
+    a.SetInterval(DXTimer, c.interval);
+    a.Start(DXTimer);
+    TimerSet b = a;
+    std::vector<TimerId> firedA;
+    std::vector<TimerId> firedB;
+    auto fire = [&](TimerSet& t, std::vector<TimerId>& fired, TimerId id) {
+      fired.push_back(id);
+      if (fired.size() == 1) c.onFire(t);
+    };
+    a.AdvanceTo(*a.NextDue(), [&](TimerId id) { fire(a, firedA, id); });
+    const TimerSet::Millis to = b.FireSole(DXTimer, [&](TimerId id) { fire(b, firedB, id); });
+    b.AdvanceTo(to, [&](TimerId id) { fire(b, firedB, id); });
+    EXPECT_EQ(a, b) << c.interval;
+    EXPECT_EQ(firedA, firedB) << c.interval;
+    EXPECT_EQ(a.Now(), c.interval);
+  }
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -220,10 +220,13 @@ bool StepClockThroughWalk(Game& g, TimerSet::Millis until) {
     // Only the frame timer runs, so it is the next to fire.
     const TimerSet::Millis due = *g.Timers.NextDue();
     if (due > until) break;
-    g.Timers.AdvanceTo(due, [&](TimerId) {
+    const TimerSet::Millis to = g.Timers.FireSole(DXTimer, [&](TimerId) {
       justMoved = true;
       StepToken(g);
     });
+    bool alive = true;
+    g.Timers.AdvanceTo(to, [&](TimerId id) { alive = Fire(g, id, until) && alive; });
+    if (!alive) return false;
   }
   return true;
 }
