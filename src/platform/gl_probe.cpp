@@ -52,11 +52,19 @@ GlProbe::GlProbe() {
 }
 
 GlProbe::~GlProbe() {
+  Finish();
+}
+
+// The child is done with once it answered (it leaves right after) or ran out
+// of time: it is reaped now rather than left a zombie for the whole game.
+void GlProbe::Finish() {
   if (fd_ >= 0) close(fd_);
+  fd_ = -1;
   if (child_ > 0) {
     if (!heard_) kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
   }
+  child_ = -1;
 }
 
 bool GlProbe::Accelerated(int timeoutMs) {
@@ -69,6 +77,7 @@ bool GlProbe::Accelerated(int timeoutMs) {
     heard_ = true;
     answer_ = c == '1' ? 1 : 0;
   }
+  Finish();
   return answer_ == 1;
 }
 

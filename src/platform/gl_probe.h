@@ -22,6 +22,8 @@ class GlProbe {
   bool Accelerated(int timeoutMs);
 
  private:
+  void Finish();
+
   pid_t child_ = -1;
   int fd_ = -1;
   int answer_ = -1;
