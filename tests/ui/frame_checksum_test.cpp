@@ -10,14 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/game.h"
-#include "core/property.h"
-#include "core/trade.h"
+#include "mid_game.h"
 #include "screen_fixture.h"
-#include "ui/board_screen.h"
 #include "ui/build_screen.h"
-#include "ui/skin_loader.h"
-#include "ui/trade_screen.h"
 
 namespace kelvaro {
 namespace {
@@ -31,63 +26,17 @@ std::uint64_t Checksum(const Surface& s) {
   return h;
 }
 
-struct PictureShell : Shell {
-  Ui* ui = nullptr;
-  void TradeLandAdded(int side, int square) override { AddTradePicture(*ui, side, square); }
-  void TradeLandsCleared(int side) override { ClearTradePictures(*ui, side); }
-};
-
 class FrameChecksums : public ::testing::TestWithParam<const char*> {
  protected:
   Game game;
   Surface surface;
   test::LoggingText text;
   Ui ui{game, surface};
-  PictureShell shell;
+  test::PictureShell shell;
 
   void SetUp() override {
-    game.AppFolder = KELVARO_GAME_DIR;
-    game.SkinName = GetParam();
     surface.Text = &text;
-    NewGameSetup(game);
-    ReadStartupHouseLabels(ui);
-    ReadCoordinates(ui);
-    LoadImageLists(ui);
-    SetUpPictureLists(ui);
-    for (ImageSprite* s : ui.PlanetSprites) {
-      if (s) s->Visible = true;
-    }
-    shell.ui = &ui;
-    game.shell = &shell;
-    game.NoGameRunning = 0;
-    game.ScreenState = ssBoard;
-    game.CurrentPlayer = 2;
-    game.FadePlayers = 1;
-    game.ShowPlanetNames = 1;
-    const int positions[] = {6, 18, 18, 31};
-    for (int p = 1; p <= 4; ++p) game.Player(p).Position = positions[p - 1];
-    game.Player(2).Human = 1;
-    game.Die1 = 4;
-    game.Die2 = 5;
-    game.Actions[actNext] = {true, true};
-    game.Actions[actBuyLand] = {true, true};
-    game.Actions[actTrade] = {true, true};
-    int i = 0;
-    for (int s : kOwnableSquares) {
-      TLand& land = game.Square(s);
-      land.Owner = static_cast<std::int8_t>(1 + i % 4);
-      land.Sold = 1;
-      if (i % 5 == 0) land.Mortgaged = 1;
-      ++i;
-    }
-    for (int s : {6, 8, 9}) {
-      game.Square(s).Owner = 2;
-      game.Square(s).Mortgaged = 0;
-      game.Square(s).Houses = 2;
-    }
-    game.NewsDeck.Current = 3;
-    ui.MouseX = 100;
-    ui.MouseY = 525;
+    test::SetUpMidGame(ui, shell, KELVARO_GAME_DIR, GetParam());
   }
 
   // Several frames: planets turn and the pulse moves between them.
@@ -102,26 +51,11 @@ class FrameChecksums : public ::testing::TestWithParam<const char*> {
 
   std::uint64_t Board() { return Frames(DrawBoardScreen); }
   std::uint64_t Trade() {
-    OpenTrade(game);
-    NextPartner(game);
-    int own = 0, partner = 0;
-    for (int s : kOwnableSquares) {
-      const int owner = game.Square(s).Owner;
-      if (owner == 2 && own < 6) AddLandToOffer(game, s, 2), ++own;
-      if (owner == game.PartnerSide.Player && partner < 6)
-        AddLandToOffer(game, s, owner), ++partner;
-    }
-    MoneyStep(game, kOwnSide, 200);
-    for (int t = 0; t < 20; ++t) TradeGlideTick(ui);
-    ui.MouseX = 240;
-    ui.MouseY = 500;
+    test::OpenMidGameTrade(ui);
     return Frames(DrawTradeScreen);
   }
   std::uint64_t Build() {
-    game.SelectedSquare = 8;
-    game.ScreenState = ssBuild;
-    ui.MouseX = 142 + 70 * 4 + 30;
-    ui.MouseY = 557;
+    test::OpenMidGameBuild(ui);
     return Frames(DrawBuildScreen);
   }
 };
