@@ -95,6 +95,18 @@ BoardLayers& LayersOf(Ui& ui) {
   return *ui.boardLayers;
 }
 
+// The start of every key of owners' marks (the board's and the squares of the
+// trade and build screens): the surface and the flag and house pictures.
+Key& StartMarksKey(Ui& ui) {
+  Key& k = LayersOf(ui).next;
+  k.Clear();
+  k.Add(ui.surface.Width());
+  k.Add(ui.surface.Height());
+  k.Add(ui.lists.ILF);
+  k.Add(ui.lists.IL_House);
+  return k;
+}
+
 Rect SpriteRect(const ImageSprite& sprite) {
   const ImageItem* item = sprite.Image();
   return Bounds(static_cast<int>(std::floor(sprite.X)), static_cast<int>(std::floor(sprite.Y)),
@@ -290,12 +302,7 @@ void DrawBoardOwnership(Ui& ui) {
   BoardLayers& layers = LayersOf(ui);
   const Game& g = ui.game;
   const MainLists& l = ui.lists;
-  Key& k = layers.next;
-  k.Clear();
-  k.Add(s.Width());
-  k.Add(s.Height());
-  k.Add(l.ILF);
-  k.Add(l.IL_House);
+  Key& k = StartMarksKey(ui);
   for (int i = 0; i < kSquareCount; ++i) {
     const TLand& land = g.Square(i);
     if (land.Owner <= 0 || land.Owner > 4 || !l.IL_Land.Has(i)) continue;
@@ -410,12 +417,7 @@ void DrawSquaresLayered(Ui& ui, SquareScreen screen, const std::function<bool(in
   BoardLayers& layers = LayersOf(ui);
   const Game& g = ui.game;
   const MainLists& l = ui.lists;
-  Key& k = layers.next;
-  k.Clear();
-  k.Add(s.Width());
-  k.Add(s.Height());
-  k.Add(l.ILF);
-  k.Add(l.IL_House);
+  Key& k = StartMarksKey(ui);
   for (int i = 0; i < count; ++i) {
     const TLand& land = g.Square(i);
     const ImageItem& item = l.IL_Land[i];
