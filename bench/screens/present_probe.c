@@ -2,9 +2,13 @@
  * monotonic time of every frame the program shows, so the time to the first
  * frame can be read from outside without changing the program. One line per
  * call: "<seconds> <what> <width>x<height>", where the size is the window's
- * (or, for an upload, the texture's). */
+ * (or, for an upload, the texture's). The game's software path on X sends its
+ * shared-memory picture itself: those updates are noted once per picture
+ * size (a frame sends many parts; only the first frame is looked for). */
 #define _GNU_SOURCE
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -75,4 +79,18 @@ int SDL_UpdateTexture(SDL_Texture* t, const SDL_Rect* rect, const void* pixels, 
   SDL_QueryTexture(t, NULL, NULL, &w, &h);
   Note("upload", w, h);
   return NEXT(SDL_UpdateTexture)(t, rect, pixels, pitch);
+}
+
+typedef Bool (*XShmPutImage_fn)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int,
+                                unsigned int, Bool);
+Bool XShmPutImage(Display* d, Drawable to, GC gc, XImage* image, int sx, int sy, int dx, int dy,
+                  unsigned int w, unsigned int h, Bool send_event) {
+  static int noted_w = -1, noted_h = -1;
+  const Bool rc = NEXT(XShmPutImage)(d, to, gc, image, sx, sy, dx, dy, w, h, send_event);
+  if (image && (image->width != noted_w || image->height != noted_h)) {
+    noted_w = image->width;
+    noted_h = image->height;
+    Note("surface", noted_w, noted_h);
+  }
+  return rc;
 }

@@ -2,6 +2,8 @@
 # text, cursor, the window, sound and the video windows.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
+# Xlib and its shared memory extension: the software path's picture on X.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext)
 
 add_library(kelvaro_platform
   audio.cpp
@@ -18,12 +20,14 @@ add_library(kelvaro_platform
   video_player.cpp
   video_process.cpp
   window.cpp
+  x11_frame.cpp
 )
 target_include_directories(kelvaro_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # zlib packs the screenshots' PNG files.
 find_package(ZLIB REQUIRED)
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core
                       PkgConfig::SDL2 ZLIB::ZLIB)
+target_link_libraries(kelvaro_platform PRIVATE PkgConfig::X11)
 
 # The font travels with the game, in its folder.
 set(KELVARO_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

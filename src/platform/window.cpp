@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "platform/x11_frame.h"
 
 namespace kelvaro {
 
@@ -99,14 +100,22 @@ void Window::ChooseDrawing(bool accelerated) {
       }
     }
   }
-  if (!renderer_ && !SDL_GetWindowSurface(window_)) {
-    throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
+  if (!renderer_) {
+    // On X the picture goes through memory of its own, shown without
+    // waiting for the server; elsewhere through SDL's window surface.
+    frame_ = X11Frame::For(window_);
+    bool fresh = false;
+    if (frame_ && !frame_->Surface(fresh)) frame_.reset();
+    if (!frame_ && !SDL_GetWindowSurface(window_)) {
+      throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
+    }
   }
   // The frame kept, or black until the first one.
   if (renderer_ || haveFrame_) Repaint();
 }
 
 Window::~Window() {
+  frame_.reset();
   for (SDL_Cursor* c : cursors_) {
     if (c) SDL_FreeCursor(c);
   }
@@ -122,36 +131,68 @@ const char* Window::RendererName() const {
   return "software";
 }
 
+namespace {
+
+// Columns of 16 pixels (four 64-bit words) in bands of 32 rows: a changed
+// part is sent as the rows it changed in, not as whole tiles.
+constexpr int kColumn = 16;
+constexpr int kColumns = kScreenWidth / kColumn;
+constexpr int kBand = 32;
+static_assert(kScreenWidth % kColumn == 0);
+
+// Whether 16 pixels differ.
+inline bool ColumnDiffers(const Pixel* a, const Pixel* b) {
+  std::uint64_t x[4], y[4];
+  std::memcpy(x, a, sizeof x);
+  std::memcpy(y, b, sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) != 0;
+}
+
+}  // namespace
+
 void Window::TakeChanges(const Surface& surface) {
-  // Tiles of 32 x 32 are compared with what is shown; changed tiles next to
-  // each other in a row of tiles make one rectangle.
-  constexpr int kTile = 32;
+  // Whole rows are compared first (most rows of a waiting screen are the
+  // same); a row that differs is looked at column by column. Changed columns
+  // next to each other in a band make one rectangle, as high as the rows
+  // they changed in.
   changed_.clear();
-  for (int ty = 0; ty < kScreenHeight; ty += kTile) {
-    const int rows = std::min(kTile, kScreenHeight - ty);
-    int runStart = -1;
-    for (int tx = 0; tx <= kScreenWidth; tx += kTile) {
-      bool differs = false;
-      if (tx < kScreenWidth) {
-        const std::size_t bytes =
-            static_cast<std::size_t>(std::min(kTile, kScreenWidth - tx)) * sizeof(Pixel);
-        for (int y = ty; y < ty + rows && !differs; ++y) {
-          const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + tx;
-          differs = std::memcmp(surface.Pixels().data() + at, shown_.data() + at, bytes) != 0;
-        }
+  const Pixel* now = surface.Pixels().data();
+  Pixel* was = shown_.data();
+  constexpr std::size_t kRowBytes = kScreenWidth * sizeof(Pixel);
+  for (int band = 0; band < kScreenHeight; band += kBand) {
+    const int end = std::min(band + kBand, kScreenHeight);
+    int top[kColumns], bottom[kColumns];
+    bool any = false;
+    for (int c = 0; c < kColumns; ++c) top[c] = -1;
+    for (int y = band; y < end; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+      if (std::memcmp(now + at, was + at, kRowBytes) == 0) continue;
+      any = true;
+      for (int c = 0; c < kColumns; ++c) {
+        if (!ColumnDiffers(now + at + c * kColumn, was + at + c * kColumn)) continue;
+        if (top[c] < 0) top[c] = y;
+        bottom[c] = y + 1;
       }
-      if (differs && runStart < 0) runStart = tx;
-      if (!differs && runStart >= 0) {
-        changed_.push_back({runStart, ty, tx - runStart, rows});
-        runStart = -1;
+    }
+    if (!any) continue;
+    for (int c = 0; c < kColumns;) {
+      if (top[c] < 0) {
+        ++c;
+        continue;
       }
+      const int first = c;
+      int t = top[c], b = bottom[c];
+      for (++c; c < kColumns && top[c] >= 0; ++c) {
+        t = std::min(t, top[c]);
+        b = std::max(b, bottom[c]);
+      }
+      changed_.push_back({first * kColumn, t, (c - first) * kColumn, b - t});
     }
   }
   for (const SDL_Rect& r : changed_) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + r.x;
-      std::memcpy(shown_.data() + at, surface.Pixels().data() + at,
-                  static_cast<std::size_t>(r.w) * sizeof(Pixel));
+      std::memcpy(was + at, now + at, static_cast<std::size_t>(r.w) * sizeof(Pixel));
     }
   }
 }
@@ -186,8 +227,14 @@ void Window::Present(const Surface& surface) {
 }
 
 void Window::ShowSoftware(bool all) {
-  SDL_Surface* out = SDL_GetWindowSurface(window_);
+  bool fresh = false;
+  SDL_Surface* out = frame_ ? frame_->Surface(fresh) : nullptr;
+  const bool own = out != nullptr;
+  if (!own) out = SDL_GetWindowSurface(window_);
   if (!out) return;
+  // A new picture, or the other one, holds nothing of the frames shown yet.
+  if (fresh || own != shownOwn_) all = true;
+  shownOwn_ = own;
   const Rect r = FitPicture(out->w, out->h);
   if (r.Width() == kScreenWidth && r.Height() == kScreenHeight && !all) {
     // One to one: the changed rectangles go across as they are.
@@ -196,7 +243,11 @@ void Window::ShowSoftware(bool all) {
       SDL_BlitSurface(shownSurface_, &from, out, &to);
       c = to;
     }
-    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+    if (own) {
+      frame_->Show(changed_.data(), static_cast<int>(changed_.size()));
+    } else {
+      SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+    }
     return;
   }
   SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
@@ -206,7 +257,12 @@ void Window::ShowSoftware(bool all) {
   } else {
     SDL_BlitScaled(shownSurface_, nullptr, out, &to);
   }
-  SDL_UpdateWindowSurface(window_);
+  if (own) {
+    const SDL_Rect whole{0, 0, out->w, out->h};
+    frame_->Show(&whole, 1);
+  } else {
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 void Window::Repaint() {

@@ -1,10 +1,12 @@
 // The game's one window: full screen by default (the 800 x 600 picture scaled
 // up with its aspect kept, black bars), or an ordinary window (--window, or
 // Alt+Enter at any time).
-// Presenting uploads the back surface to a texture.
+// Presenting sends only the parts of the back surface that changed: to a
+// texture, or (without acceleration) into the window's picture.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/shell.h"
@@ -18,6 +20,8 @@ struct SDL_Surface;
 struct SDL_Rect;
 
 namespace kelvaro {
+
+class X11Frame;
 
 // Where a picture of picW x picH lands in an output of outW x outH: as large as
 // fits with its aspect kept, centred.
@@ -76,6 +80,9 @@ class Window : public Presenter {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* cursors_[3] = {};
+  // On X, the software path's picture (null: SDL's window surface).
+  std::unique_ptr<X11Frame> frame_;
+  bool shownOwn_ = true;  // the last frame went through frame_
   std::vector<Pixel> shown_;
   bool haveFrame_ = false;
   bool drawingChosen_ = false;
