@@ -32,6 +32,12 @@ void CheckClockShortcuts(bool on);
 // calls may stand earlier (never past `until`).
 bool StepClockThroughWalk(Game& g, TimerSet::Millis until);
 
+// StepClockThroughWalk calls while the turn stays with the same player, no
+// one has won and the next firing is due at or before `until`: the caller
+// that looks at the clock only when the turn passes or the limit is near
+// sees the game as after those calls one by one.
+bool StepClockThroughTurn(Game& g, TimerSet::Millis until);
+
 // Runs the clock to `to` (WAIT entries): every firing up to and including it.
 void RunClockTo(Game& g, TimerSet::Millis to);
 

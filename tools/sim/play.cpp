@@ -157,9 +157,9 @@ GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int 
   int current = g.CurrentPlayer;
   TimerSet::Millis turnStart = g.Timers.Now();
   while (g.Winner == 0) {
-    // A walk is taken in one go up to the stall limit, which is looked at
-    // after every step as before.
-    if (!StepClockThroughWalk(g, turnStart + kStallLimit)) {
+    // A turn's firings, a walk's steps among them, are taken in one go up to
+    // the stall limit; the limit is looked at as after every firing.
+    if (!StepClockThroughTurn(g, turnStart + kStallLimit)) {
       r.stalled = true;
       break;
     }
