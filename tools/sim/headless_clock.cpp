@@ -208,6 +208,10 @@ void CheckClockShortcuts(bool on) {
   checkShortcuts = on;
 }
 
+bool ClockShortcutsChecked() {
+  return checkShortcuts;
+}
+
 bool StepClock(Game& g) {
   return Step(g, 0);
 }

@@ -21,6 +21,7 @@ bool StepClock(Game& g);
 // the step of the walk it was taken for, and a frame that the clock would
 // have skipped as idle without a look but that changed the game. Per thread.
 void CheckClockShortcuts(bool on);
+bool ClockShortcutsChecked();
 
 // StepClock for a whole game's run, which looks at the clock only between
 // calls (turns, the stall limit `until`): also skips, without running it, the
