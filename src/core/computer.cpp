@@ -110,6 +110,9 @@ bool HasMortgageable(const Game& g) {
 bool HasRedeemable(const Game& g) {
   const int money = g.Current().Money;
   const int me = g.CurrentPlayer;
+  // Asked once a turn; unrolled, a square that is not mortgaged costs a
+  // compare and a branch.
+#pragma GCC unroll 40
   for (int s = 0; s < kSquareCount; ++s) {
     const TLand& land = g.Square(s);
     if (land.Mortgaged == 1 && land.Owner == me &&

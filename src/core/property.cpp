@@ -80,6 +80,7 @@ void UpdateGroupComplete(Game& g) {
   const int me = g.CurrentPlayer;
   std::array<std::uint8_t, kStreetGroups> complete;
   complete.fill(1);
+#pragma GCC unroll 22
   for (int s : kStreetSquares) {
     const TLand& land = g.Square(s);
     if (land.Owner != me || land.Mortgaged != 0) {

@@ -103,6 +103,17 @@ class TimerSet {
     return to;
   }
 
+  // `n` (>= 1) firings of FireSole at once, for firings whose handler would
+  // leave the timers alone. Returns the due time of the last.
+  Millis PassSole(TimerId id, Millis n) {
+    Timer& t = timers_[id];
+    const Millis step = t.interval == 0 ? 1 : t.interval;
+    const Millis last = t.due + (n - 1) * step;
+    if (last > now_) now_ = last;
+    t.due = last + step;
+    return last;
+  }
+
   // Remember the Enabled flag of each timer of the pause set (start-up).
   void RememberPauseSet();
   // The program went to the background: remember and stop the pause set.

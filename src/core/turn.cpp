@@ -79,6 +79,32 @@ void StepToken(Game& g) {
   g.shell->RedrawBoard();
 }
 
+int PlainStepsLeft(const Game& g) {
+  if (g.TokenMoving != 1 || g.MovingBack != 0 || g.Timers.Interval(DXTimer) != kStepInterval) {
+    return 0;
+  }
+  const int from = g.Current().Position;
+  const int to = g.TargetSquare;
+  if (from < 0 || from >= kSquareCount || to < 0 || to >= kSquareCount) return 0;
+  // A walk to the square it starts on goes once round the board.
+  return to > from ? to - from : to - from + kSquareCount;
+}
+
+void StepTokenPlain(Game& g, int n) {
+  // Every step but the last hides the same two buttons and moves one square;
+  // fewer steps than a lap pass Start at most once.
+  g.Actions[actNext].Visible = false;
+  g.Actions[actTrade].Visible = false;
+  TPlayer& p = g.Current();
+  const int to = p.Position + n;
+  if (to >= kSquareCount) {
+    p.Position = to - kSquareCount;
+    if (p.InHospital != 1) p.Money += kStartBonus;
+  } else {
+    p.Position = to;
+  }
+}
+
 void FinishWalk(Game& g) {
   // Two laps cover any walk the rules start, the ship's walk to hospital
   // after an ordinary one included.

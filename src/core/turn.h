@@ -20,6 +20,15 @@ void StepToken(Game& g);
 // Steps the token until it stands (a walk to hospital included).
 void FinishWalk(Game& g);
 
+// The squares a forward walk still has to go, its last step included, when
+// its steps before the last are plain: the frame already runs at the walking
+// pace and the token stands on a square of the board and walks towards one.
+// 0 otherwise (a walk backwards, a square off the board, no walk).
+int PlainStepsLeft(const Game& g);
+// `n` steps of such a walk at once, fewer than PlainStepsLeft: the game comes
+// out as after n StepToken calls, save for the shell's redraws.
+void StepTokenPlain(Game& g, int n);
+
 // The per-frame work of the board screen.
 void BoardTick(Game& g);
 

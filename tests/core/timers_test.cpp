@@ -129,5 +129,23 @@ TEST(Timers, FireSoleLeavesTheTimersAsAdvanceToDoes) {
   }
 }
 
+// n firings of the lone timer at once leave the clock as n FireSole calls do.
+TEST(Timers, PassSoleIsThatManyFirings) {
+  for (const std::uint32_t interval : {0u, 30u, 300u}) {
+    for (const TimerSet::Millis n : {1u, 2u, 39u}) {
+      TimerSet a;
+      for (int i = 0; i < kTimerCount; ++i) a.Stop(static_cast<TimerId>(i));
+      a.SetInterval(DXTimer, interval);
+      a.Start(DXTimer);
+      a.AdvanceTo(7, [](TimerId) {});
+      TimerSet b = a;
+      TimerSet::Millis last = 0;
+      for (TimerSet::Millis i = 0; i < n; ++i) last = a.FireSole(DXTimer, [](TimerId) {});
+      EXPECT_EQ(b.PassSole(DXTimer, n), last) << interval << " " << n;
+      EXPECT_EQ(a, b) << interval << " " << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -355,5 +355,59 @@ TEST(FrameTick, TokenWalksOnAnyScreen) {
   EXPECT_EQ(g.TokenMoving, 0);
 }
 
+// The steps of a walk before its last, taken at once, leave the game as the
+// single steps do: every start and target square, in and out of hospital.
+TEST(Turn, PlainStepsAtOnceAreTheSingleSteps) {
+  for (const std::uint8_t inHospital : {0, 1}) {
+    for (int from = 0; from < kSquareCount; ++from) {
+      for (int to = 0; to < kSquareCount; ++to) {
+        Game g = BoardGame();
+        g.Current().Position = from;
+        g.Current().InHospital = inHospital;
+        g.TargetSquare = to;
+        g.TokenMoving = 1;
+        g.Actions[actNext].Visible = true;
+        g.Actions[actTrade].Visible = true;
+        g.Timers.SetInterval(DXTimer, kStepInterval);
+        const int left = PlainStepsLeft(g);
+        ASSERT_EQ(left, to > from ? to - from : to - from + kSquareCount) << from << " " << to;
+        Game stepped = g;
+        for (int n = 1; n < left; ++n) {
+          StepToken(stepped);
+          Game atOnce = g;
+          StepTokenPlain(atOnce, n);
+          ASSERT_TRUE(atOnce == stepped) << from << " " << to << " " << n << " " << +inHospital;
+        }
+      }
+    }
+  }
+}
+
+// Walks whose steps are not all alike are left to StepToken.
+TEST(Turn, NoPlainStepsForOtherWalks) {
+  struct Case {
+    const char* what;
+    void (*change)(Game&);
+  };
+  const Case cases[] = {
+      {"backwards", [](Game& g) { g.MovingBack = 1; }},
+      {"first step (frame pace)", [](Game& g) { g.Timers.SetInterval(DXTimer, kFrameInterval); }},
+      {"no walk", [](Game& g) { g.TokenMoving = 0; }},
+      {"off the board", [](Game& g) { g.Current().Position = kSquareCount; }},
+      {"below the board", [](Game& g) { g.Current().Position = -1; }},
+      {"target off the board", [](Game& g) { g.TargetSquare = kSquareCount; }},
+  };
+  for (const Case& c : cases) {
+    Game g = BoardGame();
+    g.Current().Position = 3;
+    g.TargetSquare = 9;
+    g.TokenMoving = 1;
+    g.Timers.SetInterval(DXTimer, kStepInterval);
+    ASSERT_EQ(PlainStepsLeft(g), 6);
+    c.change(g);
+    EXPECT_EQ(PlainStepsLeft(g), 0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kelvaro

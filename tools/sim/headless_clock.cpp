@@ -220,6 +220,20 @@ bool StepClockThroughWalk(Game& g, TimerSet::Millis until) {
     // Only the frame timer runs, so it is the next to fire.
     const TimerSet::Millis due = *g.Timers.NextDue();
     if (due > until) break;
+    // The steps before the last, as many as are due by `until`, in one go:
+    // the headless shell draws nothing between them.
+    if (g.shell == &NullShell()) {
+      const int left = PlainStepsLeft(g);
+      if (left > 1) {
+        const TimerSet::Millis fit = (until - due) / kStepInterval + 1;
+        const int n =
+            fit < static_cast<TimerSet::Millis>(left - 1) ? static_cast<int>(fit) : left - 1;
+        g.Timers.PassSole(DXTimer, static_cast<TimerSet::Millis>(n));
+        StepTokenPlain(g, n);
+        justMoved = true;
+        continue;
+      }
+    }
     const TimerSet::Millis to = g.Timers.FireSole(DXTimer, [&](TimerId) {
       justMoved = true;
       StepToken(g);
