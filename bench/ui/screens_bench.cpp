@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mid_game.h"
@@ -30,11 +31,13 @@ struct MidGame {
   }
 };
 
+// The frames are read as the window reads them (a const surface): a write
+// would tell the board its last frame is gone.
 void BM_BoardFrame(benchmark::State& state) {
   MidGame m;
   for (auto _ : state) {
     DrawBoardScreen(m.ui);
-    benchmark::DoNotOptimize(m.surface.Pixels().data());
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
   }
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
@@ -44,7 +47,7 @@ void BM_TradeFrame(benchmark::State& state) {
   test::OpenMidGameTrade(m.ui);
   for (auto _ : state) {
     DrawTradeScreen(m.ui);
-    benchmark::DoNotOptimize(m.surface.Pixels().data());
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
   }
 }
 BENCHMARK(BM_TradeFrame)->Unit(benchmark::kMicrosecond);
@@ -54,7 +57,7 @@ void BM_BuildFrame(benchmark::State& state) {
   test::OpenMidGameBuild(m.ui);
   for (auto _ : state) {
     DrawBuildScreen(m.ui);
-    benchmark::DoNotOptimize(m.surface.Pixels().data());
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
   }
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);

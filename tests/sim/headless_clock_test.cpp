@@ -93,5 +93,31 @@ TEST(HeadlessClock, AWalkInOneGoStopsAtTheLimit) {
   }
 }
 
+// A turn's firings in one call leave the game at every change of turn as the
+// calls one by one do, a stall limit that cuts a turn short included.
+TEST(HeadlessClock, ATurnInOneGoIsTheCallsOneByOne) {
+  for (const TimerSet::Millis limit : {TimerSet::Millis{30 * 60 * 1000}, TimerSet::Millis{4000}}) {
+    Game quick = ComputerGame();
+    Game plain = ComputerGame();
+    TimerSet::Millis start = 0;
+    for (int turn = 0; turn < 200 && quick.Winner == 0; ++turn) {
+      const int player = quick.CurrentPlayer;
+      const bool aliveQuick = StepClockThroughTurn(quick, start + limit);
+      bool alivePlain = true;
+      while (alivePlain) {
+        alivePlain = StepClockThroughWalk(plain, start + limit);
+        if (plain.CurrentPlayer != player || plain.Winner != 0) break;
+        if (plain.Timers.Now() > start + limit) break;
+        const auto due = plain.Timers.NextDue();
+        if (!due || *due > start + limit) break;
+      }
+      ASSERT_EQ(aliveQuick, alivePlain) << turn;
+      ASSERT_TRUE(quick == plain) << "turn " << turn << ", limit " << limit;
+      if (quick.CurrentPlayer != player) start = quick.Timers.Now();
+      if (quick.Timers.Now() > start + limit) break;  // stalled
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaro::sim

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/board_file.h"
+#include "core/errors.h"
 #include "core/property.h"
 #include "core/saved_games.h"
 #include "sim/play.h"
@@ -90,6 +91,37 @@ TEST(Play, SameSeedSameGame) {
   EXPECT_EQ(a.winner, b.winner);
   EXPECT_EQ(a.turns, b.turns);
   EXPECT_EQ(a.bankruptcies, b.bankruptcies);
+}
+
+// Games side by side give the summary and the hash of games one after the
+// other, across the blocks the games are played in too.
+TEST(Play, ThreadsPlayTheSameGames) {
+  const Board board = ReadBoardFile(BoardFilePath(GameDir().string(), "space"));
+  struct Case {
+    int games, players, maxTurns;
+  };
+  for (const Case c : {Case{13, 4, 500}, Case{4100, 3, 3}}) {
+    PlayOptions o;
+    o.games = c.games;
+    o.players = c.players;
+    o.maxTurns = c.maxTurns;
+    o.seed = 7;
+    o.threads = 1;
+    const PlaySummary one = PlayGames(board, o);
+    for (const int threads : {2, 3}) {
+      o.threads = threads;
+      const PlaySummary many = PlayGames(board, o);
+      EXPECT_EQ(many.finalStatesHash, one.finalStatesHash) << c.games << " games, " << threads;
+      PlaySummary same = many;
+      same.gamesPerSecond = one.gamesPerSecond;
+      EXPECT_EQ(SummaryText(same, c.players, true), SummaryText(one, c.players, true))
+          << c.games << " games, " << threads << " threads";
+    }
+  }
+  for (const char* bad : {"0", "257", "x"}) {
+    EXPECT_THROW(ParsePlayArgs({"--threads", bad}, GameDir()), InputError) << bad;
+  }
+  EXPECT_EQ(ParsePlayArgs({"--threads", "2"}, GameDir()).threads, 2);
 }
 
 }  // namespace

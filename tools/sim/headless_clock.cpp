@@ -160,7 +160,7 @@ void SkipIdleFrames(Game& g, TimerSet::Millis until) {
 // Fires one timer; returns false for an idle frame with no other timer left.
 // `until` (0: none) allows skipping a frame known to be idle without a look,
 // if it falls at or before it.
-bool Fire(Game& g, TimerId id, TimerSet::Millis until) {
+[[gnu::always_inline]] inline bool Fire(Game& g, TimerId id, TimerSet::Millis until) {
   const bool expected = expectIdle;
   expectIdle = false;
   if (id != DXTimer) {
@@ -194,7 +194,7 @@ bool Fire(Game& g, TimerId id, TimerSet::Millis until) {
   return true;
 }
 
-bool Step(Game& g, TimerSet::Millis until) {
+[[gnu::always_inline]] inline bool Step(Game& g, TimerSet::Millis until) {
   const auto due = g.Timers.NextDue();
   if (!due) return false;
   bool alive = true;
@@ -208,11 +208,17 @@ void CheckClockShortcuts(bool on) {
   checkShortcuts = on;
 }
 
+bool ClockShortcutsChecked() {
+  return checkShortcuts;
+}
+
 bool StepClock(Game& g) {
   return Step(g, 0);
 }
 
-bool StepClockThroughWalk(Game& g, TimerSet::Millis until) {
+namespace {
+
+[[gnu::always_inline]] inline bool ThroughWalk(Game& g, TimerSet::Millis until) {
   if (!Step(g, until)) return false;
   if (checkShortcuts) return true;
   const int player = g.CurrentPlayer;
@@ -243,6 +249,22 @@ bool StepClockThroughWalk(Game& g, TimerSet::Millis until) {
     if (!alive) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool StepClockThroughWalk(Game& g, TimerSet::Millis until) {
+  return ThroughWalk(g, until);
+}
+
+bool StepClockThroughTurn(Game& g, TimerSet::Millis until) {
+  const int player = g.CurrentPlayer;
+  while (true) {
+    if (!ThroughWalk(g, until)) return false;
+    if (g.CurrentPlayer != player || g.Winner != 0) return true;
+    const auto due = g.Timers.NextDue();
+    if (!due || *due > until) return true;
+  }
 }
 
 void RunClockTo(Game& g, TimerSet::Millis to) {

@@ -21,6 +21,7 @@ bool StepClock(Game& g);
 // the step of the walk it was taken for, and a frame that the clock would
 // have skipped as idle without a look but that changed the game. Per thread.
 void CheckClockShortcuts(bool on);
+bool ClockShortcutsChecked();
 
 // StepClock for a whole game's run, which looks at the clock only between
 // calls (turns, the stall limit `until`): also skips, without running it, the
@@ -31,6 +32,12 @@ void CheckClockShortcuts(bool on);
 // comes out as with StepClock calls alone; only the clock's time between two
 // calls may stand earlier (never past `until`).
 bool StepClockThroughWalk(Game& g, TimerSet::Millis until);
+
+// StepClockThroughWalk calls while the turn stays with the same player, no
+// one has won and the next firing is due at or before `until`: the caller
+// that looks at the clock only when the turn passes or the limit is near
+// sees the game as after those calls one by one.
+bool StepClockThroughTurn(Game& g, TimerSet::Millis until);
 
 // Runs the clock to `to` (WAIT entries): every firing up to and including it.
 void RunClockTo(Game& g, TimerSet::Millis to);

@@ -39,7 +39,7 @@ int Usage() {
   std::cerr << "usage: kelvaro-sim replay LOG [--board PRICES.dat] [--load GAME.sav]"
                " [--players N] [--hotseat] [--seed N] [--save OUT.sav] [--json OUT.json]\n"
                "       kelvaro-sim play [--games N] [--players P] [--seed S] [--max-turns T]"
-               " [--board PRICES.dat] [--json OUT.json] [--hash]\n"
+               " [--board PRICES.dat] [--json OUT.json] [--hash] [--threads N]\n"
                "       kelvaro-sim net host --port PORT --players N [--password P] [--seed S]"
                " [--max-turns T] [--save OUT.sav] [--json OUT.json]\n"
                "       kelvaro-sim net join --address HOST:PORT --name NAME [--password P]"

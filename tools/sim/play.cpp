@@ -1,12 +1,16 @@
 #include "sim/play.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <mutex>
 #include <numeric>
 #include <span>
 #include <sstream>
+#include <thread>
 
 #include "core/board_file.h"
 #include "core/errors.h"
@@ -69,6 +73,19 @@ void HashSide(Hasher& h, const TTradeSide& side) {
   for (std::int32_t land : side.Lands) h.Number(static_cast<std::uint32_t>(land));
   h.Number(static_cast<std::uint32_t>(side.Count));
   h.Number(static_cast<std::uint32_t>(side.Value));
+}
+
+// One game's result into the summary (in game order).
+void Tally(PlaySummary& s, std::vector<int>& turns, const GameResult& r) {
+  ++s.games;
+  if (r.winner > 0) {
+    ++s.gamesWithWinner;
+    ++s.winsBySeat[static_cast<std::size_t>(r.winner - 1)];
+  }
+  s.bankruptcies += r.bankruptcies;
+  s.stalled += r.stalled ? 1 : 0;
+  s.finalStatesHash = s.finalStatesHash * 31 + r.stateHash;
+  turns.push_back(r.turns);
 }
 
 }  // namespace
@@ -157,9 +174,9 @@ GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int 
   int current = g.CurrentPlayer;
   TimerSet::Millis turnStart = g.Timers.Now();
   while (g.Winner == 0) {
-    // A walk is taken in one go up to the stall limit, which is looked at
-    // after every step as before.
-    if (!StepClockThroughWalk(g, turnStart + kStallLimit)) {
+    // A turn's firings, a walk's steps among them, are taken in one go up to
+    // the stall limit; the limit is looked at as after every firing.
+    if (!StepClockThroughTurn(g, turnStart + kStallLimit)) {
       r.stalled = true;
       break;
     }
@@ -201,6 +218,8 @@ PlayOptions ParsePlayArgs(const std::vector<std::string>& args,
       o.board = value();
     } else if (a == "--json") {
       o.json = value();
+    } else if (a == "--threads") {
+      o.threads = ParseCount(a, value(), 1, 256);
     } else if (a == "--hash") {
       o.hash = true;
     } else {
@@ -214,19 +233,40 @@ PlaySummary PlayGames(const Board& board, const PlayOptions& o) {
   PlaySummary s;
   std::vector<int> turns;
   turns.reserve(static_cast<std::size_t>(o.games));
+  const int threads =
+      std::clamp(o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency()),
+                 1, std::max(o.games, 1));
+  const bool checking = ClockShortcutsChecked();
+  // Games are played a block at a time, each block's by all threads, the
+  // next free game first; the results are then taken in game order.
+  constexpr int kBlock = 4096;
+  std::vector<GameResult> block(static_cast<std::size_t>(std::min(o.games, kBlock)));
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < o.games; ++i) {
-    const GameResult r =
-        PlayOneGame(board, o.players, o.seed + static_cast<std::uint64_t>(i), o.maxTurns);
-    ++s.games;
-    if (r.winner > 0) {
-      ++s.gamesWithWinner;
-      ++s.winsBySeat[static_cast<std::size_t>(r.winner - 1)];
+  for (int first = 0; first < o.games; first += kBlock) {
+    const int n = std::min(kBlock, o.games - first);
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+      CheckClockShortcuts(checking);
+      try {
+        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) {
+          block[static_cast<std::size_t>(i)] = PlayOneGame(
+              board, o.players, o.seed + static_cast<std::uint64_t>(first + i), o.maxTurns);
+        }
+      } catch (...) {
+        next = n;
+        const std::lock_guard lock(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    };
+    {
+      std::vector<std::jthread> helpers;
+      for (int t = 1; t < std::min(threads, n); ++t) helpers.emplace_back(work);
+      work();
     }
-    s.bankruptcies += r.bankruptcies;
-    s.stalled += r.stalled ? 1 : 0;
-    s.finalStatesHash = s.finalStatesHash * 31 + r.stateHash;
-    turns.push_back(r.turns);
+    if (failure) std::rethrow_exception(failure);
+    for (int i = 0; i < n; ++i) Tally(s, turns, block[static_cast<std::size_t>(i)]);
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   s.gamesPerSecond = took.count() > 0 ? s.games / took.count() : 0;
@@ -295,7 +335,7 @@ int PlayMain(const std::vector<std::string>& args, const std::filesystem::path& 
   } catch (const InputError& e) {
     err << "kelvaro-sim play: " << e.what() << "\n"
         << "usage: kelvaro-sim play [--games N] [--players P] [--seed S] [--max-turns T]"
-           " [--board PRICES.dat] [--json OUT.json] [--hash]\n";
+           " [--board PRICES.dat] [--json OUT.json] [--hash] [--threads N]\n";
     return kExitBadInput;
   } catch (const GameError& e) {
     err << "kelvaro-sim play: " << e.what() << "\n";

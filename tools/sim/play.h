@@ -42,6 +42,9 @@ struct PlayOptions {
   std::optional<std::filesystem::path> board;
   std::optional<std::filesystem::path> json;
   bool hash = false;  // print the combined hash of every game's final state
+  // Games played side by side; the results do not depend on it. 0: one per
+  // processor.
+  int threads = 0;
   std::filesystem::path appFolder;
 };
 
@@ -63,7 +66,8 @@ struct PlaySummary {
   std::uint64_t finalStatesHash = 0;
 };
 
-// Game i is seeded with seed + i.
+// Game i is seeded with seed + i. Games run side by side on the options'
+// threads, and their results are taken in game order.
 PlaySummary PlayGames(const Board& board, const PlayOptions& options);
 
 std::string SummaryText(const PlaySummary& s, int players, bool hash = false);
