@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mid_game.h"
@@ -30,11 +31,13 @@ struct MidGame {
   }
 };
 
+// The frames are read as the window reads them (a const surface): a write
+// would tell the board its last frame is gone.
 void BM_BoardFrame(benchmark::State& state) {
   MidGame m;
   for (auto _ : state) {
     DrawBoardScreen(m.ui);
-    benchmark::DoNotOptimize(m.surface.Pixels().data());
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
   }
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
@@ -44,7 +47,7 @@ void BM_TradeFrame(benchmark::State& state) {
   test::OpenMidGameTrade(m.ui);
   for (auto _ : state) {
     DrawTradeScreen(m.ui);
-    benchmark::DoNotOptimize(m.surface.Pixels().data());
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
   }
 }
 BENCHMARK(BM_TradeFrame)->Unit(benchmark::kMicrosecond);
@@ -54,7 +57,7 @@ void BM_BuildFrame(benchmark::State& state) {
   test::OpenMidGameBuild(m.ui);
   for (auto _ : state) {
     DrawBuildScreen(m.ui);
-    benchmark::DoNotOptimize(m.surface.Pixels().data());
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
   }
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
@@ -72,12 +75,20 @@ void BM_PlainSurfaceCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSurfaceCopy)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then each frame's time as a multiple of the copy's.
+// Prints the usual table, then each frame's time as a multiple of the copy's
+// (of the medians, with --benchmark_repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      // With --benchmark_repetitions the median of the runs stands for each.
+      const std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        times_[name] = r.GetAdjustedCPUTime();
+        medians_ = true;
+      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_) {
+        times_[name] = r.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -94,6 +105,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  bool medians_ = false;
 };
 
 }  // namespace

@@ -57,6 +57,7 @@ void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, Pixel
   if (src.Width() <= 0 || src.Height() <= 0) return;
   const Clipped c = ClipBlock(s, r.Left, r.Top, r.Width(), r.Height());
   if (c.empty()) return;
+  s.Drawing({c.x0, c.y0, c.x1, c.y1});
   thread_local std::vector<int> columns, rows;
   ScaleTable(columns, c.x0, c.x1, r.Left, r.Width(), src.Left, src.Width());
   ScaleTable(rows, c.y0, c.y1, r.Top, r.Height(), src.Top, src.Height());
@@ -64,7 +65,7 @@ void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, Pixel
   for (int y = c.y0; y < c.y1; ++y) {
     const int sy = rows[static_cast<std::size_t>(y - c.y0)];
     const Pixel* from = pic.Row(sy);
-    Pixel* to = s.Row(y);
+    Pixel* to = s.DrawRow(y);
     if (!keyed) {
       for (int x = c.x0; x < c.x1; ++x) {
         to[x] = op(from[columns[static_cast<std::size_t>(x - c.x0)]], to[x]);
@@ -94,9 +95,10 @@ void BlendUnscaled(Surface& s, const ImageItem& item, int x, int y, std::uint32_
   const int sx0 = src.Left + (c.x0 - x);
   const int sx1 = sx0 + (c.x1 - c.x0);
   const int sy0 = src.Top + (c.y0 - y);
+  s.Drawing({c.x0, c.y0, c.x1, c.y1});
   for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
     const Pixel* from = pic.Row(sy);
-    Pixel* base = s.Row(dy) + c.x0 - sx0;
+    Pixel* base = s.DrawRow(dy) + c.x0 - sx0;
     if (!item.Transparent) {
       for (int sx = sx0; sx < sx1; ++sx) base[sx] = Mix(from[sx], base[sx], weight);
       continue;
@@ -122,9 +124,10 @@ void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
   const int sx1 = sx0 + (c.x1 - c.x0);
   const int sy0 = src.Top + (c.y0 - y);
   const std::size_t width = static_cast<std::size_t>(sx1 - sx0);
+  s.Drawing({c.x0, c.y0, c.x1, c.y1});
   if (!item.Transparent) {
     for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
-      std::memcpy(s.Row(dy) + c.x0, pic.Row(sy) + sx0, width * sizeof(Pixel));
+      std::memcpy(s.DrawRow(dy) + c.x0, pic.Row(sy) + sx0, width * sizeof(Pixel));
     }
     return;
   }
@@ -133,7 +136,7 @@ void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
   const bool whole = sx0 == 0 && sx1 == pic.Width();
   for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
     const Pixel* from = pic.Row(sy);
-    Pixel* base = s.Row(dy) + c.x0 - sx0;
+    Pixel* base = s.DrawRow(dy) + c.x0 - sx0;
     const SurfacePicture::Run* end = pic.RunsEnd(sy);
     if (whole) {
       for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != end; ++run) {
@@ -141,10 +144,15 @@ void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
       }
       continue;
     }
-    for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != end; ++run) {
+    // Runs lie left to right: skip those ending before the cell, stop at
+    // the first one starting after it (a strip of cells has many).
+    const SurfacePicture::Run* run =
+        std::partition_point(pic.RunsBegin(sy), end,
+                             [sx0](const SurfacePicture::Run& r) { return r.x + r.length <= sx0; });
+    for (; run != end && run->x < sx1; ++run) {
       const int a = std::max<int>(run->x, sx0);
       const int b = std::min<int>(run->x + run->length, sx1);
-      if (a < b) CopyRun(base + a, from + a, b - a);
+      CopyRun(base + a, from + a, b - a);
     }
   }
 }
@@ -186,9 +194,10 @@ void WriteText(Surface& s, int x, int y, std::string_view text) {
   const TextImage& img = s.Text->Render(text, s.FontSize, s.FontColor, s.BrushColor);
   const Clipped c = ClipBlock(s, x, y, img.width, img.height);
   if (c.empty()) return;
+  s.Drawing({c.x0, c.y0, c.x1, c.y1});
   for (int dy = c.y0; dy < c.y1; ++dy) {
     const Pixel* from = img.pixels.data() + static_cast<std::size_t>(dy - y) * img.width;
-    std::memcpy(s.Row(dy) + c.x0, from + (c.x0 - x),
+    std::memcpy(s.DrawRow(dy) + c.x0, from + (c.x0 - x),
                 static_cast<std::size_t>(c.x1 - c.x0) * sizeof(Pixel));
   }
 }

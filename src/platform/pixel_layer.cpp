@@ -23,6 +23,7 @@ Surface Blank(const Surface& like, Pixel fill) {
 
 void PixelLayer::Clear() {
   width_ = height_ = 0;
+  covers_ = {};
   pixels_ = {};
   runs_ = {};
 }
@@ -57,6 +58,8 @@ bool PixelLayer::Capture(const Surface& like, const std::function<void(Surface&)
   }
   width_ = like.Width();
   height_ = like.Height();
+  covers_.Reset(width_, height_);
+  for (const Run& r : runs_) covers_.AddRun(r.at, r.length);
   pixels_.shrink_to_fit();
   runs_.shrink_to_fit();
   return true;
@@ -64,15 +67,39 @@ bool PixelLayer::Capture(const Surface& like, const std::function<void(Surface&)
 
 void PixelLayer::Draw(Surface& s) const {
   if (s.Width() != width_ || s.Height() != height_) return;
-  Pixel* to = s.Pixels().data();
+  Pixel* to = s.DrawRow(0);
   const Pixel* from = pixels_.data();
+  s.Drawing(covers_);
   for (const Run& r : runs_) {
     std::memcpy(to + r.at, from + r.offset, static_cast<std::size_t>(r.length) * sizeof(Pixel));
   }
 }
 
+bool PixelLayer::Whole() const {
+  return runs_.size() == 1 && runs_[0].at == 0 &&
+         runs_[0].length ==
+             static_cast<std::uint32_t>(width_) * static_cast<std::uint32_t>(height_);
+}
+
+void PixelLayer::DrawDamaged(Surface& s, const DamageMap& damage) const {
+  if (!Whole() || damage.Width() != width_ ||
+      damage.Rows().size() != static_cast<std::size_t>(height_)) {
+    Draw(s);
+    return;
+  }
+  if (s.Width() != width_ || s.Height() != height_) return;
+  const Pixel* from = pixels_.data() + runs_[0].offset;
+  Pixel* to = s.DrawRow(0);
+  s.Drawing(damage);
+  damage.ForEachStretch([&](int y, int x0, int x1) {
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x0;
+    std::memcpy(to + at, from + at, static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
+  });
+}
+
 std::size_t PixelLayer::Bytes() const {
-  return pixels_.size() * sizeof(Pixel) + runs_.size() * sizeof(Run);
+  return pixels_.size() * sizeof(Pixel) + runs_.size() * sizeof(Run) +
+         covers_.Rows().size() * sizeof(std::uint64_t);
 }
 
 }  // namespace kelvaro

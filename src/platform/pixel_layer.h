@@ -23,6 +23,10 @@ class PixelLayer {
   // The captured pixels over `s`, exactly as `draw` would have left them
   // there. Nothing when `s` is not the size captured.
   void Draw(Surface& s) const;
+  // Only the blocks `damage` marks, of a layer that covers every pixel
+  // (Whole); any other layer is laid whole.
+  void DrawDamaged(Surface& s, const DamageMap& damage) const;
+  bool Whole() const;
   void Clear();
   bool Empty() const { return runs_.empty(); }
   // Bytes held.
@@ -40,6 +44,7 @@ class PixelLayer {
   int height_ = 0;
   std::vector<Pixel> pixels_;
   std::vector<Run> runs_;
+  DamageMap covers_;  // where the runs lie
 };
 
 }  // namespace kelvaro

@@ -13,6 +13,7 @@ add_library(kelvaro_platform
   image_list.cpp
   pixel_layer.cpp
   png_file.cpp
+  scaled_picture.cpp
   sprites.cpp
   surface.cpp
   text.cpp

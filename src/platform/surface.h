@@ -3,6 +3,8 @@
 // from call to call and from frame to frame.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +62,35 @@ inline Rect Bounds(int x, int y, int w, int h) {
 class Surface;
 class TextRenderer;
 
+// Where drawing went: for each row, one bit per block of columns (16 pixels
+// wide on a surface up to 1024 pixels wide). A block is marked when any
+// pixel of it was written.
+class DamageMap {
+ public:
+  // Nothing marked, for a surface of that size.
+  void Reset(int width, int height);
+  // A rectangle already clipped to the surface.
+  void Add(const Rect& clipped);
+  // `length` pixels from surface index `at` on (rows run on into the next).
+  void AddRun(std::size_t at, std::size_t length);
+  // Everything another map of the same size marks.
+  void Add(const DamageMap& other);
+  int BlockWidth() const { return block_; }
+  int Width() const { return width_; }
+  const std::vector<std::uint64_t>& Rows() const { return rows_; }
+  // Pixels in the marked blocks.
+  std::size_t MarkedPixels() const;
+  // Each marked stretch of a row: f(y, x0, x1), x1 outside.
+  template <typename F>
+  void ForEachStretch(F f) const;
+
+ private:
+  void AddColumns(int y, int x0, int x1);
+  int width_ = 0;
+  int block_ = 16;
+  std::vector<std::uint64_t> rows_;
+};
+
 // Receives each finished frame (the window; nothing in tests).
 class Presenter {
  public:
@@ -73,17 +104,47 @@ class Surface {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  // Pixels to write anywhere: the surface cannot tell where they went.
+  Pixel* Row(int y) {
+    WroteUntold();
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
   const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   Pixel At(int x, int y) const { return Row(y)[x]; }
   void Set(int x, int y, Pixel p) { Row(y)[x] = p; }
   const std::vector<Pixel>& Pixels() const { return pixels_; }
-  std::vector<Pixel>& Pixels() { return pixels_; }
+  std::vector<Pixel>& Pixels() {
+    WroteUntold();
+    return pixels_;
+  }
 
   void Fill(Pixel p);
   // Clipped to the surface.
   void FillRect(Rect r, Pixel p);
   Rect Clip(Rect r) const;
+
+  // Drawing operations say where they are about to write (a rectangle
+  // clipped to the surface, or a run of pixels), then write only there
+  // through DrawRow.
+  void Drawing(const Rect& clipped) {
+    ++log_.writes;
+    if (log_.recording) log_.damage.Add(clipped);
+  }
+  void Drawing(const DamageMap& where) {
+    ++log_.writes;
+    if (log_.recording) log_.damage.Add(where);
+  }
+  Pixel* DrawRow(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+
+  // Counts every write, told or not (a copy assigned over the pixels too): a
+  // frame that finds the count it left knows the pixels are still its own.
+  std::uint64_t Writes() const { return log_.writes; }
+  // Marks where drawing goes from now on, in a map cleared first.
+  void StartDamage();
+  // Stops marking; hands over the map (swapped with `map`) and says whether
+  // it holds every write since StartDamage (false when a write went through
+  // Row, Pixels or Set, or when nothing was being marked).
+  bool StopDamage(DamageMap& map);
 
   // Text state.
   int FontSize = 8;
@@ -95,9 +156,45 @@ class Surface {
   int FlipCount = 0;
 
  private:
+  // A surface copied starts a log of its own; one assigned over counts it as
+  // a write it cannot place.
+  struct WriteLog {
+    std::uint64_t writes = 0;
+    bool recording = false;
+    bool untold = false;
+    DamageMap damage;
+
+    WriteLog() = default;
+    WriteLog(const WriteLog&) {}
+    WriteLog& operator=(const WriteLog&) {
+      ++writes;
+      untold = true;
+      return *this;
+    }
+  };
+  void WroteUntold() {
+    ++log_.writes;
+    log_.untold = true;
+  }
+
   int width_;
   int height_;
   std::vector<Pixel> pixels_;
+  WriteLog log_;
 };
+
+template <typename F>
+void DamageMap::ForEachStretch(F f) const {
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    std::uint64_t m = rows_[y];
+    while (m != 0) {
+      const int first = std::countr_zero(m);
+      const int last = first + std::countr_one(m >> first);  // outside
+      const int x1 = last * block_ < width_ ? last * block_ : width_;
+      f(static_cast<int>(y), first * block_, x1);
+      m = last >= 64 ? 0 : m & (~std::uint64_t{0} << last);
+    }
+  }
+}
 
 }  // namespace kelvaro

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "platform/scaled_picture.h"
 #include "platform/x11_frame.h"
 
 namespace kelvaro {
@@ -250,9 +251,29 @@ void Window::ShowSoftware(bool all) {
     }
     return;
   }
+  const bool scaled = r.Width() != kScreenWidth || r.Height() != kScreenHeight;
+  // Scaled, the changed parts are scaled alone, each to exactly what
+  // scaling the whole picture makes of it.
+  const bool ownScaling = scaled && scaler_.Prepare(out, r);
+  if (ownScaling && !all) {
+    std::size_t n = 0;
+    for (const SDL_Rect& c : changed_) {
+      const SDL_Rect to = scaler_.Scale(shown_.data(), out, c);
+      if (to.w > 0 && to.h > 0) changed_[n++] = to;
+    }
+    changed_.resize(n);
+    if (own) {
+      frame_->Show(changed_.data(), static_cast<int>(changed_.size()));
+    } else {
+      SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+    }
+    return;
+  }
   SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
   SDL_Rect to{r.Left, r.Top, r.Width(), r.Height()};
-  if (r.Width() == kScreenWidth && r.Height() == kScreenHeight) {
+  if (ownScaling) {
+    scaler_.Scale(shown_.data(), out, SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
+  } else if (!scaled) {
     SDL_BlitSurface(shownSurface_, nullptr, out, &to);
   } else {
     SDL_BlitScaled(shownSurface_, nullptr, out, &to);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/shell.h"
+#include "platform/scaled_picture.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
@@ -83,6 +84,7 @@ class Window : public Presenter {
   // On X, the software path's picture (null: SDL's window surface).
   std::unique_ptr<X11Frame> frame_;
   bool shownOwn_ = true;  // the last frame went through frame_
+  PictureScaler scaler_;
   std::vector<Pixel> shown_;
   bool haveFrame_ = false;
   bool drawingChosen_ = false;

@@ -86,6 +86,14 @@ struct BoardLayers {
   std::vector<char> baked;
   int namesFontSize = 8;
   Key next;  // this frame's key, built in place
+  // Where the last frame drew over the background, and what the surface's
+  // write count was when that frame was done: while it still is, the
+  // surface holds that frame, and laying the background again only there
+  // gives the whole background back.
+  DamageMap drawnOver;
+  bool drawnOverKnown = false;
+  std::uint64_t writesAfterFrame = 0;
+  int backgroundComposition = -1;  // of the background under that frame
 };
 
 namespace {
@@ -271,12 +279,28 @@ void DrawBoardBackground(Ui& ui) {
       if (layers.baked[i]) ui.sprites[i].Draw(t);
     }
   });
-  if (ready) {
-    layers.background.layer.Draw(s);
-  } else {
+  if (!ready) {
+    layers.drawnOverKnown = false;
     layers.baked.assign(ui.sprites.Count(), 0);
     DrawBackgroundPictures(ui, s);
+    return;
   }
+  const bool lastFrameShown = layers.drawnOverKnown && s.Writes() == layers.writesAfterFrame &&
+                              layers.backgroundComposition == layers.background.compositions;
+  if (lastFrameShown) {
+    layers.background.layer.DrawDamaged(s, layers.drawnOver);
+  } else {
+    layers.background.layer.Draw(s);
+  }
+  layers.backgroundComposition = layers.background.compositions;
+  s.StartDamage();
+}
+
+void FinishBoardFrame(Ui& ui) {
+  if (!ui.boardLayers) return;
+  BoardLayers& layers = *ui.boardLayers;
+  layers.drawnOverKnown = ui.surface.StopDamage(layers.drawnOver);
+  layers.writesAfterFrame = ui.surface.Writes();
 }
 
 void DrawBoardSprites(Ui& ui) {

@@ -18,8 +18,13 @@ struct Rect;
 class Surface;
 
 // The background and the tool bar, and with them the sprites that never
-// change and that nothing drawn before the sprites can touch.
+// change and that nothing drawn before the sprites can touch. Over the
+// board's own last frame (nothing else wrote the surface since) only what
+// that frame drew over the background is laid again.
 void DrawBoardBackground(Ui& ui);
+// After the frame is shown: what it drew over the background is all the
+// next frame has to lay the background over again.
+void FinishBoardFrame(Ui& ui);
 // The sprites not already laid with the background, in depth order.
 void DrawBoardSprites(Ui& ui);
 // Owners' flags, mortgage marks and houses on the owned squares.

@@ -6,11 +6,13 @@ namespace kelvaro {
 
 void TintRect(Surface& s, Rect r, Pixel color, int alpha) {
   r = s.Clip(r);
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  s.Drawing(r);
   alpha = std::clamp(alpha, 0, 255);
   const int keep = 255 - alpha;
   const int cr = color >> 11, cg = (color >> 5) & 63, cb = color & 31;
   for (int y = r.Top; y < r.Bottom; ++y) {
-    Pixel* row = s.Row(y);
+    Pixel* row = s.DrawRow(y);
     for (int x = r.Left; x < r.Right; ++x) {
       const Pixel p = row[x];
       const int pr = (((p >> 11) * keep) + cr * alpha) / 255;

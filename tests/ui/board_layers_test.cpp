@@ -13,6 +13,7 @@
 #include "core/property.h"
 #include "core/trade.h"
 #include "platform/bitmap.h"
+#include "platform/draw.h"
 #include "platform/text.h"
 #include "ui/board_screen.h"
 #include "ui/build_screen.h"
@@ -181,6 +182,35 @@ TEST_F(TwinBoards, ALayerIsComposedAgainOnlyWhenWhatItShowsChanged) {
     c.change();
     EXPECT_TRUE(SameFrames(3)) << c.what;
     EXPECT_EQ(BoardLayerCompositions(cached) - before, c.composed) << c.what;
+  }
+}
+
+TEST_F(TwinBoards, AFrameAfterSomethingElseDrewIsWholeAgain) {
+  // The board lays its background again only where its last frame drew,
+  // unless anything else wrote the surface since.
+  struct Case {
+    const char* what;
+    std::function<void(Surface&)> write;
+  };
+  const Case cases[] = {
+      {"nothing", [](Surface&) {}},
+      {"a picture drawn", [&](Surface& s) { DrawImage(s, cached.lists.ILMisc, 15, 400, 200); }},
+      {"a box filled",
+       [](Surface& s) {
+         s.FillRect({300, 150, 500, 300}, 0x07E0);
+       }},
+      {"a pixel set", [](Surface& s) { s.Set(410, 210, 0xF800); }},
+      {"another picture put back",
+       [](Surface& s) {
+         Surface blank(s.Width(), s.Height());
+         blank.Text = s.Text;
+         s = blank;
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SameFrames(2));
+    c.write(layered);
+    EXPECT_TRUE(SameFrames(2)) << c.what;
   }
 }
 
