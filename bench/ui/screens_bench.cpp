@@ -75,12 +75,20 @@ void BM_PlainSurfaceCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSurfaceCopy)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then each frame's time as a multiple of the copy's.
+// Prints the usual table, then each frame's time as a multiple of the copy's
+// (of the medians, with --benchmark_repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      // With --benchmark_repetitions the median of the runs stands for each.
+      const std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        times_[name] = r.GetAdjustedCPUTime();
+        medians_ = true;
+      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_) {
+        times_[name] = r.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -97,6 +105,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  bool medians_ = false;
 };
 
 }  // namespace

@@ -48,17 +48,18 @@ void TimerSet::Switch(TimerId id, bool on) {
   if (on) {
     t.due = now_ + t.interval;
     running_ |= 1u << id;
+    Moved(id);
   } else {
     running_ &= ~(1u << id);
+    if (next_ == id) FindNext();
   }
-  FindNext();
 }
 
 void TimerSet::Retime(TimerId id, std::uint32_t ms) {
   Timer& t = timers_[id];
   t.interval = ms;
   t.due = now_ + ms;
-  FindNext();
+  if (t.enabled) Moved(id);
 }
 
 std::optional<TimerSet::Millis> TimerSet::NextDueExcept(TimerId id) const {
@@ -80,7 +81,7 @@ void TimerSet::SkipPast(TimerId id, Millis t) {
                             ? static_cast<std::uint32_t>(gap) / static_cast<std::uint32_t>(step)
                             : gap / step;
   timer.due += (passed + 1) * step;
-  FindNext();
+  if (next_ == id) FindNext();
 }
 
 void TimerSet::RememberPauseSet() {

@@ -45,6 +45,8 @@ class TimerSet {
   // Bit i set: timer i runs.
   std::uint32_t Running() const { return running_; }
   std::uint32_t Interval(TimerId id) const { return timers_[id].interval; }
+  // When the timer fires next, if it runs.
+  Millis Due(TimerId id) const { return timers_[id].due; }
 
   // Switching a timer on starts its countdown; switching on a running timer,
   // or off a stopped one, changes nothing.
@@ -146,6 +148,19 @@ class TimerSet {
       }
     }
     next_ = next;
+  }
+  // A running timer `id` got a new due time while the others kept theirs:
+  // only the next one and `id` can come first now.
+  void Moved(int id) {
+    if (next_ == id) {
+      FindNext();
+    } else if (next_ < 0) {
+      next_ = id;
+    } else {
+      const Millis due = timers_[id].due;
+      const Millis best = timers_[next_].due;
+      if (due < best || (due == best && id < next_)) next_ = id;
+    }
   }
   void Switch(TimerId id, bool on);
   void Retime(TimerId id, std::uint32_t ms);

@@ -144,10 +144,15 @@ void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
       }
       continue;
     }
-    for (const SurfacePicture::Run* run = pic.RunsBegin(sy); run != end; ++run) {
+    // Runs lie left to right: skip those ending before the cell, stop at
+    // the first one starting after it (a strip of cells has many).
+    const SurfacePicture::Run* run =
+        std::partition_point(pic.RunsBegin(sy), end,
+                             [sx0](const SurfacePicture::Run& r) { return r.x + r.length <= sx0; });
+    for (; run != end && run->x < sx1; ++run) {
       const int a = std::max<int>(run->x, sx0);
       const int b = std::min<int>(run->x + run->length, sx1);
-      if (a < b) CopyRun(base + a, from + a, b - a);
+      CopyRun(base + a, from + a, b - a);
     }
   }
 }

@@ -89,10 +89,11 @@ void PixelLayer::DrawDamaged(Surface& s, const DamageMap& damage) const {
   }
   if (s.Width() != width_ || s.Height() != height_) return;
   const Pixel* from = pixels_.data() + runs_[0].offset;
+  Pixel* to = s.DrawRow(0);
+  s.Drawing(damage);
   damage.ForEachStretch([&](int y, int x0, int x1) {
     const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x0;
-    s.Drawing({x0, y, x1, y + 1});
-    std::memcpy(s.DrawRow(y) + x0, from + at, static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
+    std::memcpy(to + at, from + at, static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
   });
 }
 

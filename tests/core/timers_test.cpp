@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvaro {
@@ -144,6 +148,67 @@ TEST(Timers, PassSoleIsThatManyFirings) {
       EXPECT_EQ(b.PassSole(DXTimer, n), last) << interval << " " << n;
       EXPECT_EQ(a, b) << interval << " " << n;
     }
+  }
+}
+
+// Whatever is done to the timers, the next firing is the running timer due
+// first, the lowest id among those due together (a reference scan after every
+// change of a long random run).
+TEST(Timers, TheNextFiringFollowsEveryChange) {
+  TimerSet t;
+  std::uint64_t x = 12345;
+  auto random = [&](std::uint64_t n) {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (x >> 33) % n;
+  };
+  auto reference = [](const TimerSet& s) -> std::optional<TimerSet::Millis> {
+    std::optional<TimerSet::Millis> best;
+    for (int i = 0; i < kTimerCount; ++i) {
+      const auto id = static_cast<TimerId>(i);
+      if (s.Enabled(id) && (!best || s.Due(id) < *best)) best = s.Due(id);
+    }
+    return best;
+  };
+  constexpr std::uint32_t kIntervals[] = {0, 1, 30, 100, 300, 2500};
+  for (int step = 0; step < 20000; ++step) {
+    const auto id = static_cast<TimerId>(random(kTimerCount));
+    switch (random(6)) {
+      case 0:
+        t.Start(id);
+        break;
+      case 1:
+        t.Stop(id);
+        break;
+      case 2:
+        t.SetInterval(id, kIntervals[random(std::size(kIntervals))]);
+        break;
+      case 3:
+        t.SkipPast(id, t.Now() + random(5000));
+        break;
+      case 4: {
+        std::vector<std::pair<TimerSet::Millis, TimerId>> fired;
+        t.AdvanceTo(t.Now() + random(400), [&](TimerId f) {
+          // Each firing is the first due, the lowest id among equals.
+          for (int i = 0; i < kTimerCount; ++i) {
+            const auto o = static_cast<TimerId>(i);
+            if (t.Enabled(o) && o != f) {
+              ASSERT_TRUE(t.Due(o) > t.Now() || (t.Due(o) == t.Now() && o > f)) << step;
+            }
+          }
+          if (random(4) == 0) t.Start(static_cast<TimerId>(random(kTimerCount)));
+          if (random(4) == 0) t.Stop(static_cast<TimerId>(random(kTimerCount)));
+        });
+        break;
+      }
+      default:
+        if (random(2) == 0) {
+          t.Deactivate();
+        } else {
+          t.Activate();
+        }
+        break;
+    }
+    ASSERT_EQ(t.NextDue(), reference(t)) << "step " << step;
   }
 }
 
