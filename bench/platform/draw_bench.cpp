@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "plain_copy.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 
@@ -81,16 +82,7 @@ void BM_BoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainSurfaceCopy(benchmark::State& state) {
-  Surface from, to;
-  from.Fill(Rgb565(10, 20, 30));
-  for (auto _ : state) {
-    std::memcpy(to.Pixels().data(), from.Pixels().data(), from.Pixels().size() * sizeof(Pixel));
-    benchmark::DoNotOptimize(to.Pixels().data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_PlainSurfaceCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::PlainSurfaceCopy)->Name("BM_PlainSurfaceCopy")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvaro

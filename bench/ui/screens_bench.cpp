@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mid_game.h"
+#include "plain_copy.h"
 #include "platform/text.h"
 #include "ui/build_screen.h"
 
@@ -62,18 +63,7 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
-// What the frames are measured against: a plain copy of a whole 800 x 600
-// surface, in the same run.
-void BM_PlainSurfaceCopy(benchmark::State& state) {
-  Surface from, to;
-  from.Fill(Rgb565(10, 20, 30));
-  for (auto _ : state) {
-    std::memcpy(to.Pixels().data(), from.Pixels().data(), from.Pixels().size() * sizeof(Pixel));
-    benchmark::DoNotOptimize(to.Pixels().data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_PlainSurfaceCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::PlainSurfaceCopy)->Name("BM_PlainSurfaceCopy")->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then each frame's time as a multiple of the copy's
 // (of the medians, with --benchmark_repetitions).

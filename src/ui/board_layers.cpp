@@ -147,13 +147,20 @@ void AddPicture(Key& k, const ImageList& list, int index) {
   }
 }
 
-// The start of every key of owners' marks (the board's and the squares of the
-// trade and build screens): the surface and the flag and house pictures.
-Key& StartMarksKey(Ui& ui) {
+// This frame's key, started with the surface's size (every layer is made
+// for one).
+Key& StartKey(Ui& ui) {
   Key& k = LayersOf(ui).next;
   k.Clear();
   k.Add(ui.surface.Width());
   k.Add(ui.surface.Height());
+  return k;
+}
+
+// The start of every key of owners' marks (the board's and the squares of the
+// trade and build screens): the surface and the flag and house pictures.
+Key& StartMarksKey(Ui& ui) {
+  Key& k = StartKey(ui);
   k.Add(ui.lists.ILF);
   k.Add(ui.lists.IL_House);
   return k;
@@ -293,10 +300,7 @@ void DrawBoardBackground(Ui& ui) {
     return;
   }
   ChooseBaked(ui, layers.baked);
-  Key& k = layers.next;
-  k.Clear();
-  k.Add(s.Width());
-  k.Add(s.Height());
+  Key& k = StartKey(ui);
   for (int index : {5, 6}) AddPicture(k, ui.lists.ILMisc, index);
   for (std::size_t i = 0; i < layers.baked.size(); ++i) {
     if (!layers.baked[i]) continue;
@@ -380,10 +384,7 @@ void DrawBoardNames(Ui& ui) {
     return;
   }
   BoardLayers& layers = LayersOf(ui);
-  Key& k = layers.next;
-  k.Clear();
-  k.Add(s.Width());
-  k.Add(s.Height());
+  Key& k = StartKey(ui);
   k.Add(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(s.Text)));
   for (int i = 0; i < kSquareCount; ++i) {
     const TLand& land = ui.game.Square(i);
@@ -496,10 +497,7 @@ void DrawSquaresLayered(Ui& ui, SquareScreen screen, const std::function<bool(in
 
 void DrawTradeBackdrop(Ui& ui, int ownToken, int partnerToken) {
   const MainLists& l = ui.lists;
-  Key& k = LayersOf(ui).next;
-  k.Clear();
-  k.Add(ui.surface.Width());
-  k.Add(ui.surface.Height());
+  Key& k = StartKey(ui);
   AddPicture(k, l.ILMisc, 5);
   AddPicture(k, l.ILPCard, ownToken);
   AddPicture(k, l.ILPCard, partnerToken);
@@ -514,10 +512,7 @@ void DrawTradeBackdrop(Ui& ui, int ownToken, int partnerToken) {
 
 void DrawBuildBackdrop(Ui& ui, int token) {
   const MainLists& l = ui.lists;
-  Key& k = LayersOf(ui).next;
-  k.Clear();
-  k.Add(ui.surface.Width());
-  k.Add(ui.surface.Height());
+  Key& k = StartKey(ui);
   AddPicture(k, l.ILMisc, 5);
   AddPicture(k, l.ILMisc, 17);
   AddPicture(k, l.ILPCard, token);
