@@ -96,6 +96,9 @@ void MediaHost::Advance(std::uint64_t now) {
   const bool a = intro.Advance(now);
   const bool b = land.Advance(now);
   if (a || b) layer.Refresh();
+  // No sound for a while: the device rests (its thread would wake ~43 times
+  // a second for nothing).
+  audio.RestWhenQuiet(now);
 }
 
 std::optional<std::uint64_t> MediaHost::NextWake() const {

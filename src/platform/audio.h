@@ -1,6 +1,9 @@
 // The game's sound through SDL audio, mixed by SDL_mixer: the click of the
 // tool-bar buttons and the sound tracks of the videos play together, each on
 // a channel of its own. Without a sound device the game plays silently.
+// An open device keeps a thread of SDL's waking for every buffer (~43 times a
+// second), paused or not; so the device rests (is closed) while nothing has
+// played for a while, and opens again for the next sound.
 #pragma once
 
 #include <cstdint>
@@ -47,12 +50,30 @@ class Audio {
   // is "playing" stays so).
   void Pause(bool pause);
 
+  // Called now and then with the time (milliseconds, any steady clock): once
+  // nothing has played for `kRestAfter`, the device is closed until the next
+  // sound.
+  void RestWhenQuiet(std::uint64_t now);
+  static constexpr std::uint64_t kRestAfter = 2000;
+  // Whether the device is open now.
+  bool DeviceOpen() const { return deviceOpen_; }
+
  private:
   struct Track {
     Mix_Chunk* chunk = nullptr;
     std::vector<std::int16_t> samples;
   };
+  // The device is open, opening it again if it rests; false when it can no
+  // longer be opened as it was (the game goes silent).
+  bool Wake();
+  void CloseDevice();
+  bool AnythingPlaying() const;
+
   bool open_ = false;
+  bool deviceOpen_ = false;
+  bool paused_ = false;
+  std::uint64_t quietSince_ = 0;
+  bool quietSeen_ = false;
   bool ownsSubsystem_ = false;
   int rate_ = 44100;
   int channels_ = 2;

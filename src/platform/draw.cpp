@@ -42,9 +42,17 @@ inline Pixel Mix(Pixel src, Pixel dst, std::uint32_t weight) {
 void ScaleTable(std::vector<int>& table, int from, int to, int destStart, int destLength,
                 int srcStart, int srcLength) {
   table.resize(static_cast<std::size_t>(to - from));
+  if (to <= from) return;
+  // (d - destStart) * srcLength / destLength for each d, stepped without a
+  // division: the quotient grows by whole and the remainder by part.
+  const long long first = static_cast<long long>(from - destStart) * srcLength;
+  long long offset = first / destLength, rest = first % destLength;
+  const long long whole = srcLength / destLength, part = srcLength % destLength;
   for (int d = from; d < to; ++d) {
-    const long long offset = static_cast<long long>(d - destStart) * srcLength / destLength;
     table[static_cast<std::size_t>(d - from)] = srcStart + static_cast<int>(offset);
+    offset += whole;
+    rest += part;
+    if (rest >= destLength) offset += 1, rest -= destLength;
   }
 }
 

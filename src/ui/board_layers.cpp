@@ -82,18 +82,20 @@ struct CachedLayer {
 struct BoardLayers {
   CachedLayer background, ownership, names;
   CachedLayer tradeSquares, buildSquares;
+  CachedLayer tradeBackdrop, buildBackdrop;
   // Sprites laid with the background, by their place in the sprite engine.
   std::vector<char> baked;
   int namesFontSize = 8;
   Key next;  // this frame's key, built in place
-  // Where the last frame drew over the background, and what the surface's
-  // write count was when that frame was done: while it still is, the
-  // surface holds that frame, and laying the background again only there
-  // gives the whole background back.
+  // Where the last frame drew over its backdrop (the board's background or
+  // the trade or build screen's), and what the surface's write count was
+  // when that frame was done: while it still is, the surface holds that
+  // frame, and laying the same backdrop again only there gives it back whole.
   DamageMap drawnOver;
   bool drawnOverKnown = false;
   std::uint64_t writesAfterFrame = 0;
-  int backgroundComposition = -1;  // of the background under that frame
+  const CachedLayer* under = nullptr;  // the backdrop under that frame
+  int underComposition = -1;           // and its composition
 };
 
 namespace {
@@ -101,6 +103,48 @@ namespace {
 BoardLayers& LayersOf(Ui& ui) {
   if (!ui.boardLayers) ui.boardLayers = std::make_shared<BoardLayers>();
   return *ui.boardLayers;
+}
+
+// Lays a backdrop layer, ready to be laid, and marks from then on where the
+// frame draws over it.
+void LayBackdrop(Ui& ui, CachedLayer& backdrop) {
+  BoardLayers& layers = LayersOf(ui);
+  Surface& s = ui.surface;
+  const bool lastFrameShown = layers.drawnOverKnown && s.Writes() == layers.writesAfterFrame &&
+                              layers.under == &backdrop &&
+                              layers.underComposition == backdrop.compositions;
+  if (lastFrameShown) {
+    backdrop.layer.DrawDamaged(s, layers.drawnOver);
+  } else {
+    backdrop.layer.Draw(s);
+  }
+  layers.under = &backdrop;
+  layers.underComposition = backdrop.compositions;
+  s.StartDamage();
+}
+
+// A screen's backdrop from `draw`, composed again when `k` changed; drawn
+// picture by picture when it cannot be a layer.
+void DrawBackdrop(Ui& ui, CachedLayer& backdrop, Key& k,
+                  const std::function<void(Surface&)>& draw) {
+  if (!ui.KeepBoardLayers) {
+    draw(ui.surface);
+    return;
+  }
+  if (!backdrop.Ready(k, ui.surface, draw)) {
+    LayersOf(ui).drawnOverKnown = false;
+    draw(ui.surface);
+    return;
+  }
+  LayBackdrop(ui, backdrop);
+}
+
+void AddPicture(Key& k, const ImageList& list, int index) {
+  if (list.Has(index)) {
+    k.Add(list[index]);
+  } else {
+    k.Add(-1);
+  }
 }
 
 // The start of every key of owners' marks (the board's and the squares of the
@@ -253,14 +297,7 @@ void DrawBoardBackground(Ui& ui) {
   k.Clear();
   k.Add(s.Width());
   k.Add(s.Height());
-  const ImageList& misc = ui.lists.ILMisc;
-  for (int index : {5, 6}) {
-    if (misc.Has(index)) {
-      k.Add(misc[index]);
-    } else {
-      k.Add(-1);
-    }
-  }
+  for (int index : {5, 6}) AddPicture(k, ui.lists.ILMisc, index);
   for (std::size_t i = 0; i < layers.baked.size(); ++i) {
     if (!layers.baked[i]) continue;
     const ImageSprite& sprite = ui.sprites[i];
@@ -285,18 +322,10 @@ void DrawBoardBackground(Ui& ui) {
     DrawBackgroundPictures(ui, s);
     return;
   }
-  const bool lastFrameShown = layers.drawnOverKnown && s.Writes() == layers.writesAfterFrame &&
-                              layers.backgroundComposition == layers.background.compositions;
-  if (lastFrameShown) {
-    layers.background.layer.DrawDamaged(s, layers.drawnOver);
-  } else {
-    layers.background.layer.Draw(s);
-  }
-  layers.backgroundComposition = layers.background.compositions;
-  s.StartDamage();
+  LayBackdrop(ui, layers.background);
 }
 
-void FinishBoardFrame(Ui& ui) {
+void FinishFrameOverBackdrop(Ui& ui) {
   if (!ui.boardLayers) return;
   BoardLayers& layers = *ui.boardLayers;
   layers.drawnOverKnown = ui.surface.StopDamage(layers.drawnOver);
@@ -465,18 +494,54 @@ void DrawSquaresLayered(Ui& ui, SquareScreen screen, const std::function<bool(in
   }
 }
 
+void DrawTradeBackdrop(Ui& ui, int ownToken, int partnerToken) {
+  const MainLists& l = ui.lists;
+  Key& k = LayersOf(ui).next;
+  k.Clear();
+  k.Add(ui.surface.Width());
+  k.Add(ui.surface.Height());
+  AddPicture(k, l.ILMisc, 5);
+  AddPicture(k, l.ILPCard, ownToken);
+  AddPicture(k, l.ILPCard, partnerToken);
+  AddPicture(k, l.ILMisc, 16);
+  DrawBackdrop(ui, LayersOf(ui).tradeBackdrop, k, [&](Surface& s) {
+    DrawImage(s, l.ILMisc, 5, 0, 0);
+    DrawImage(s, l.ILPCard, ownToken, 300, 530);
+    DrawImage(s, l.ILPCard, partnerToken, 380, 530);
+    DrawImage(s, l.ILMisc, 16, 0, 479);
+  });
+}
+
+void DrawBuildBackdrop(Ui& ui, int token) {
+  const MainLists& l = ui.lists;
+  Key& k = LayersOf(ui).next;
+  k.Clear();
+  k.Add(ui.surface.Width());
+  k.Add(ui.surface.Height());
+  AddPicture(k, l.ILMisc, 5);
+  AddPicture(k, l.ILMisc, 17);
+  AddPicture(k, l.ILPCard, token);
+  DrawBackdrop(ui, LayersOf(ui).buildBackdrop, k, [&](Surface& s) {
+    DrawImage(s, l.ILMisc, 5, 0, 0);
+    DrawImage(s, l.ILMisc, 17, 0, 479);
+    DrawImage(s, l.ILPCard, token, 22, 527);
+  });
+}
+
 int BoardLayerCompositions(const Ui& ui) {
   if (!ui.boardLayers) return 0;
   const BoardLayers& l = *ui.boardLayers;
   return l.background.compositions + l.ownership.compositions + l.names.compositions +
-         l.tradeSquares.compositions + l.buildSquares.compositions;
+         l.tradeSquares.compositions + l.buildSquares.compositions + l.tradeBackdrop.compositions +
+         l.buildBackdrop.compositions;
 }
 
 std::size_t BoardLayerBytes(const Ui& ui) {
   if (!ui.boardLayers) return 0;
   const BoardLayers& l = *ui.boardLayers;
   return l.background.layer.Bytes() + l.ownership.layer.Bytes() + l.names.layer.Bytes() +
-         l.tradeSquares.layer.Bytes() + l.buildSquares.layer.Bytes();
+         l.tradeSquares.layer.Bytes() + l.buildSquares.layer.Bytes() +
+         l.tradeBackdrop.layer.Bytes() + l.buildBackdrop.layer.Bytes();
 }
 
 }  // namespace kelvaro

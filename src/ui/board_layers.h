@@ -22,9 +22,14 @@ class Surface;
 // board's own last frame (nothing else wrote the surface since) only what
 // that frame drew over the background is laid again.
 void DrawBoardBackground(Ui& ui);
-// After the frame is shown: what it drew over the background is all the
-// next frame has to lay the background over again.
-void FinishBoardFrame(Ui& ui);
+// The trade screen's backdrop (its background, the two traders' cards and
+// its tool bar) and the build screen's (background, tool bar, the player's
+// card), laid as the board's background is.
+void DrawTradeBackdrop(Ui& ui, int ownToken, int partnerToken);
+void DrawBuildBackdrop(Ui& ui, int token);
+// After a frame drawn over one of those backdrops is shown: what it drew
+// over the backdrop is all the next frame has to lay again.
+void FinishFrameOverBackdrop(Ui& ui);
 // The sprites not already laid with the background, in depth order.
 void DrawBoardSprites(Ui& ui);
 // Owners' flags, mortgage marks and houses on the owned squares.

@@ -311,7 +311,7 @@ void DrawBoardScreen(Ui& ui) {
   DrawMessageLine(ui);
   DrawChatLines(ui);
   FlipScreen(s);
-  FinishBoardFrame(ui);
+  FinishFrameOverBackdrop(ui);
 }
 
 bool WinnerPictureAt(const Ui& ui, int x, int y) {

@@ -89,9 +89,7 @@ void DrawBuildScreen(Ui& ui) {
   const MainLists& l = ui.lists;
   Surface& s = ui.surface;
   AdvanceScreenPulse(ui);
-  DrawImage(s, l.ILMisc, 5, 0, 0);
-  DrawImage(s, l.ILMisc, 17, 0, 479);
-  DrawImage(s, l.ILPCard, g.Current().Token, 22, 527);
+  DrawBuildBackdrop(ui, g.Current().Token);
   s.BrushColor = clBlack;
   s.FontColor = clYellow;
   s.FontSize = 9;
@@ -112,6 +110,7 @@ void DrawBuildScreen(Ui& ui) {
   }
   DrawChatLines(ui);
   FlipScreen(s);
+  FinishFrameOverBackdrop(ui);
 }
 
 BuildButton BuildButtonAt(const Ui& ui, int x, int y) {

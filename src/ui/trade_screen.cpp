@@ -216,11 +216,9 @@ void DrawTradeScreen(Ui& ui) {
   const bool bank = g.PartnerSide.Player == 0;
 
   AdvanceScreenPulse(ui);
-  DrawImage(s, l.ILMisc, 5, 0, 0);
-  DrawImage(s, l.ILPCard, g.Current().Token, 300, 530);
   const int partner = g.PartnerSide.Player;
-  DrawImage(s, l.ILPCard, partner >= 1 && partner <= 4 ? g.Player(partner).Token : 0, 380, 530);
-  DrawImage(s, l.ILMisc, 16, 0, 479);
+  DrawTradeBackdrop(ui, g.Current().Token,
+                    partner >= 1 && partner <= 4 ? g.Player(partner).Token : 0);
   if (bank) {
     for (int b : {2, 3})
       GlowOrPlain(ui, l.IL_Buttons, b, Over(l.IL_Buttons, b, ui.MouseX, ui.MouseY));
@@ -247,6 +245,7 @@ void DrawTradeScreen(Ui& ui) {
   DrawBankSideLabels(ui);
   DrawChatLines(ui);
   FlipScreen(s);
+  FinishFrameOverBackdrop(ui);
 }
 
 TradeButton TradeButtonAt(const Ui& ui, int x, int y) {

@@ -93,5 +93,54 @@ TEST_F(AudioTest, TheClickDoesNotRestartWhilePlayingAndPlaysBesideTheTracks) {
   }
 }
 
+TEST_F(AudioTest, TheDeviceRestsWhileNothingPlaysAndOpensAgainForTheNextSound) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Audio audio;
+  ASSERT_FALSE(audio.Silent());
+  const auto track = [&] {
+    return std::vector<std::int16_t>(
+        static_cast<std::size_t>(audio.Rate() * audio.Channels() * 20));
+  };
+  // While something plays, the device stays open however long it plays.
+  audio.PlayTrack(SoundTrack::Land, track());
+  audio.RestWhenQuiet(1000);
+  audio.RestWhenQuiet(1000 + 10 * Audio::kRestAfter);
+  EXPECT_TRUE(audio.DeviceOpen());
+  EXPECT_TRUE(audio.TrackPlaying(SoundTrack::Land));
+  // Quiet from 50 000 on: open until the rest time has passed.
+  audio.StopTrack(SoundTrack::Land);
+  audio.RestWhenQuiet(50000);
+  audio.RestWhenQuiet(50000 + Audio::kRestAfter - 1);
+  EXPECT_TRUE(audio.DeviceOpen());
+  audio.RestWhenQuiet(50000 + Audio::kRestAfter);
+  EXPECT_FALSE(audio.DeviceOpen());
+  EXPECT_FALSE(audio.Silent());
+  EXPECT_FALSE(audio.TrackPlaying(SoundTrack::Land));
+  // The next sound opens it again, in the same format; a sound between two
+  // looks starts the quiet spell over.
+  audio.PlayTrack(SoundTrack::Intro, track());
+  EXPECT_TRUE(audio.DeviceOpen());
+  EXPECT_TRUE(audio.TrackPlaying(SoundTrack::Intro));
+  audio.StopTrack(SoundTrack::Intro);
+  audio.RestWhenQuiet(60000);
+  audio.PlayTrack(SoundTrack::Land, track());
+  audio.StopTrack(SoundTrack::Land);
+  audio.RestWhenQuiet(60000 + Audio::kRestAfter);
+  EXPECT_TRUE(audio.DeviceOpen());
+  audio.RestWhenQuiet(60000 + 2 * Audio::kRestAfter);
+  EXPECT_FALSE(audio.DeviceOpen());
+  // The click sound read while the device rests, then played.
+  audio.OpenClick(WriteWave(dir_ / "click.wav", 20), "Sound\\button.wav");
+  audio.RestWhenQuiet(70000);
+  audio.RestWhenQuiet(70000 + Audio::kRestAfter);
+  EXPECT_FALSE(audio.DeviceOpen());
+  EXPECT_TRUE(audio.PlayClick());
+  EXPECT_TRUE(audio.DeviceOpen());
+  EXPECT_TRUE(audio.ClickPlaying());
+  audio.RestWhenQuiet(80000);
+  audio.RestWhenQuiet(80000 + Audio::kRestAfter);
+  EXPECT_TRUE(audio.ClickPlaying());
+}
+
 }  // namespace
 }  // namespace kelvaro

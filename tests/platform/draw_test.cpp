@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_pictures.h"
 
 namespace kelvaro {
@@ -153,6 +155,33 @@ TEST(StretchImage, ScalesToFillTheRectangle) {
   EXPECT_EQ(t.At(1, 9), kRed);
   EXPECT_EQ(t.At(2, 9), kBack);
   EXPECT_EQ(t.At(0, 6), kBack);
+}
+
+TEST(StretchImage, EachPixelComesFromTheSourcePixelItsPlaceScalesTo) {
+  // A picture whose pixels all differ, stretched up, down and by odd ratios,
+  // partly off the surface: pixel (x, y) of the rectangle shows source pixel
+  // (x * w / rw, y * h / rh), rounded down.
+  constexpr int w = 13, h = 7;
+  Bitmap b = Solid(w, h, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      Put(b, x, y, static_cast<std::uint32_t>((x * 16) << 16 | (y * 32) << 8 | (x + y) * 8));
+  }
+  const ImageList list = ListOf(b, false);
+  const Rect rects[] = {Bounds(0, 0, 40, 21), Bounds(-9, -5, 37, 23), Bounds(3, 2, 5, 3),
+                        Bounds(-40, 1, 97, 11), Bounds(2, -3, 13, 60)};
+  for (const Rect& r : rects) {
+    Surface s = Blue(48, 40);
+    StretchImage(s, list, 0, r);
+    for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, 40); ++y) {
+      for (int x = std::max(r.Left, 0); x < std::min(r.Right, 48); ++x) {
+        const int sx = (x - r.Left) * w / r.Width(), sy = (y - r.Top) * h / r.Height();
+        ASSERT_EQ(s.At(x, y), PixelFromRgb(b.pixels[static_cast<std::size_t>(sy * w + sx)]))
+            << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height() << " at " << x << ","
+            << y;
+      }
+    }
+  }
 }
 
 TEST(BlendImage, AlphaZeroLeavesTheSurfaceFullAlphaCoversIt) {

@@ -14,16 +14,7 @@ using test::kKeyRgb;
 using test::ListOf;
 using test::Put;
 using test::Solid;
-
-// A surface whose every pixel differs from its neighbours', so a pixel left
-// alone or written is told apart.
-Surface Striped(int w, int h, int seed) {
-  Surface s(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) s.Set(x, y, static_cast<Pixel>(seed + 7 * x + 131 * y));
-  }
-  return s;
-}
+using test::Striped;
 
 TEST(PixelLayer, LaysExactlyWhatTheOperationsDrawOverAnyBackground) {
   // Red 5 x 3 with keyed pixels in its middle row and at a corner; black and

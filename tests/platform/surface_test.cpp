@@ -22,14 +22,7 @@ using test::kKeyRgb;
 using test::ListOf;
 using test::Put;
 using test::Solid;
-
-Surface Striped(int w, int h) {
-  Surface s(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) s.Set(x, y, static_cast<Pixel>(3 + 7 * x + 131 * y));
-  }
-  return s;
-}
+using test::Striped;
 
 bool Marked(const DamageMap& map, int x, int y) {
   const std::uint64_t row = map.Rows()[static_cast<std::size_t>(y)];
@@ -77,7 +70,7 @@ TEST(SurfaceDamage, EveryDrawingOperationMarksEachPixelItWrote) {
       {"the whole surface", [&](Surface& s) { s.Fill(0x4321); }},
   };
   for (const Case& c : cases) {
-    const Surface before = Striped(200, 100);
+    const Surface before = Striped(200, 100, 3);
     Surface s = before;
     s.StartDamage();
     const std::uint64_t writes = s.Writes();

@@ -8,6 +8,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/image_list.h"
+#include "platform/surface.h"
 
 namespace kelvaro::test {
 
@@ -32,6 +33,16 @@ inline ImageList ListOf(const Bitmap& b, bool transparent = true) {
   item.Transparent = transparent;
   LoadPicture(item, b);
   return list;
+}
+
+// A surface whose every pixel differs from its neighbours', so a pixel left
+// alone or written is told apart.
+inline Surface Striped(int w, int h, int seed) {
+  Surface s(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) s.Set(x, y, static_cast<Pixel>(seed + 7 * x + 131 * y));
+  }
+  return s;
 }
 
 inline std::filesystem::path GameDir() {

@@ -221,36 +221,42 @@ TEST_F(TwinBoards, TradeAndBuildFramesAreTheSameAsTheGameChanges) {
   struct Step {
     const char* what;
     std::function<void()> change;
+    int composed;  // layers composed again
+  };
+  // The squares are laid from a layer, composed once per change; so is each
+  // screen's backdrop (first shown, another partner's card).
+  int composed = BoardLayerCompositions(cached);
+  const auto run = [&](const Step& step, void (*draw)(Ui&)) {
+    step.change();
+    EXPECT_TRUE(SameFrames(3, draw)) << step.what;
+    EXPECT_EQ(BoardLayerCompositions(cached), composed + step.composed) << step.what;
+    composed = BoardLayerCompositions(cached);
   };
   const Step build[] = {
-      {"a square chosen", [&] { game.SelectedSquare = 1; }},
-      {"another square", [&] { game.SelectedSquare = 3; }},
-      {"a house more", [&] { game.Square(3).Houses = 3; }},
-      {"a purchase", [&] { Own(11, 4); }},
+      {"a square chosen", [&] { game.SelectedSquare = 1; }, 2},
+      {"another square", [&] { game.SelectedSquare = 3; }, 1},
+      {"a house more", [&] { game.Square(3).Houses = 3; }, 1},
+      {"a purchase", [&] { Own(11, 4); }, 1},
+      {"another player's turn", [&] { game.CurrentPlayer = 2; }, 1},
   };
   game.ScreenState = ssBuild;
-  // The squares are laid from a layer, composed once per change.
-  int composed = BoardLayerCompositions(cached);
-  for (const Step& step : build) {
-    step.change();
-    EXPECT_TRUE(SameFrames(3, DrawBuildScreen)) << step.what;
-    EXPECT_EQ(BoardLayerCompositions(cached), composed + 1) << step.what;
-    composed = BoardLayerCompositions(cached);
-  }
+  for (const Step& step : build) run(step, DrawBuildScreen);
+  game.CurrentPlayer = 1;
   game.Square(3).Houses = 0;
   OpenTrade(game);
   const Step trade[] = {
-      {"the trade opened", [] {}},
-      {"the next partner", [&] { NextPartner(game); }},
-      {"a land offered", [&] { AddLandToOffer(game, 1, 1); }},
-      {"a mortgage", [&] { game.Square(6).Mortgaged = 1; }},
+      {"the trade opened", [] {}, 2},
+      {"the next partner", [&] { NextPartner(game); }, 2},
+      {"a land offered", [&] { AddLandToOffer(game, 1, 1); }, 1},
+      {"a mortgage", [&] { game.Square(6).Mortgaged = 1; }, 1},
   };
-  for (const Step& step : trade) {
-    step.change();
-    EXPECT_TRUE(SameFrames(3, DrawTradeScreen)) << step.what;
-    EXPECT_EQ(BoardLayerCompositions(cached), composed + 1) << step.what;
-    composed = BoardLayerCompositions(cached);
-  }
+  for (const Step& step : trade) run(step, DrawTradeScreen);
+  // Back to the board, and to the trade again: each lays its whole backdrop
+  // first, then only where its last frame drew.
+  EXPECT_TRUE(SameFrames(2));
+  EXPECT_TRUE(SameFrames(2, DrawTradeScreen));
+  EXPECT_TRUE(SameFrames(2, DrawBuildScreen));
+  EXPECT_TRUE(SameFrames(2, DrawTradeScreen));
 }
 
 }  // namespace
