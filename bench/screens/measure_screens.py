@@ -11,8 +11,11 @@ BUILD is the build folder (default: build). The game runs from a copy of
 BUILD/game, so no settings or saved games are left behind. Figures come from
 /proc: CPU from the process's own run time (all threads), wake-ups from its
 voluntary context switches (each one is a sleep that ended), memory from
-VmHWM. The machine's other work does not count in them, but a busy machine
-still slows everything down; repeat runs and compare medians.
+VmHWM; a thread that ends while a screen is measured (the sound device's,
+after a quiet spell) adds nothing to that screen's figures. The machine's
+other work does not count in them, but a busy machine still slows everything
+down; repeat runs and compare medians. On a machine without sound,
+SDL_AUDIODRIVER=dummy stands in for a sound device.
 """
 
 import argparse
@@ -25,29 +28,37 @@ import sys
 import tempfile
 import time
 
-def thread_cpu_ns(pid):
-    """The same from the scheduler's nanosecond counters, summed over threads."""
-    total = 0
+def per_thread(pid, read):
+    """{thread id: read(thread id)} for the threads alive now."""
+    out = {}
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
-            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except OSError:
+            out[tid] = read(pid, tid)
+        except (OSError, ValueError):
             pass
-    return total
+    return out
 
 
-def switches(pid):
-    total = 0
-    for tid in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{tid}/status") as f:
-                for line in f:
-                    if line.startswith("voluntary_ctxt_switches"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
+def cpu_ns(pid, tid):
+    """A thread's run time from the scheduler's nanosecond counters."""
+    with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+        return int(f.read().split()[0])
+
+
+def voluntary(pid, tid):
+    with open(f"/proc/{pid}/task/{tid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches"):
+                return int(line.split()[1])
+    return 0
+
+
+def grown(before, after):
+    """What the threads added between two looks: a thread that ended in
+    between adds nothing (what it did before it ended is lost, and is little:
+    the sound device's thread ends after a quiet spell); one that started adds
+    all it did."""
+    return sum(v - before.get(tid, 0) for tid, v in after.items())
 
 
 def vm_hwm_kb(pid):
@@ -60,11 +71,11 @@ def vm_hwm_kb(pid):
 
 def sample(pid, seconds):
     """CPU share (percent of one core) and wake-ups per second over `seconds`."""
-    c0, s0, t0 = thread_cpu_ns(pid), switches(pid), time.monotonic()
+    c0, s0, t0 = per_thread(pid, cpu_ns), per_thread(pid, voluntary), time.monotonic()
     time.sleep(seconds)
-    c1, s1, t1 = thread_cpu_ns(pid), switches(pid), time.monotonic()
+    c1, s1, t1 = per_thread(pid, cpu_ns), per_thread(pid, voluntary), time.monotonic()
     wall = t1 - t0
-    return 100.0 * (c1 - c0) / 1e9 / wall, (s1 - s0) / wall
+    return 100.0 * grown(c0, c1) / 1e9 / wall, grown(s0, s1) / wall
 
 
 def xdo(display, *args):

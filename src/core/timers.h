@@ -105,14 +105,15 @@ class TimerSet {
     return to;
   }
 
-  // `n` (>= 1) firings of FireSole at once, for firings whose handler would
-  // leave the timers alone. Returns the due time of the last.
-  Millis PassSole(TimerId id, Millis n) {
+  // `n` (>= 1) firings of FireSole at once, for firings whose handler only
+  // sets the timer's interval to `interval` (> 0): the first firing keeps its
+  // due time, the others follow at the new interval. Returns the last's time.
+  Millis PassSole(TimerId id, Millis n, std::uint32_t interval) {
     Timer& t = timers_[id];
-    const Millis step = t.interval == 0 ? 1 : t.interval;
-    const Millis last = t.due + (n - 1) * step;
+    t.interval = interval;
+    const Millis last = t.due + (n - 1) * interval;
     if (last > now_) now_ = last;
-    t.due = last + step;
+    t.due = last + interval;
     return last;
   }
 

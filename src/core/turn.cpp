@@ -80,9 +80,7 @@ void StepToken(Game& g) {
 }
 
 int PlainStepsLeft(const Game& g) {
-  if (g.TokenMoving != 1 || g.MovingBack != 0 || g.Timers.Interval(DXTimer) != kStepInterval) {
-    return 0;
-  }
+  if (g.TokenMoving != 1 || g.MovingBack != 0) return 0;
   const int from = g.Current().Position;
   const int to = g.TargetSquare;
   if (from < 0 || from >= kSquareCount || to < 0 || to >= kSquareCount) return 0;

@@ -21,12 +21,14 @@ void StepToken(Game& g);
 void FinishWalk(Game& g);
 
 // The squares a forward walk still has to go, its last step included, when
-// its steps before the last are plain: the frame already runs at the walking
-// pace and the token stands on a square of the board and walks towards one.
-// 0 otherwise (a walk backwards, a square off the board, no walk).
+// its steps before the last are plain: the token stands on a square of the
+// board and walks forwards towards one. 0 otherwise (a walk backwards, a
+// square off the board, no walk).
 int PlainStepsLeft(const Game& g);
 // `n` steps of such a walk at once, fewer than PlainStepsLeft: the game comes
-// out as after n StepToken calls, save for the shell's redraws.
+// out as after n StepToken calls, save for the shell's redraws and the frame
+// timer, which each step sets to the walking pace (the clock's part:
+// TimerSet::PassSole with kStepInterval).
 void StepTokenPlain(Game& g, int n);
 
 // The per-frame work of the board screen.

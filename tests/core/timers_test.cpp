@@ -133,7 +133,8 @@ TEST(Timers, FireSoleLeavesTheTimersAsAdvanceToDoes) {
   }
 }
 
-// n firings of the lone timer at once leave the clock as n FireSole calls do.
+// n firings of the lone timer at once leave the clock as n FireSole calls
+// whose handler sets the walking interval do, whatever the interval before.
 TEST(Timers, PassSoleIsThatManyFirings) {
   for (const std::uint32_t interval : {0u, 30u, 300u}) {
     for (const TimerSet::Millis n : {1u, 2u, 39u}) {
@@ -144,8 +145,10 @@ TEST(Timers, PassSoleIsThatManyFirings) {
       a.AdvanceTo(7, [](TimerId) {});
       TimerSet b = a;
       TimerSet::Millis last = 0;
-      for (TimerSet::Millis i = 0; i < n; ++i) last = a.FireSole(DXTimer, [](TimerId) {});
-      EXPECT_EQ(b.PassSole(DXTimer, n), last) << interval << " " << n;
+      for (TimerSet::Millis i = 0; i < n; ++i) {
+        last = a.FireSole(DXTimer, [&](TimerId) { a.SetInterval(DXTimer, 300); });
+      }
+      EXPECT_EQ(b.PassSole(DXTimer, n, 300), last) << interval << " " << n;
       EXPECT_EQ(a, b) << interval << " " << n;
     }
   }

@@ -391,7 +391,6 @@ TEST(Turn, NoPlainStepsForOtherWalks) {
   };
   const Case cases[] = {
       {"backwards", [](Game& g) { g.MovingBack = 1; }},
-      {"first step (frame pace)", [](Game& g) { g.Timers.SetInterval(DXTimer, kFrameInterval); }},
       {"no walk", [](Game& g) { g.TokenMoving = 0; }},
       {"off the board", [](Game& g) { g.Current().Position = kSquareCount; }},
       {"below the board", [](Game& g) { g.Current().Position = -1; }},

@@ -66,30 +66,35 @@ TEST(HeadlessClock, CheckingFindsAFrameTheQuickLookTookForIdle) {
 }
 
 // A walk taken in one go stops at the clock's limit: its steps due by then are
-// taken, as the plain clock takes them one by one, and the rest follows alike.
+// taken, as the plain clock takes them one by one, and the rest follows alike;
+// from the roll (the first step at the frame's pace) and from within the walk.
 TEST(HeadlessClock, AWalkInOneGoStopsAtTheLimit) {
   Game g = ComputerGame();
-  // Into the first walk at the walking pace.
-  for (int i = 0; i < 1000 && !(g.TokenMoving == 1 && g.Timers.Interval(DXTimer) == 300); ++i) {
-    ASSERT_TRUE(StepClock(g));
-  }
-  ASSERT_EQ(g.TokenMoving, 1);
-  const TimerSet::Millis due = *g.Timers.NextDue();
-  for (const TimerSet::Millis limit : {due, due + 1, due + 299, due + 300, due + 900, due + 9000}) {
-    Game quick = g;
-    Game plain = g;
-    ASSERT_TRUE(StepClockThroughWalk(quick, limit));
-    ASSERT_TRUE(StepClock(plain));
-    while (plain.TokenMoving == 1 && *plain.Timers.NextDue() <= limit) {
+  for (const bool atTheRoll : {true, false}) {
+    auto there = [&] {
+      return atTheRoll ? g.ComputerAction == 1 && g.Timers.Enabled(TimerComputer)  // caRoll
+                       : g.TokenMoving == 1 && g.Timers.Interval(DXTimer) == 300;
+    };
+    for (int i = 0; i < 1000 && !there(); ++i) ASSERT_TRUE(StepClock(g));
+    ASSERT_TRUE(there());
+    const TimerSet::Millis due = *g.Timers.NextDue();
+    for (const TimerSet::Millis limit :
+         {due, due + 1, due + 30, due + 299, due + 330, due + 900, due + 9000}) {
+      Game quick = g;
+      Game plain = g;
+      ASSERT_TRUE(StepClockThroughWalk(quick, limit));
       ASSERT_TRUE(StepClock(plain));
+      while (plain.TokenMoving == 1 && *plain.Timers.NextDue() <= limit) {
+        ASSERT_TRUE(StepClock(plain));
+      }
+      EXPECT_TRUE(quick == plain) << atTheRoll << " " << limit - due;
+      EXPECT_LE(quick.Timers.Now(), limit);
+      if (quick.TokenMoving == 0) continue;
+      // The rest of the walk.
+      ASSERT_TRUE(StepClockThroughWalk(quick, limit + 100000));
+      while (plain.TokenMoving == 1) ASSERT_TRUE(StepClock(plain));
+      EXPECT_TRUE(quick == plain) << atTheRoll << " " << limit - due;
     }
-    EXPECT_TRUE(quick == plain) << limit - due;
-    EXPECT_LE(quick.Timers.Now(), limit);
-    if (quick.TokenMoving == 0) continue;
-    // The rest of the walk.
-    ASSERT_TRUE(StepClockThroughWalk(quick, limit + 100000));
-    while (plain.TokenMoving == 1) ASSERT_TRUE(StepClock(plain));
-    EXPECT_TRUE(quick == plain) << limit - due;
   }
 }
 

@@ -234,7 +234,7 @@ namespace {
         const TimerSet::Millis fit = (until - due) / kStepInterval + 1;
         const int n =
             fit < static_cast<TimerSet::Millis>(left - 1) ? static_cast<int>(fit) : left - 1;
-        g.Timers.PassSole(DXTimer, static_cast<TimerSet::Millis>(n));
+        g.Timers.PassSole(DXTimer, static_cast<TimerSet::Millis>(n), kStepInterval);
         StepTokenPlain(g, n);
         justMoved = true;
         continue;
