@@ -88,6 +88,12 @@ void Surface::StartDamage() {
   log_.untold = false;
 }
 
+void Surface::LookedAt() const {
+  log_.sinceLook.Reset(width_, height_);
+  log_.looked = true;
+  log_.sinceLookUntold = false;
+}
+
 bool Surface::StopDamage(DamageMap& map) {
   const bool whole = log_.recording && !log_.untold;
   std::swap(map, log_.damage);

@@ -129,10 +129,12 @@ class Surface {
   void Drawing(const Rect& clipped) {
     ++log_.writes;
     if (log_.recording) log_.damage.Add(clipped);
+    if (log_.looked) log_.sinceLook.Add(clipped);
   }
   void Drawing(const DamageMap& where) {
     ++log_.writes;
     if (log_.recording) log_.damage.Add(where);
+    if (log_.looked) log_.sinceLook.Add(where);
   }
   Pixel* DrawRow(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
 
@@ -145,6 +147,14 @@ class Surface {
   // it holds every write since StartDamage (false when a write went through
   // Row, Pixels or Set, or when nothing was being marked).
   bool StopDamage(DamageMap& map);
+
+  // For the one reader that keeps a copy of the pixels (the window): where
+  // they were written since it last looked (LookedAt). Null before its first
+  // look, and when a write went where the surface cannot tell.
+  const DamageMap* WrittenSinceLook() const {
+    return log_.looked && !log_.sinceLookUntold ? &log_.sinceLook : nullptr;
+  }
+  void LookedAt() const;
 
   // Text state.
   int FontSize = 8;
@@ -163,18 +173,22 @@ class Surface {
     bool recording = false;
     bool untold = false;
     DamageMap damage;
+    // Looking changes no pixel, so a const surface can be looked at.
+    mutable bool looked = false;
+    mutable bool sinceLookUntold = false;
+    mutable DamageMap sinceLook;
 
     WriteLog() = default;
     WriteLog(const WriteLog&) {}
     WriteLog& operator=(const WriteLog&) {
       ++writes;
-      untold = true;
+      untold = sinceLookUntold = true;
       return *this;
     }
   };
   void WroteUntold() {
     ++log_.writes;
-    log_.untold = true;
+    log_.untold = log_.sinceLookUntold = true;
   }
 
   int width_;

@@ -160,6 +160,13 @@ void Window::TakeChanges(const Surface& surface) {
   const Pixel* now = surface.Pixels().data();
   Pixel* was = shown_.data();
   constexpr std::size_t kRowBytes = kScreenWidth * sizeof(Pixel);
+  // The same surface again, telling where it was written since: only those
+  // columns can differ.
+  const DamageMap* written = &surface == lastTaken_ ? surface.WrittenSinceLook() : nullptr;
+  if (written && (written->BlockWidth() != kColumn || written->Width() != kScreenWidth ||
+                  written->Rows().size() != static_cast<std::size_t>(kScreenHeight))) {
+    written = nullptr;
+  }
   for (int band = 0; band < kScreenHeight; band += kBand) {
     const int end = std::min(band + kBand, kScreenHeight);
     int top[kColumns], bottom[kColumns];
@@ -167,9 +174,16 @@ void Window::TakeChanges(const Surface& surface) {
     for (int c = 0; c < kColumns; ++c) top[c] = -1;
     for (int y = band; y < end; ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
-      if (std::memcmp(now + at, was + at, kRowBytes) == 0) continue;
+      std::uint64_t columns = ~std::uint64_t{0};
+      if (written) {
+        columns = written->Rows()[static_cast<std::size_t>(y)];
+        if (columns == 0) continue;
+      } else if (std::memcmp(now + at, was + at, kRowBytes) == 0) {
+        continue;
+      }
       any = true;
       for (int c = 0; c < kColumns; ++c) {
+        if (((columns >> c) & 1) == 0) continue;
         if (!ColumnDiffers(now + at + c * kColumn, was + at + c * kColumn)) continue;
         if (top[c] < 0) top[c] = y;
         bottom[c] = y + 1;
@@ -196,6 +210,8 @@ void Window::TakeChanges(const Surface& surface) {
       std::memcpy(was + at, now + at, static_cast<std::size_t>(r.w) * sizeof(Pixel));
     }
   }
+  surface.LookedAt();
+  lastTaken_ = &surface;
 }
 
 void Window::Present(const Surface& surface) {

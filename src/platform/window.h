@@ -86,6 +86,9 @@ class Window : public Presenter {
   bool shownOwn_ = true;  // the last frame went through frame_
   PictureScaler scaler_;
   std::vector<Pixel> shown_;
+  // The surface shown_ was last taken from: while the next frame comes from
+  // it again, it can say where it was written since.
+  const Surface* lastTaken_ = nullptr;
   bool haveFrame_ = false;
   bool drawingChosen_ = false;
 };

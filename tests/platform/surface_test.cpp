@@ -123,6 +123,27 @@ TEST(SurfaceDamage, WritesTheSurfaceCannotPlaceSpoilTheMap) {
   EXPECT_FALSE(s.StopDamage(map));
 }
 
+TEST(SurfaceDamage, TheReaderLearnsWhereItWasWrittenSinceItLooked) {
+  Surface s(64, 32);
+  s.FillRect({0, 0, 64, 32}, 7);
+  EXPECT_EQ(s.WrittenSinceLook(), nullptr);  // never looked at
+  s.LookedAt();
+  ASSERT_NE(s.WrittenSinceLook(), nullptr);
+  EXPECT_EQ(s.WrittenSinceLook()->MarkedPixels(), 0u);
+  s.FillRect({20, 3, 30, 5}, 9);
+  ASSERT_NE(s.WrittenSinceLook(), nullptr);
+  EXPECT_EQ(s.WrittenSinceLook()->MarkedPixels(), 2u * 16);  // block 1, rows 3 and 4
+  s.Set(0, 0, 1);
+  EXPECT_EQ(s.WrittenSinceLook(), nullptr);  // a write it cannot place
+  s.LookedAt();
+  ASSERT_NE(s.WrittenSinceLook(), nullptr);
+  EXPECT_EQ(s.WrittenSinceLook()->MarkedPixels(), 0u);
+  const Surface copy = s;
+  EXPECT_EQ(copy.WrittenSinceLook(), nullptr);  // a copy has not been looked at
+  s = copy;
+  EXPECT_EQ(s.WrittenSinceLook(), nullptr);
+}
+
 TEST(DamageMap, StretchesCoverTheMarkedBlocksRowByRow) {
   using Stretch = std::tuple<int, int, int>;  // y, x0, x1
   const auto stretches = [](const DamageMap& m) {

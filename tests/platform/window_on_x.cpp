@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -142,6 +143,52 @@ TEST_F(WindowOnX, ShowsEveryFrameExactlyWhateverChanged) {
     }
     window_->Present(frame);
     ASSERT_EQ(Difference(frame), "") << "random frame " << n;
+  }
+}
+
+TEST_F(WindowOnX, OnlyTheSameSurfaceToldWhereItWasWrittenIsComparedInPart) {
+  // The window compares only where a surface says it was written since the
+  // window last took it; another surface in between, or writes the surface
+  // cannot place, mean the whole frame.
+  window_->ChooseDrawing(false);
+  Surface a, b, c;
+  a.FillRect({0, 0, 800, 600}, Rgb565(200, 30, 30));
+  b.FillRect({0, 0, 800, 600}, Rgb565(30, 30, 200));
+  c.FillRect({0, 0, 800, 600}, Rgb565(30, 200, 30));
+  struct Step {
+    const char* what;
+    std::function<void()> write;
+    const Surface* shown;
+  };
+  const Step steps[] = {
+      {"a", [] {}, &a},
+      {"a, drawn on",
+       [&] {
+         a.FillRect({100, 100, 140, 130}, Rgb565(255, 255, 0));
+       },
+       &a},
+      {"b", [] {}, &b},
+      {"a again, drawn on while b showed",
+       [&] {
+         a.FillRect({500, 300, 520, 310}, Rgb565(0, 255, 255));
+       },
+       &a},
+      {"a, a pixel set",
+       [&] {
+         a.Set(799, 599, Rgb565(255, 255, 255)), a.FillRect({0, 0, 8, 8}, 0);
+       },
+       &a},
+      {"a, another surface assigned over it", [&] { a = c; }, &a},
+      {"a, drawn on again",
+       [&] {
+         a.FillRect({300, 500, 420, 560}, Rgb565(90, 0, 90));
+       },
+       &a},
+  };
+  for (const Step& step : steps) {
+    step.write();
+    window_->Present(*step.shown);
+    ASSERT_EQ(Difference(*step.shown), "") << step.what;
   }
 }
 
