@@ -113,12 +113,7 @@ struct X11Frame::Impl {
         image->data, w, h, 32, image->bytes_per_line, static_cast<Uint32>(visual->red_mask),
         static_cast<Uint32>(visual->green_mask), static_cast<Uint32>(visual->blue_mask), 0);
     if (!surface) {
-      XShmDetach(display, &segment);
-      XSync(display, False);
-      shmdt(segment.shmaddr);
-      image->data = nullptr;
-      XDestroyImage(image);
-      image = nullptr;
+      Drop();
       return false;
     }
     return true;
