@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -31,7 +32,8 @@ class AppTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
-              (std::string("kelvaro_app_") + info->test_suite_name() + "_" + info->name());
+              (std::string("kelvaro_app_") + std::to_string(::getpid()) + "_" +
+               info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "Skins/space/Data");
     const char* game = std::getenv("KELVARO_GAME_DIR");

@@ -1,6 +1,7 @@
 // Clicks, timers and the cursor of the board, trade and build screens, fed
 // to the main window's logic without a window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -28,8 +29,8 @@ class BoardWiringTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("kelvaro_board_wiring_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kelvaro_board_wiring_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
     app_ = std::make_unique<App>(host_, folder_, 11);
     app_->surface.Text = &text_;

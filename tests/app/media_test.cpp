@@ -2,6 +2,7 @@
 // with the real video windows and sound (SDL's dummy driver), the clock and
 // the player's events fed by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +42,8 @@ class MediaTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     folder_ = fs::temp_directory_path() /
-              ("kelvaro_media_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kelvaro_media_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "Skins/space/Data");
     fs::create_directories(folder_ / "Sound");

@@ -1,8 +1,10 @@
 // Start-up with the skin loader wired in, over the generated game folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "app/app.h"
 #include "app/skin_wiring.h"
@@ -46,7 +48,8 @@ TEST(SkinStartUp, TheLogoScreenShowsTheGeneratedLogo) {
 }
 
 TEST(SkinStartUp, AMissingSkinStopsStartUpWithItsCoordinatesFileNamed) {
-  const auto folder = std::filesystem::temp_directory_path() / "kelvaro_app_missing_skin";
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("kelvaro_app_missing_skin_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "Skins/space/Data");
   std::filesystem::copy_file(GameDir() / "Skins/space/Data/prices.dat",

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,10 @@ fs::path WriteWave(const fs::path& file, double seconds) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / "kelvaro_audio_test";
+    // A folder of each test's own: the tests run side by side.
+    dir_ = fs::temp_directory_path() /
+           ("kelvaro_audio_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override {
