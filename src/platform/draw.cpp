@@ -91,19 +91,36 @@ void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, Pixel
   }
 }
 
+// Where a cell of a picture drawn at its own size at (x, y) lands: the
+// clipped block on the surface and the picture's columns sx0..sx1 and first
+// row for it. False when nothing of it lies on the surface; else the surface
+// is told where the drawing goes.
+struct CellPlace {
+  Clipped c;
+  int sx0, sx1, sy0;
+};
+
+bool PlaceCell(Surface& s, const ImageItem& item, int pattern, int x, int y, CellPlace& p) {
+  if (item.Prepared().Empty()) return false;
+  const Rect src = item.PatternRect(pattern);
+  if (src.Width() <= 0 || src.Height() <= 0) return false;
+  p.c = ClipBlock(s, x, y, src.Width(), src.Height());
+  if (p.c.empty()) return false;
+  p.sx0 = src.Left + (p.c.x0 - x);
+  p.sx1 = p.sx0 + (p.c.x1 - p.c.x0);
+  p.sy0 = src.Top + (p.c.y0 - y);
+  s.Drawing({p.c.x0, p.c.y0, p.c.x1, p.c.y1});
+  return true;
+}
+
 // Pattern 0 mixed in at its own size: what the scaled path gives for a
 // rectangle the pattern's size, each surface pixel from the pixel under it.
 void BlendUnscaled(Surface& s, const ImageItem& item, int x, int y, std::uint32_t weight) {
+  CellPlace place;
+  if (!PlaceCell(s, item, 0, x, y, place)) return;
   const SurfacePicture& pic = item.Prepared();
-  if (pic.Empty()) return;
-  const Rect src = item.PatternRect(0);
-  if (src.Width() <= 0 || src.Height() <= 0) return;
-  const Clipped c = ClipBlock(s, x, y, src.Width(), src.Height());
-  if (c.empty()) return;
-  const int sx0 = src.Left + (c.x0 - x);
-  const int sx1 = sx0 + (c.x1 - c.x0);
-  const int sy0 = src.Top + (c.y0 - y);
-  s.Drawing({c.x0, c.y0, c.x1, c.y1});
+  const Clipped& c = place.c;
+  const int sx0 = place.sx0, sx1 = place.sx1, sy0 = place.sy0;
   for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
     const Pixel* from = pic.Row(sy);
     Pixel* base = s.DrawRow(dy) + c.x0 - sx0;
@@ -122,17 +139,12 @@ void BlendUnscaled(Surface& s, const ImageItem& item, int x, int y, std::uint32_
 }  // namespace
 
 void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
+  CellPlace place;
+  if (!PlaceCell(s, item, pattern, x, y, place)) return;
   const SurfacePicture& pic = item.Prepared();
-  if (pic.Empty()) return;
-  const Rect src = item.PatternRect(pattern);
-  if (src.Width() <= 0 || src.Height() <= 0) return;
-  const Clipped c = ClipBlock(s, x, y, src.Width(), src.Height());
-  if (c.empty()) return;
-  const int sx0 = src.Left + (c.x0 - x);
-  const int sx1 = sx0 + (c.x1 - c.x0);
-  const int sy0 = src.Top + (c.y0 - y);
+  const Clipped& c = place.c;
+  const int sx0 = place.sx0, sx1 = place.sx1, sy0 = place.sy0;
   const std::size_t width = static_cast<std::size_t>(sx1 - sx0);
-  s.Drawing({c.x0, c.y0, c.x1, c.y1});
   if (!item.Transparent) {
     for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
       std::memcpy(s.DrawRow(dy) + c.x0, pic.Row(sy) + sx0, width * sizeof(Pixel));
