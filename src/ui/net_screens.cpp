@@ -59,7 +59,7 @@ void BackToSessionList(NetScreens& n) {
   ShowSprites(n.HostSprites(), false);
   ShowSprites(n.JoinSprites(), false);
   ShowSessionListParts(n, true);
-  n.ui.game.ScreenState = ssSessionList;
+  n.ui.view.ScreenState = ssSessionList;
 }
 
 void WriteAt(Surface& s, int x, int y, std::string_view text, TColor colour, int size,
@@ -175,12 +175,13 @@ void SessionsRead(NetScreens& n, std::vector<SessionRow> rows) {
   n.Sessions = std::move(rows);
   n.Selected = n.Sessions.empty() ? -1 : 0;
   Game& g = n.ui.game;
+  View& v = n.ui.view;
   // From the multiplayer menu (or again from the list itself, when an address
   // was typed): the list is shown.
-  if (g.ScreenState == ssMultiplayer || g.ScreenState == ssSessionList) {
+  if (v.ScreenState == ssMultiplayer || v.ScreenState == ssSessionList) {
     ShowSprites(n.menus.MultiplayerSprites(), false);
     ShowSessionListParts(n, true);
-    g.ScreenState = ssSessionList;
+    v.ScreenState = ssSessionList;
   }
 }
 
@@ -228,12 +229,13 @@ void DrawSessionList(NetScreens& n) {
 
 void ClickSessionList(NetScreens& n, int x, int y) {
   Game& g = n.ui.game;
+  View& v = n.ui.view;
   const int row = RowAt(n, x, y);
   if (row >= 0) n.Selected = row;
   if (Hit(n.SLBack, x, y)) {
     ShowSessionListParts(n, false);
     ShowSprites(n.menus.MultiplayerSprites(), true);
-    g.ScreenState = ssMultiplayer;
+    v.ScreenState = ssMultiplayer;
     return;
   }
   if (Hit(n.SLHost, x, y) && HostAvailable(n)) {
@@ -244,7 +246,7 @@ void ClickSessionList(NetScreens& n, int x, int y) {
     ShowBoxes(n, true);
     ShowSprites(n.HostSprites(), true);
     g.PlayerCount = 2;
-    g.ScreenState = ssHostSetup;
+    v.ScreenState = ssHostSetup;
     return;
   }
   if (Hit(n.SLJoin, x, y) && JoinAvailable(n)) {
@@ -254,7 +256,7 @@ void ClickSessionList(NetScreens& n, int x, int y) {
     n.EPassword->SetText("");
     ShowBoxes(n, true);
     ShowSprites(n.JoinSprites(), true);
-    g.ScreenState = ssJoinGame;
+    v.ScreenState = ssJoinGame;
   }
 }
 
@@ -316,6 +318,7 @@ void ClickJoinGame(NetScreens& n, int x, int y) {
 
 void EnterLobby(NetScreens& n) {
   Game& g = n.ui.game;
+  View& v = n.ui.view;
   ShowBoxes(n, false);
   ShowSprites(n.HostSprites(), false);
   ShowSprites(n.JoinSprites(), false);
@@ -325,7 +328,7 @@ void EnterLobby(NetScreens& n) {
   n.LobbyTokens[0]->Visible = true;
   n.BBStartGame = false;
   n.ui.surface.FontSize = 16;
-  g.ScreenState = ssLobby;
+  v.ScreenState = ssLobby;
 }
 
 void JoinAccepted(NetScreens& n) {
