@@ -141,7 +141,7 @@ void NetWiring::Handle(const NetEvent& e) {
   switch (e.kind) {
     case NetEvent::Kind::SessionsFound:
       app.SetCursor(CursorKind::Arrow);
-      SessionsRead(screens, e.sessions);
+      SessionsRead(screens, e.sessions, e.text);
       break;
     case NetEvent::Kind::Joined:
       if (v.ScreenState == ssJoinGame) {
@@ -207,7 +207,6 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
       wp->app.ShowError("The network is not available on this computer.");
       return;
     }
-    wp->app.SetCursor(CursorKind::Hourglass);
     wp->link->Search(address);
   };
   n.CreateSession = [wp]() {
@@ -266,8 +265,14 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     if (loadSkin) loadSkin(a);
     CreateNetScreens(w->screens);
   };
+  // The list changes only through events (a click, a key, the list read
+  // again): a frame with nothing new is neither drawn nor shown again.
   app.RegisterScreen(ssSessionList,
-                     {[w](App&) { DrawSessionList(w->screens); },
+                     {[w](App& a) {
+                        if (a.StillFrameCurrent(ssSessionList)) return;
+                        DrawSessionList(w->screens);
+                        a.StillFrameDrawn(ssSessionList);
+                      },
                       [w](App&, int x, int y) { ClickSessionList(w->screens, x, y); },
                       {}});
   app.RegisterScreen(ssHostSetup, {[w](App&) { DrawHostSetup(w->screens); },

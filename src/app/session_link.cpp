@@ -26,7 +26,31 @@ SessionRow RowOf(const net::SessionInfo& info) {
   r.Version = info.version;
   r.Address = info.address;
   r.Port = info.port;
+  r.Game = info.gameId;
+  r.Started = info.started;
+  r.FreeSeats = info.freeSeats;
+  r.OtherVersion = info.version != net::kNetVersion;
   return r;
+}
+
+// The search's line under the list: what became of the typed address, or
+// whether anything was found.
+std::string SearchNote(const net::FoundSessions& f, const std::string& typedText) {
+  using State = net::TypedAnswer::State;
+  for (const net::TypedAnswer& t : f.typed) {
+    switch (t.state) {
+      case State::Asking:
+        return "Asking " + typedText + " ...";
+      case State::NoAnswer:
+        return "No answer from " + typedText + ".";
+      case State::Unknown:
+        return "Unknown host name: " + t.address.host;
+      case State::Answered:
+        break;
+    }
+  }
+  if (!f.sessions.empty()) return {};
+  return f.roundDone ? "No games found on this network." : "Looking for games ...";
 }
 
 class SessionLink : public NetLink {
@@ -39,21 +63,24 @@ class SessionLink : public NetLink {
     net::FindOptions o;
     o.broadcast = broadcast_;
     o.broadcastPort = port_;
+    typedText_ = address;
+    badAddress_ = false;
     if (!address.empty()) {
       const auto a = net::ParseAddress(address, port_);
       if (a) {
         o.typed.push_back(*a);
       } else {
-        pending_.push_back({NetEvent::Kind::Refused,
-                            {},
-                            {},
-                            0,
-                            "That is not a host's name or address: " + address});
+        badAddress_ = true;
       }
     }
-    NetEvent found{NetEvent::Kind::SessionsFound};
-    for (const net::SessionInfo& info : net::FindSessions(o)) found.sessions.push_back(RowOf(info));
-    pending_.push_back(std::move(found));
+    if (!finder_) finder_ = std::make_unique<net::Finder>(WakeFn());
+    finder_->Search(std::move(o));
+    // The line under the list follows what was typed at once.
+    if (address != noteFor_) {
+      noteFor_ = address;
+      foundNews_ = true;
+      if (wake) wake();
+    }
   }
 
   void Host(const HostRequest& r) override {
@@ -106,6 +133,17 @@ class SessionLink : public NetLink {
   std::vector<NetEvent> Poll() override {
     std::vector<NetEvent> out(pending_.begin(), pending_.end());
     pending_.clear();
+    if (finder_) {
+      if (auto found = finder_->TakeChanged()) found_ = std::move(*found), foundNews_ = true;
+    }
+    if (foundNews_) {
+      foundNews_ = false;
+      NetEvent e{NetEvent::Kind::SessionsFound};
+      for (const net::SessionInfo& info : found_.sessions) e.sessions.push_back(RowOf(info));
+      e.text = badAddress_ ? "Not a host name or address: " + typedText_
+                           : SearchNote(found_, typedText_);
+      out.push_back(std::move(e));
+    }
     if (!play_) return out;
     bool over = false;
     for (net::SessionEvent& e : play_->Pump()) {
@@ -163,6 +201,12 @@ class SessionLink : public NetLink {
   std::uint16_t port_;
   std::uint16_t hostPort_;
   bool broadcast_;
+  std::unique_ptr<net::Finder> finder_;
+  net::FoundSessions found_;
+  bool foundNews_ = false;
+  std::string typedText_;
+  bool badAddress_ = false;
+  std::string noteFor_;
   std::unique_ptr<net::Session> session_;
   std::unique_ptr<net::NetPlay> play_;
   std::size_t logged_ = 0;

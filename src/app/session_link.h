@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <memory>
-
 #include "app/net_link.h"
 #include "net/session.h"
 
