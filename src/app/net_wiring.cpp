@@ -142,6 +142,9 @@ void NetWiring::Handle(const NetEvent& e) {
       app.SetCursor(CursorKind::Arrow);
       SessionsRead(screens, e.sessions, e.text);
       break;
+    case NetEvent::Kind::HostNote:
+      screens.HostNote = e.text;
+      break;
     case NetEvent::Kind::Joined:
       if (g.ScreenState == ssJoinGame) {
         hostGone = false;
@@ -217,6 +220,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.startMoney = wp->app.game.StartMoney;
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
+    s.HostNote.clear();
     try {
       wp->link->Host(r);
     } catch (const std::exception& e) {
