@@ -18,6 +18,7 @@ namespace kelvaro {
 struct NetEvent {
   enum class Kind {
     SessionsFound,  // the list of games changed: sessions, and text, the search's line
+    HostNote,       // where others can join this host from outside, or why not: text
     Joined,         // this instance is in the session: names in slot order
     Roster,         // the lobby changed: names (the game's slots already follow)
     PlayerGone,     // slot left (text: the name)

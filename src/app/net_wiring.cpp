@@ -143,6 +143,9 @@ void NetWiring::Handle(const NetEvent& e) {
       app.SetCursor(CursorKind::Arrow);
       SessionsRead(screens, e.sessions, e.text);
       break;
+    case NetEvent::Kind::HostNote:
+      screens.HostNote = e.text;
+      break;
     case NetEvent::Kind::Joined:
       if (v.ScreenState == ssJoinGame) {
         hostGone = false;
@@ -219,6 +222,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.startMoney = wp->app.view.StartMoney;
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
+    s.HostNote.clear();
     try {
       wp->link->Host(r);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "net/discovery.h"
 #include "net/net_play.h"
 #include "net/session.h"
+#include "net/upnp.h"
 
 namespace kelvaro {
 namespace {
@@ -53,10 +54,38 @@ std::string SearchNote(const net::FoundSessions& f, const std::string& typedText
   return f.roundDone ? "No games found on this network." : "Looking for games ...";
 }
 
+// The host's line in the lobby.
+std::string HostNote(const net::PortForward& f) {
+  using State = net::PortForward::State;
+  const std::string port = std::to_string(f.port);
+  const std::string byHand = "\nForward TCP and UDP port " + port + " to this computer by hand.";
+  switch (f.state) {
+    case State::Asking:
+      return "Asking the router to forward port " + port + " ...";
+    case State::Forwarded:
+      if (f.externalAddress.empty())
+        return "The router forwards port " + port + " to this computer.";
+      if (!net::PublicAddress(f.externalAddress)) {
+        return "Others can join at " + f.externalAddress + ":" + port +
+               "\nThat address is not public: players outside may not reach it.";
+      }
+      return "Others can join at " + f.externalAddress + ":" + port;
+    case State::Refused:
+      return "The router refused to forward port " + port + "." + byHand;
+    case State::NoRouter:
+      return "No router answered the request to forward port " + port + "." + byHand;
+  }
+  return {};
+}
+
 class SessionLink : public NetLink {
  public:
   SessionLink(Game& g, const SessionPorts& ports)
-      : g_(g), port_(ports.search), hostPort_(ports.host), broadcast_(ports.broadcast) {}
+      : g_(g),
+        port_(ports.search),
+        hostPort_(ports.host),
+        broadcast_(ports.broadcast),
+        upnp_(ports.upnp) {}
   ~SessionLink() override { Close(); }
 
   void Search(const std::string& address) override {
@@ -93,6 +122,10 @@ class SessionLink : public NetLink {
     o.startMoney = r.startMoney;
     o.port = hostPort_;
     Open(net::Session::Host(std::move(o), WakeFn()));
+    if (upnp_) {
+      if (!mapper_) mapper_ = std::make_unique<net::PortMapper>(WakeFn(), *upnp_);
+      mapper_->Forward(session_->Port());
+    }
   }
 
   void Join(const SessionRow& row, const std::string& player,
@@ -123,6 +156,7 @@ class SessionLink : public NetLink {
   void Close() override {
     FlushPlayLog();  // nothing applied is lost from the log
     play_.reset();
+    if (mapper_ && IsHost()) mapper_->Release();
     if (session_) session_->Close();
     session_.reset();
   }
@@ -143,6 +177,11 @@ class SessionLink : public NetLink {
       e.text = badAddress_ ? "Not a host name or address: " + typedText_
                            : SearchNote(found_, typedText_);
       out.push_back(std::move(e));
+    }
+    if (mapper_) {
+      if (auto f = mapper_->TakeChanged(); f && IsHost()) {
+        out.push_back({NetEvent::Kind::HostNote, {}, {}, 0, HostNote(*f)});
+      }
     }
     if (!play_) return out;
     bool over = false;
@@ -201,6 +240,10 @@ class SessionLink : public NetLink {
   std::uint16_t port_;
   std::uint16_t hostPort_;
   bool broadcast_;
+  std::optional<net::UpnpOptions> upnp_;
+  // Declared before the session: at the end the session closes first, then
+  // the forwarding is removed.
+  std::unique_ptr<net::PortMapper> mapper_;
   std::unique_ptr<net::Finder> finder_;
   net::FoundSessions found_;
   bool foundNews_ = false;

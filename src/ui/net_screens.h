@@ -92,6 +92,8 @@ struct NetScreens {
   // The game of the join screen, as it was chosen (the list may change
   // meanwhile).
   SessionRow Joining;
+  // The host's line in the lobby: where others can join from outside.
+  std::string HostNote;
   // The names of the players in the session; a name's position is its slot.
   std::vector<std::string> LBPlayers;
   // Start may be clicked in the lobby.
