@@ -1,12 +1,13 @@
-// Feeds random command sequences to a game in the middle of play, through the
-// receiver as a network observer sees them, and checks after every command
-// that the game is still one the rules can reach: owners, houses, positions,
-// the player on turn, money within what a saved game may hold, and a save that
-// loads back to the same record. Build and run by hand (one command line):
+// Feeds random command sequences to a game in the middle of play, as every
+// computer of a network game applies them (core/commands.h: the text read,
+// the sender rule, the check, the change), with the keys and their order from
+// the one command table, and checks after every command that the game is
+// still one the rules can reach: owners, houses, positions, the player on
+// turn, money within what a saved game may hold, a save that loads back to
+// the same record, and the game's bytes reading back to the same game. Build
+// and run by hand (one command line):
 //   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc
-//     fuzz/command_fuzz.cpp src/core/*.cpp src/net/command_args.cpp
-//     src/net/commands.cpp src/net/message.cpp src/net/property_commands.cpp
-//     src/net/receiver.cpp -o build/command_fuzz
+//     fuzz/command_fuzz.cpp src/core/*.cpp -o build/command_fuzz
 //   KELVARO_GAME_DIR=build/game build/command_fuzz -max_total_time=600
 // The short run in the tests feeds it seeded random inputs (command_fuzz_short).
 #include <cstddef>
@@ -16,23 +17,17 @@
 #include <string>
 
 #include "core/board_file.h"
+#include "core/commands.h"
 #include "core/errors.h"
-#include "core/frame.h"
 #include "core/game.h"
 #include "core/property.h"
 #include "core/saved_games.h"
-#include "net/message.h"
-#include "net/receiver.h"
+#include "core/state_hash.h"
 
 namespace {
 
 using namespace kelvaro;
 
-constexpr const char* kKeys[] = {"PLN", "NAM", "PIC", "NPJ", "DIC", "NXT", "BUY", "PAY",
-                                 "WAI", "CRD", "OKB", "FIN", "CHN", "CHS", "TRD", "TRS",
-                                 "TRM", "TRU", "TM1", "TM2", "TRL", "TRR", "TRP", "TRO",
-                                 "TRC", "BLH", "BLD", "BLC", "CHT", "LFT"};
-constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 constexpr std::int32_t kMoneyBound = 1'000'000'000;
 
 // A four-player game some turns in: lands owned, a complete group with
@@ -47,7 +42,6 @@ const Game& MidGame() {
     g.CurrentPlayer = 2;
     g.NoGameRunning = 0;
     g.NetworkGame = 1;
-    g.LocalSlot = 0;
     g.StartedCount = 4;
     for (TPlayer& p : g.Players) p.Human = 1;
     auto own = [&](int s, int p, int houses) {
@@ -108,6 +102,8 @@ void CheckInvariants(const Game& g) {
     Broken("the game saves but does not load");
   }
   if (MakeSaveRecord(loaded) != record) Broken("save and load differ");
+  Game read;
+  if (!ReadGameBytes(GameBytes(g), read) || !(read == g)) Broken("the game's bytes read back");
 }
 
 }  // namespace
@@ -116,24 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Game g = MidGame();
   std::size_t i = 0;
   auto next = [&]() -> std::uint8_t { return i < size ? data[i++] : 0; };
+  const auto defs = CommandDefs();
   while (i < size) {
     const std::uint8_t head = next();
     const int sender = 1 + (head & 3);
-    const int key = (head >> 2) % (kKeyCount + 2);
-    if (key >= kKeyCount) {
-      // Time passes: the frames walk the token and run the board.
-      for (int f = 0; f < 100 && (g.TokenMoving == 1 || f == 0); ++f) FrameTick(g);
-      CheckInvariants(g);
-      continue;
-    }
-    std::string text = std::string(kKeys[key]) + " ";
+    const int key = (head >> 2) % static_cast<int>(defs.size());
+    std::string text = std::string(defs[static_cast<std::size_t>(key)].name) + " ";
     const int argLen = next() % 8;
     for (int k = 0; k < argLen; ++k) {
       const std::uint8_t c = next();
       // Mostly digits, now and then any byte.
       text.push_back(c < 230 ? static_cast<char>('0' + c % 10) : static_cast<char>(c));
     }
-    DXPlayMessage(g, sender, EncodeMessage(text));
+    PerformText(g, sender, text);
     CheckInvariants(g);
   }
   return 0;

@@ -7,10 +7,11 @@
 #include <utility>
 
 #include "app/board_wiring.h"
+#include "app/chat.h"
 #include "core/cards.h"
+#include "core/checks.h"
 #include "core/errors.h"
 #include "core/folders.h"
-#include "core/frame.h"
 #include "core/paths.h"
 #include "core/saved_games.h"
 #include "core/settings.h"
@@ -64,9 +65,11 @@ const char* StateName(std::uint8_t state) {
 }  // namespace
 
 App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
-    : host_(host), seed_(seed) {
+    : order(game, view.Timers, seed), host_(host), seed_(seed) {
   view.AppFolder = appFolder.string();
   game.shell = this;
+  order.applied = [this](int by, const Command& c) { Applied(by, c); };
+  GameReplaced();
   WireBoard(*this);
 }
 
@@ -96,13 +99,13 @@ void App::FormCreate() {
     if (f) f(*this);
   };
   try {
-    game.Timers.RememberPauseSet();
+    view.Timers.RememberPauseSet();
     // The window loop calls AppActivate and AppDeactivate from here on.
     step(startup.NetworkDefaults);
     ResetDeck(game.AlienDeck);
     ResetDeck(game.NewsDeck);
     view.SkinName = "space";
-    game.Random.Seed(seed_);
+    view.Random.Seed(seed_);
     std::string notice;
     if (ReadSettings(view).badStartMoney) {
       notice = "The start money in kelvaro.ini is not a number from 1 to 1000000: 1500 is used.";
@@ -121,7 +124,7 @@ void App::FormCreate() {
     step(startup.LoadSkin);
     host_.OpenClickSound(ResolveIn(view.AppFolder, "Sound\\button.wav"));
     game.CurrentPlayer = 1;
-    game.Timers.Start(Timer_Logo);
+    view.Timers.Start(Timer_Logo);
     view.ScreenState = ssLogo;
     if (!notice.empty()) ShowError(notice);
   } catch (const std::exception& e) {
@@ -143,8 +146,75 @@ void App::ScreenRoutine(std::uint8_t state) {
   }
 }
 
+namespace {
+
+// The order in which the screens' routines get their chance in a tick.
+constexpr std::array<std::uint8_t, 13> kRoutineOrder = {
+    ssLogo,     ssMainMenu, ssNewGame, ssLocalSetup, ssMultiplayer, ssSessionList, ssHostSetup,
+    ssJoinGame, ssLobby,    ssOptions, ssBoard,      ssTrade,       ssBuild};
+
+// Each state's place in kRoutineOrder; states without a routine there (none,
+// the intro, unknown values) come after the end.
+constexpr std::array<std::uint8_t, 256> kRoutinePlace = [] {
+  std::array<std::uint8_t, 256> place{};
+  place.fill(static_cast<std::uint8_t>(kRoutineOrder.size()));
+  for (std::size_t i = 0; i < kRoutineOrder.size(); ++i) {
+    place[kRoutineOrder[i]] = static_cast<std::uint8_t>(i);
+  }
+  return place;
+}();
+
+// The board walks a token this long a square.
+constexpr std::uint32_t kStepInterval = 300;
+constexpr std::uint32_t kFrameInterval = 30;
+
+}  // namespace
+
 void App::DXTimerTimer() {
-  FrameTick(game, view);
+  // The walk on the board goes a square on, whatever the screen.
+  StepWalkPicture();
+  FollowTurnScreen(view, game);
+  // The intro starts its video (or falls through to the main menu) first.
+  if (view.ScreenState == ssIntro) ScreenRoutine(ssIntro);
+  // Walking the order and testing the state afresh at each place comes down
+  // to: run the state's routine, then that of the state it changed to if
+  // that comes later in the order, and so on.
+  std::size_t place = kRoutinePlace[view.ScreenState];
+  while (place < kRoutineOrder.size()) {
+    const std::uint8_t state = kRoutineOrder[place];
+    if (state == ssBoard) {
+      if (drawBoard) drawBoard(*this);
+    } else {
+      ScreenRoutine(state);
+    }
+    FollowTurnScreen(view, game);
+    const std::size_t next = kRoutinePlace[view.ScreenState];
+    if (next <= place) break;
+    place = next;
+  }
+}
+
+void App::StepWalkPicture() {
+  if (!Walking(view)) return;
+  ++view.WalkShown;
+  if (Walking(view)) {
+    view.Timers.SetInterval(DXTimer, kStepInterval);
+    return;
+  }
+  // The token has arrived: the frame keeps its pace again, and the
+  // computer's pause before its next move starts from here, as the players
+  // see it.
+  view.Timers.SetInterval(DXTimer, kFrameInterval);
+  view.WalkSquares.clear();
+  view.WalkShown = 0;
+  for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
+    if (view.Timers.Enabled(id)) {
+      view.Timers.Stop(id);
+      view.Timers.Start(id);
+    }
+  }
+  ScreenChanged();
+  AfterEvent();
 }
 
 void App::IntroStep() {
@@ -153,18 +223,18 @@ void App::IntroStep() {
     video = SkinPath(view, "Space", "Video\\intro.avi");
   }
   if (std::filesystem::exists(video)) {
-    game.Timers.Stop(DXTimer);
+    view.Timers.Stop(DXTimer);
     if (host_.PlayIntroVideo(video)) return;
   }
   // No video, or none that plays: straight to the main menu.
   host_.ShowIntroPlayer(false);
   view.ScreenState = ssMainMenu;
-  game.Timers.Start(DXTimer);
+  view.Timers.Start(DXTimer);
 }
 
 void App::IntroVideoStarted() {
   ScreenChanged();
-  game.Timers.Stop(DXTimer);
+  view.Timers.Stop(DXTimer);
 }
 
 void App::IntroVideoEnded() {
@@ -172,7 +242,7 @@ void App::IntroVideoEnded() {
   Guarded([this] {
     host_.ShowIntroPlayer(false);
     if (view.ScreenState == ssIntro) view.ScreenState = ssMainMenu;
-    game.Timers.Start(DXTimer);
+    view.Timers.Start(DXTimer);
   });
 }
 
@@ -205,7 +275,7 @@ void App::Placeholder(std::uint8_t state) {
 void App::Timer_LogoTimer() {
   host_.ShowIntroPlayer(true);
   view.ScreenState = ssIntro;
-  game.Timers.Stop(Timer_Logo);
+  view.Timers.Stop(Timer_Logo);
 }
 
 std::string App::AutoSaveName() const {
@@ -254,9 +324,11 @@ void App::Terminate() {
 }
 
 void App::AfterEvent() {
+  view.Computer = order.computer().plan();
   FollowTurnScreen(view, game);
-  if (ErrorShown()) return;
-  const GameGlance now = Glance(game);
+  // What the landing brought is told when the walk on the board arrives.
+  if (ErrorShown() || Walking(view)) return;
+  const GameGlance now = Glance(game, view);
   for (const std::string& line : Happenings(ui, glance_, now)) TellMessage(ui, line);
   if (!now.running) ui.MessageLines = {};
   glance_ = now;
@@ -264,7 +336,7 @@ void App::AfterEvent() {
 }
 
 void App::TurnStartSave() {
-  if (game.NoGameRunning || game.Winner != 0 || view.ScreenState != ssBoard || game.TokenMoving ||
+  if (game.NoGameRunning || game.Winner != 0 || view.ScreenState != ssBoard || Walking(view) ||
       game.CurrentPlayer < 1 || game.CurrentPlayer > game.PlayerCount) {
     return;
   }
@@ -301,20 +373,20 @@ void App::DXDrawClick(int x, int y) {
     HideHelp();
     return;
   }
-  if (!game.Timers.Enabled(DXTimer)) return;
+  if (!view.Timers.Enabled(DXTimer)) return;
   FollowTurnScreen(view, game);
   Guarded([this, x, y] {
     switch (view.ScreenState) {
       case ssLogo:
-        game.Timers.Stop(Timer_Logo);
+        view.Timers.Stop(Timer_Logo);
         view.ScreenState = ssMainMenu;
-        game.Timers.Start(DXTimer);
+        view.Timers.Start(DXTimer);
         break;
       case ssIntro:
         host_.StopIntroVideo();
         host_.ShowIntroPlayer(false);
         view.ScreenState = ssMainMenu;
-        game.Timers.Start(DXTimer);
+        view.Timers.Start(DXTimer);
         break;
       default:
         if (view.ScreenState < screens_.size() && screens_[view.ScreenState].Click) {
@@ -337,7 +409,7 @@ void App::DXDrawMouseMove(int x, int y) {
   Guarded([this, x, y] {
     // Back on the surface from an overlay panel: the frame runs again.
     if (view.ScreenState == ssOptions || view.ScreenState == ssSessionList) {
-      game.Timers.Start(DXTimer);
+      view.Timers.Start(DXTimer);
     }
     if (view.ScreenState < screens_.size() && screens_[view.ScreenState].MouseMove) {
       screens_[view.ScreenState].MouseMove(*this, x, y);
@@ -486,14 +558,14 @@ void App::TextInput(std::string_view text) {
 
 void App::AppActivate() {
   ScreenChanged();
-  game.Timers.Activate();
+  view.Timers.Activate();
 }
 
 void App::AppDeactivate() {
   ScreenChanged();
   // A session's game goes on for the others: its timers keep running.
   if (sessionOpen && sessionOpen()) return;
-  game.Timers.Deactivate();
+  view.Timers.Deactivate();
 }
 
 void App::AdvanceClock(std::uint64_t now) {
@@ -501,7 +573,7 @@ void App::AdvanceClock(std::uint64_t now) {
   lastAdvance_ = now;
   advancedOnce_ = true;
   // Coalesced like window timers: one that fell behind fires once.
-  game.Timers.AdvanceTo(
+  view.Timers.AdvanceTo(
       now, [this](TimerId id) { OnTimer(id); }, true);
 }
 
@@ -511,8 +583,8 @@ std::optional<std::uint64_t> App::NextWake() const {
   // happens: the loop sleeps until an event or another timer. The frame
   // timer keeps its beat and fires (once) when the loop is awake again.
   std::optional<std::uint64_t> due = StillFrameCurrent(view.ScreenState)
-                                         ? game.Timers.NextDueExcept(DXTimer)
-                                         : game.Timers.NextDue();
+                                         ? view.Timers.NextDueExcept(DXTimer)
+                                         : view.Timers.NextDue();
   if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
     due = lastAdvance_ + kMinTimerStep;
   }
@@ -544,8 +616,87 @@ void App::SetCursor(CursorKind kind) {
   host_.SetCursor(kind);
 }
 
-void App::RedrawBoard() {
-  if (drawBoard) drawBoard(*this);
+void App::Submit(const Command& c) {
+  if (submit) submit(Seat(), c);
+}
+
+int App::Seat() const {
+  return view.LocalSlot != 0 ? view.LocalSlot : game.CurrentPlayer;
+}
+
+bool App::MayPlay() const {
+  if (Walking(view)) return false;
+  if (game.NetworkGame) return view.LocalSlot != 0 && game.StartedCount >= game.PlayerCount;
+  return !ComputerHoldsTurn(game);
+}
+
+void App::Applied(int by, const Command& c) {
+  ScreenChanged();
+  log.Write(by, c);
+  switch (c.key) {
+    case CommandKey::CHT:
+      ReceiveChatLine(view, c.text);
+      break;
+    case CommandKey::BUY:
+      // The buyer's own computer shows the square's video.
+      if (view.LocalSlot == 0 || view.LocalSlot == by) PlayLandVideo(game.Current().Position);
+      break;
+    default:
+      break;
+  }
+}
+
+void App::StartLocalGame() {
+  GameReplaced();
+  log.Open(SaveFolder(view).parent_path(), false, game.StartMoney);
+  const int n = game.PlayerCount;
+  order.Give(kHostSlot, MakeCommand(CommandKey::PLN, n));
+  for (int s = 1; s <= n; ++s) {
+    Command name = MakeCommand(CommandKey::NAM, s);
+    name.text = game.Player(s).Name.text();
+    order.Give(s, name);
+    order.Give(s, MakeCommand(CommandKey::PIC, s, game.Player(s).Token));
+    order.Give(kHostSlot, MakeCommand(game.Player(s).Human ? CommandKey::HUM : CommandKey::CMP, s));
+  }
+  for (int s = 1; s <= n; ++s) order.Give(s, MakeCommand(CommandKey::NPJ));
+  game.NoGameRunning = 0;
+  order.ComputerLooks();
+}
+
+void App::GameReplaced() {
+  submit = [this](int by, const Command& c) { order.Request(by, c); };
+  order.Forget();
+  view.WalkSquares.clear();
+  view.WalkShown = 0;
+  view.Timers.SetInterval(DXTimer, kFrameInterval);
+  log.Close();
+}
+
+void App::GameLoaded(const std::string& file) {
+  GameReplaced();
+  log.Open(SaveFolder(view).parent_path(), game.NetworkGame != 0, game.StartMoney);
+  log.Comment("continues the saved game " + file + ": replay with --load " + file);
+  order.ComputerLooks();
+}
+
+void App::TokenWalked(int player, int from, int to, bool backwards) {
+  // Another token's walk while one still shows: the first arrives at once.
+  if (Walking(view) && player != view.WalkPlayer) view.WalkShown = view.WalkSquares.size();
+  if (!Walking(view)) {
+    view.WalkPlayer = player;
+    view.WalkFrom = from;
+    view.WalkSquares.clear();
+    view.WalkShown = 0;
+  }
+  // A walk goes a lap at most; the bound keeps a damaged game's picture
+  // short.
+  int square = from;
+  for (int i = 0; i < kSquareCount && square != to; ++i) {
+    square = backwards ? (square + kSquareCount - 1) % kSquareCount : (square + 1) % kSquareCount;
+    if (view.WalkSquares.size() < 4 * kSquareCount) {
+      view.WalkSquares.push_back(static_cast<std::uint8_t>(square));
+    }
+  }
 }
 
 }  // namespace kelvaro

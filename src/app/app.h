@@ -13,12 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_log.h"
 #include "app/error_box.h"
 #include "app/help_screen.h"
 #include "app/keys.h"
 #include "app/launch_options.h"
 #include "app/message_line.h"
+#include "core/commands.h"
 #include "core/game.h"
+#include "core/order.h"
 #include "platform/controls.h"
 #include "platform/image_list.h"
 #include "platform/sprites.h"
@@ -30,7 +33,7 @@ namespace kelvaro {
 class App;
 
 // What a screen state does on each frame tick and with the mouse. The board's
-// tick is the rules' own; its Tick here is not used (see App::drawBoard).
+// Tick here is not used (see App::drawBoard).
 struct ScreenRoutines {
   std::function<void(App&)> Tick;
   std::function<void(App&, int x, int y)> Click;
@@ -89,14 +92,19 @@ class App : public Shell {
   // The game, and this computer's view of it (core/view.h).
   Game game;
   View view;
+  // The order of a local game's commands (core/order.h): checked, drawn,
+  // applied, and the computer players' own.
+  GameOrder order;
+  // Every game's command log: local games write theirs here, network games
+  // too.
+  CommandLog log;
   // The command line this run was started with.
   LaunchOptions launch;
   Surface surface;
   // The picture lists, skin texts, sprites and pointer the screens share.
   Ui ui{game, view, surface};
   StartupSteps startup;
-  // Draws the board screen; the board's per-tick rules end with it, and the
-  // walk redraws with it after each step.
+  // Draws the board screen, every frame while it shows.
   std::function<void(App&)> drawBoard;
   // The winner picture's click: the game is over, a new one can be set up.
   std::function<void(App&)> backToMainMenu;
@@ -105,11 +113,13 @@ class App : public Shell {
   // Edit boxes, labels and panels over the surface; the window hands its
   // frames and events to them first.
   ControlLayer controls;
-  // The network session, when one is wired: the lockstep send, the
-  // collection of the session's events (the window calls PollNetwork when it
-  // is woken), and whether a session is open (its game does not pause in the
-  // background, since the other players go on).
-  std::function<void(std::string_view)> sendCommand;
+  // Where this computer's commands go (Submit): the local order, or in a
+  // network game the host, which orders them for every computer.
+  std::function<void(int by, const Command&)> submit;
+  // The network session, when one is wired: the collection of the session's
+  // events (the window calls PollNetwork when it is woken), and whether a
+  // session is open (its game does not pause in the background, since the
+  // other players go on).
   std::function<void()> pollNetwork;
   std::function<bool()> sessionOpen;
   // Wirings that live as long as the window.
@@ -125,6 +135,27 @@ class App : public Shell {
   // Start-up in its fixed order. A failing step shows its error, skips the
   // rest, and the program closes when the error is acknowledged.
   void FormCreate();
+
+  // The one way in for every click and key of this computer's player: the
+  // command goes to `submit` from this computer's seat.
+  void Submit(const Command& c);
+  // The seat this computer's player clicks for: its own in a network game,
+  // the player on turn in a local one.
+  int Seat() const;
+  // Whether this computer's player may give the game's commands now: no
+  // walk is being shown, and in a network game every seat has started, in a
+  // local one no computer holds the turn.
+  bool MayPlay() const;
+  // A command was applied to the game (here or, in a network game, in the
+  // host's order): the log, the chat and the land video follow it.
+  void Applied(int by, const Command& c);
+  // A new local game begins with the set-up screen's players: their setting
+  // up goes through the order, so the game's log starts with it.
+  void StartLocalGame();
+  // A game was loaded or set up anew: nothing the computer planned goes on.
+  void GameReplaced();
+  // The saved game `file` was loaded: its log starts, and the computer looks.
+  void GameLoaded(const std::string& file);
 
   // Event handlers of the main window.
   void DXTimerTimer();
@@ -214,19 +245,22 @@ class App : public Shell {
   void Ask(const std::string& question, std::function<void()> onOk);
   const ErrorBox& MessageBox() const { return errors_; }
 
-  // Shell.
-  void SetCursor(CursorKind kind) override;
-  void RedrawBoard() override;
-  // The board's, kept with its wiring (board_wiring.cpp).
-  void PlayLandVideo(int square) override;
-  void SendCommand(std::string_view text) override;
+  void SetCursor(CursorKind kind);
+  // The land video of a square a person of this computer just bought (kept
+  // with the board's wiring, board_wiring.cpp).
+  void PlayLandVideo(int square);
+  // The per-tick routine of a screen other than the board (intro included).
+  void ScreenRoutine(std::uint8_t state);
+
+  // Shell: what the rules tell while they apply a command.
+  void TokenWalked(int player, int from, int to, bool backwards) override;
   void TradeLandAdded(int side, int square) override;
   void TradeLandsCleared(int side) override;
-  // The per-tick routine of a screen other than the board (intro included).
-  void ScreenRoutine(std::uint8_t state) override;
 
  private:
   void OnTimer(TimerId id);
+  // The walk picture's next square; at its end what the landing brought shows.
+  void StepWalkPicture();
   void ErrorsGone();
   void BoxClosed(ErrorBox::Result result);
   void HideHelp();

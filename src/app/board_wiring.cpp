@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "app/app.h"
-#include "core/board_clicks.h"
+#include "core/clicks.h"
 #include "core/computer.h"
 #include "core/folders.h"
-#include "core/game_clock.h"
 #include "core/property.h"
 #include "core/settings.h"
 #include "ui/board_screen.h"
@@ -24,8 +23,23 @@ struct BoardCursorState {
   int flipAfter = -1;
 };
 
+bool ComputerAboutToRoll(const App& app) {
+  return app.view.Timers.Enabled(TimerComputer) && app.view.Computer.Action == caRoll;
+}
+
+// The commands of a click this computer's player may give, to Submit.
+bool SubmitAll(App& app, const std::vector<Command>& commands) {
+  bool any = false;
+  for (const Command& c : commands) {
+    if (!SenderAllowed(app.game, c, app.Seat())) continue;
+    app.Submit(c);
+    any = true;
+  }
+  return any;
+}
+
 void DrawBoard(App& app, BoardCursorState& cursor) {
-  const CursorKind want = BoardCursor(app.game);
+  const CursorKind want = BoardCursor(app.game, app.view);
   if (cursor.flipAfter != app.surface.FlipCount || want != cursor.kind) {
     app.SetCursor(want);
     cursor.kind = want;
@@ -34,9 +48,7 @@ void DrawBoard(App& app, BoardCursorState& cursor) {
   cursor.flipAfter = app.surface.FlipCount;
   // The computer's coming roll blinks the dice; the blink timer runs only
   // while something blinks.
-  if (app.game.Timers.Enabled(TimerComputer) && app.game.ComputerAction == caRoll) {
-    app.game.Timers.Start(TimerDice);
-  }
+  if (ComputerAboutToRoll(app)) app.view.Timers.Start(TimerDice);
 }
 
 }  // namespace
@@ -53,7 +65,6 @@ namespace {
 
 void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
-  View& v = app.view;
   // The board's small land video stops first.
   app.StopLandVideo();
   // After a winner the winner picture leads back to the main menu.
@@ -62,28 +73,45 @@ void BoardClick(App& app, int x, int y) {
     return;
   }
   BoardBarClick(app, BarAreaAt(app.ui, x, y));
-  // A network game waits until every player has pressed Start (the bar's
-  // areas check it themselves).
-  const bool everyoneIn = !g.NetworkGame || g.StartedCount == g.PlayerCount;
-  if (v.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
+  if (g.TurnScreen != ssBoard || !app.MayPlay()) return;
+  if (const auto build = BoardBuildCommand(g, SquareUnderCursor(app.ui, x, y))) {
+    SubmitAll(app, {*build});
+  }
 }
 
 void TradeScreenRoutineClick(App& app, int x, int y) {
-  TradeScreenClick(app.game, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
+  TradeScreenButton(app, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
 }
 
 void BuildScreenRoutineClick(App& app, int x, int y) {
-  BuildScreenClick(app.game, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
-}
-
-void GameTimer(App& app, TimerId id) {
-  FireGameTimer(app.game, id);
+  BuildScreenButton(app, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
 }
 
 }  // namespace
 
+namespace {
+
+// A click on the area of the bar: its command when this computer's player
+// may give it now; true when it went.
+bool AreaClick(App& app, BoardArea area) {
+  if (!app.MayPlay() || !AreaOpen(app.game, app.Seat(), area)) return false;
+  app.Submit(AreaCommand(area));
+  return true;
+}
+
+}  // namespace
+
+void TradeScreenButton(App& app, int squareUnderCursor, TradeButton button) {
+  if (!app.MayPlay()) return;
+  SubmitAll(app, TradeScreenCommands(app.game, app.Seat(), squareUnderCursor, button));
+}
+
+void BuildScreenButton(App& app, int squareUnderCursor, BuildButton button) {
+  if (!app.MayPlay()) return;
+  SubmitAll(app, BuildScreenCommands(app.game, squareUnderCursor, button));
+}
+
 void BoardBarClick(App& app, BarArea area) {
-  Game& g = app.game;
   switch (area) {
     case BarArea::Exit:
       app.ExitProgram();
@@ -93,30 +121,29 @@ void BoardBarClick(App& app, BarArea area) {
       OpenOptionsFromBoard(app);
       return;
     case BarArea::Trade:
-      if (BoardAreaClick(g, BoardArea::Trade)) PlayClickSound(app);
+      if (AreaClick(app, BoardArea::Trade)) PlayClickSound(app);
       break;
     case BarArea::UseCard:
-      if (BoardAreaClick(g, BoardArea::UseCard)) PlayClickSound(app);
+      if (AreaClick(app, BoardArea::UseCard)) PlayClickSound(app);
       break;
     case BarArea::EndTurn:
-      if (BoardAreaClick(g, BoardArea::EndTurn)) PlayClickSound(app);
+      if (AreaClick(app, BoardArea::EndTurn)) PlayClickSound(app);
       break;
     case BarArea::Buy:
-      if (BoardAreaClick(g, BoardArea::Buy)) PlayClickSound(app);
+      if (AreaClick(app, BoardArea::Buy)) PlayClickSound(app);
       break;
     case BarArea::Pay:
-      if (BoardAreaClick(g, BoardArea::Pay)) PlayClickSound(app);
+      if (AreaClick(app, BoardArea::Pay)) PlayClickSound(app);
       break;
     case BarArea::Wait:
-      if (BoardAreaClick(g, BoardArea::Wait)) PlayClickSound(app);
+      if (AreaClick(app, BoardArea::Wait)) PlayClickSound(app);
       break;
     case BarArea::Dice:
-      if (BoardAreaClick(g, BoardArea::Dice)) PlayClickSound(app);
+      if (AreaClick(app, BoardArea::Dice)) PlayClickSound(app);
       break;
     case BarArea::CardOK:
       // The card's OK and the bankrupt player's finish share the place.
-      BoardAreaClick(g, BoardArea::CardOK);
-      BoardAreaClick(g, BoardArea::Finish);
+      if (!AreaClick(app, BoardArea::CardOK)) AreaClick(app, BoardArea::Finish);
       break;
     case BarArea::None:
       break;
@@ -131,24 +158,29 @@ void WireBoard(App& app) {
   app.SetTimerHandler(TimerDice, [](App& a) {
     const bool over =
         a.view.ScreenState == ssBoard && MouseOverDice(a.ui, a.ui.MouseX, a.ui.MouseY);
-    DiceBlinkTick(a.view, a.game, over);
-    // Nothing to blink: the timer rests until the pointer or the computer's
-    // roll wakes it (a blink that stops keeps its picture, as before).
-    if (!over && !(a.game.Timers.Enabled(TimerComputer) && a.game.ComputerAction == caRoll)) {
-      a.game.Timers.Stop(TimerDice);
+    // The dice blink while the pointer is over them or the computer is about
+    // to roll; otherwise the timer rests until one of them wakes it (a blink
+    // that stops keeps its picture, as before).
+    if (over || ComputerAboutToRoll(a)) {
+      a.view.DiceBlink = a.view.DiceBlink == 0 ? 1 : 0;
+    } else {
+      a.view.Timers.Stop(TimerDice);
     }
   });
   app.RegisterScreen(ssBoard, {{}, BoardClick, [](App& a, int x, int y) {
-                                 if (MouseOverDice(a.ui, x, y) && !a.game.Timers.Paused()) {
-                                   a.game.Timers.Start(TimerDice);
+                                 if (MouseOverDice(a.ui, x, y) && !a.view.Timers.Paused()) {
+                                   a.view.Timers.Start(TimerDice);
                                  }
                                }});
+  // The computer players' pauses: their moves wait while a walk shows.
   for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
-    app.SetTimerHandler(id, [id](App& a) { GameTimer(a, id); });
+    app.SetTimerHandler(id, [id](App& a) {
+      if (!Walking(a.view)) a.order.ComputerTimer(id);
+    });
   }
   // The glide timer (1 ms) runs only while an offered picture is on its way.
   app.SetTimerHandler(TimerTradeAnim, [](App& a) {
-    if (!TradeGlideTick(a.ui)) a.game.Timers.Stop(TimerTradeAnim);
+    if (!TradeGlideTick(a.ui)) a.view.Timers.Stop(TimerTradeAnim);
   });
 }
 
@@ -168,14 +200,9 @@ void App::PlayLandVideo(int square) {
   host_.PlayLandVideo(video);
 }
 
-void App::SendCommand(std::string_view text) {
-  // Without a session a command goes nowhere, not even here.
-  if (sendCommand) sendCommand(text);
-}
-
 void App::TradeLandAdded(int side, int square) {
   AddTradePicture(ui, side, square);
-  if (!game.Timers.Paused()) game.Timers.Start(TimerTradeAnim);
+  if (!view.Timers.Paused()) view.Timers.Start(TimerTradeAnim);
 }
 
 void App::TradeLandsCleared(int side) {

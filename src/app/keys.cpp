@@ -9,15 +9,11 @@
 namespace kelvaro {
 namespace {
 
-// The board's turn buttons answer the player on turn only: on a computer's
-// turn in a local game its buttons are not the player's to press.
-bool PlayersTurn(const Game& g) {
-  return g.NetworkGame || g.Current().Human;
-}
-
 bool BoardKey(App& app, GameKey key) {
   Game& g = app.game;
-  if (!PlayersTurn(g) || g.TokenMoving) return false;
+  // On a computer's turn, or while a walk shows, the buttons are not the
+  // player's to press.
+  if (!app.MayPlay()) return false;
   const bool cardOrEnd = g.NewsDeck.Current > 0 || g.AlienDeck.Current > 0 || g.Current().Bankrupt;
   switch (key) {
     case GameKey::Roll:
@@ -50,25 +46,25 @@ bool PressGameKey(App& app, GameKey key) {
     app.SaveScreenshot();
     return true;
   }
-  if (!g.Timers.Enabled(DXTimer)) return false;  // as for clicks
+  if (!v.Timers.Enabled(DXTimer)) return false;  // as for clicks
   switch (v.ScreenState) {
     case ssBoard:
       return BoardKey(app, key);
     case ssTrade:
-      if (!PlayersTurn(g)) return false;
+      if (!app.MayPlay()) return false;
       if (key == GameKey::EndOrOk) {
-        TradeScreenClick(g, -1, TradeButton::OK);
+        TradeScreenButton(app, -1, TradeButton::OK);
         return true;
       }
       if (key == GameKey::Back) {
-        TradeScreenClick(g, -1, TradeButton::Cancel);
+        TradeScreenButton(app, -1, TradeButton::Cancel);
         return true;
       }
       return false;
     case ssBuild:
-      if (!PlayersTurn(g)) return false;
+      if (!app.MayPlay()) return false;
       if (key == GameKey::Back) {
-        BuildScreenClick(g, -1, BuildButton::Close);
+        BuildScreenButton(app, -1, BuildButton::Close);
         return true;
       }
       return false;

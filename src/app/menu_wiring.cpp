@@ -15,14 +15,10 @@ void BackToMainMenu(App& app, MenuSet& set) {
   Game& g = app.game;
   View& v = app.view;
   Game fresh;
-  fresh.Timers = g.Timers;
-  fresh.Random = g.Random;
   fresh.shell = g.shell;
-  for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
-    fresh.Timers.Stop(id);
-  }
   NewGameSetup(fresh, v);
   g = fresh;
+  app.GameReplaced();
   // The skin names the squares.
   ReadLabels(app.ui);
   g.CurrentPlayer = 1;
@@ -31,7 +27,7 @@ void BackToMainMenu(App& app, MenuSet& set) {
   ShowPlanets(app.ui, false);
   ShowMainMenu(set.menus, true);
   v.ScreenState = ssMainMenu;
-  g.Timers.Start(DXTimer);
+  v.Timers.Start(DXTimer);
 }
 
 }  // namespace
@@ -39,7 +35,10 @@ void BackToMainMenu(App& app, MenuSet& set) {
 MenuSet& WireMenus(App& app) {
   auto set = std::make_shared<MenuSet>(app.ui, app.controls);
   set->menus.CloseWindow = [&app] { app.CloseWindow(); };
+  set->menus.GameStarts = [&app] { app.StartLocalGame(); };
   set->options.LoadSkin = [&app] { SwitchSkin(app.ui); };
+  set->options.SetCursor = [&app](CursorKind kind) { app.SetCursor(kind); };
+  set->options.GameLoaded = [&app](const std::string& file) { app.GameLoaded(file); };
   set->options.Ask = [&app](const std::string& question, std::function<void()> onOk) {
     app.Ask(question, std::move(onOk));
   };

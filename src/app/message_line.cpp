@@ -18,7 +18,7 @@ std::size_t At(int p) {
 
 }  // namespace
 
-GameGlance Glance(const Game& g) {
+GameGlance Glance(const Game& g, const View& v) {
   GameGlance s;
   s.running = g.NoGameRunning == 0;
   s.current = g.CurrentPlayer;
@@ -26,7 +26,7 @@ GameGlance Glance(const Game& g) {
   s.news = g.NewsDeck.Current;
   s.alien = g.AlienDeck.Current;
   s.winner = g.Winner;
-  s.proposing = g.Timers.Enabled(Timer_Propose);
+  s.proposing = v.Timers.Enabled(Timer_Propose);
   for (int p = 1; p <= 4; ++p) {
     const TPlayer& pl = g.Player(p);
     s.money[At(p)] = pl.Money;

@@ -31,7 +31,7 @@ struct GameGlance {
   std::array<std::int32_t, kSquareCount> owner{};
 };
 
-GameGlance Glance(const Game& g);
+GameGlance Glance(const Game& g, const View& v);
 
 // The events between two glances, in the order they are told.
 std::vector<std::string> Happenings(const Ui& ui, const GameGlance& before,

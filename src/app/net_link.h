@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/commands.h"
 #include "ui/net_screens.h"
 
 namespace kelvaro {
@@ -56,8 +57,11 @@ class NetLink {
   // Asks the row's host to let this player in; Joined or Refused follows.
   virtual void Join(const SessionRow& row, const std::string& player,
                     const std::string& password) = 0;
-  // A command into the one order; applied here too when it comes back.
-  virtual void Send(std::string_view text) = 0;
+  // A command of this computer's player into the one order; applied here
+  // too when it comes back.
+  virtual void Submit(const Command& c) = 0;
+  // The seat this computer plays (0 until joined).
+  virtual int LocalSlot() const = 0;
   virtual void SendChat(const std::string& typed) = 0;
   // The lobby: token arrows, Start's availability, Start.
   virtual void ChangeToken(int step) = 0;
@@ -72,11 +76,12 @@ class NetLink {
   // Applies the commands that arrived and returns the other events, in
   // order. Main thread only.
   virtual std::vector<NetEvent> Poll() = 0;
-  // The command log lines ("SLOT TEXT") applied since the last call.
-  virtual std::vector<std::string> TakeLog() = 0;
 
   // Set by the window: called from any thread when events wait.
   std::function<void()> wake;
+  // Set by the window: every command applied to the game, in order (main
+  // thread, from Poll).
+  std::function<void(int by, const Command&)> applied;
 };
 
 }  // namespace kelvaro

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "app/app.h"
-#include "core/chat.h"
+#include "app/chat.h"
 #include "core/errors.h"
 #include "core/folders.h"
 #include "core/saved_games.h"
@@ -28,7 +28,7 @@ void BackToMultiplayerMenu(NetWiring& w) {
   n.EPassword->Visible = false;
   n.LBPlayers.clear();
   n.IsHost = false;
-  g.LocalSlot = 0;
+  w.app.view.LocalSlot = 0;
   ShowSprites(n.menus.MultiplayerSprites(), true);
   w.app.surface.FontSize = 8;
   v.ScreenState = ssMultiplayer;
@@ -39,8 +39,8 @@ void HostLeft(NetWiring& w) {
   if (w.hostGone) return;
   w.hostGone = true;
   if (w.link) w.link->Close();
-  w.log.Comment("the host left");
-  w.log.Close();
+  w.app.log.Comment("the host left");
+  w.app.log.Close();
   if (!g.NetworkGame) {
     w.app.ShowError(kHostLeft);
     BackToMultiplayerMenu(w);
@@ -56,62 +56,18 @@ void HostLeft(NetWiring& w) {
   }
 }
 
-void OpenLog(NetWiring& w) {
-  w.log.Open(SaveFolder(w.app.view).parent_path(), w.app.game.PlayerCount);
+// A session is open: its game keeps a log, and this computer's commands go
+// to the session, nowhere once its host has gone (a new game set up goes
+// back to the local order, App::GameReplaced).
+void SessionOpened(NetWiring& w) {
+  w.app.log.Open(SaveFolder(w.app.view).parent_path(), true, w.app.game.StartMoney);
+  NetWiring* wp = &w;
+  w.app.submit = [wp](int, const Command& c) {
+    if (wp->link && wp->link->IsOpen() && !wp->hostGone) wp->link->Submit(c);
+  };
 }
 
 }  // namespace
-
-std::string NetworkFileName(std::string_view extension) {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  return "network-" + std::string(stamp) + std::string(extension);
-}
-
-void CommandLog::Open(const std::filesystem::path& gameFolder, int players) {
-  Close();
-  const auto folder = gameFolder / "Logs";
-  try {
-    EnsureFolder(folder, "Logs");
-  } catch (const GameError&) {
-    return;  // the game goes on without its log
-  }
-  path_ = folder / NetworkFileName(".log");
-  out_.open(path_, std::ios::binary | std::ios::trunc);
-  if (!out_) {
-    path_.clear();
-    return;
-  }
-  out_ << "# Kelvaro network game, " << players << " players when the session opened.\n"
-       << "# Replay: kelvaro-sim replay " << path_.filename().string() << " --save OUT.sav\n";
-  out_.flush();
-}
-
-void CommandLog::Write(std::string_view entry) {
-  ++lines_;
-  if (!out_.is_open()) return;
-  // One command per line: a line break inside a peer's text would start a
-  // line of its own in the log.
-  std::string line(entry);
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  out_ << line << '\n';
-  out_.flush();
-}
-
-void CommandLog::Comment(std::string_view text) {
-  if (!out_.is_open()) return;
-  out_ << "# " << text << '\n';
-  out_.flush();
-}
-
-void CommandLog::Close() {
-  if (out_.is_open()) out_.close();
-}
 
 NetWiring::NetWiring(App& app, MenuSet& set, std::unique_ptr<NetLink> link)
     : app(app), screens(set.menus), link(std::move(link)) {}
@@ -124,7 +80,7 @@ void NetWiring::Poll() {
   } catch (const std::exception& ex) {
     app.ShowError(ex.what());
   }
-  for (const std::string& line : link->TakeLog()) log.Write(line);
+  if (link->IsOpen()) app.view.LocalSlot = link->LocalSlot();
   if (!events.empty()) app.ScreenChanged();
   for (const NetEvent& e : events) {
     try {
@@ -151,7 +107,7 @@ void NetWiring::Handle(const NetEvent& e) {
         hostGone = false;
         screens.EPassword->SetText("");
         JoinAccepted(screens);
-        OpenLog(*this);
+        SessionOpened(*this);
       }
       if (v.ScreenState == ssLobby) {
         ShowRoster(screens, e.names);
@@ -170,7 +126,7 @@ void NetWiring::Handle(const NetEvent& e) {
       break;
     case NetEvent::Kind::PlayerGone:
       // After the start the host's "LFT " and chat line follow in the order.
-      log.Comment("player " + std::to_string(e.slot) + " (" + e.text + ") left");
+      app.log.Comment("player " + std::to_string(e.slot) + " (" + e.text + ") left");
       break;
     case NetEvent::Kind::HostGone:
       HostLeft(*this);
@@ -183,11 +139,11 @@ void StartWithAddress(NetWiring& w, const std::string& address) {
   View& v = w.app.view;
   if (w.app.ErrorShown() || !w.screens.EAddress) return;
   w.screens.EAddress->SetText(address);
-  g.Timers.Stop(Timer_Logo);
+  w.app.view.Timers.Stop(Timer_Logo);
   ShowMainMenu(w.screens.menus, false);
   ShowSprites(w.screens.menus.MultiplayerSprites(), true);
   v.ScreenState = ssMultiplayer;
-  g.Timers.Start(DXTimer);
+  w.app.view.Timers.Start(DXTimer);
   if (w.screens.menus.ChooseProvider) w.screens.menus.ChooseProvider(1);
 }
 
@@ -230,7 +186,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
       return false;
     }
     wp->hostGone = false;
-    OpenLog(*wp);
+    SessionOpened(*wp);
     return true;
   };
   n.OpenSession = [wp](const SessionRow& row) {
@@ -238,7 +194,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   };
   n.CloseSession = [wp] {
     if (wp->link) wp->link->Close();
-    wp->log.Close();
+    wp->app.log.Close();
   };
   n.ChangeToken = [wp](int step) {
     if (wp->link) wp->link->ChangeToken(step);
@@ -252,15 +208,14 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   };
   n.GameStarted = [wp] {
     Game& g = wp->app.game;
-    wp->log.Comment("the game starts; this instance plays slot " + std::to_string(g.LocalSlot));
-    wp->app.SetCursor(g.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
+    const int seat = wp->app.view.LocalSlot;
+    wp->app.log.Comment("the game starts; this computer plays slot " + std::to_string(seat));
+    wp->app.SetCursor(seat == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
   };
 
   // A network game keeps its own autosave, apart from the local game's.
   app.networkAutoSaveName = "autosave-network.sav";
-  app.sendCommand = [wp](std::string_view text) {
-    if (wp->link && wp->link->IsOpen() && !wp->hostGone) wp->link->Send(text);
-  };
+  if (wp->link) wp->link->applied = [wp](int by, const Command& c) { wp->app.Applied(by, c); };
   app.pollNetwork = [wp] { wp->Poll(); };
   app.sessionOpen = [wp] { return wp->link && wp->link->IsOpen(); };
 
@@ -289,7 +244,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
                                [w](App&, int x, int y) { ClickLobby(w->screens, x, y); },
                                {}});
   app.SetTimerHandler(TimerConnect, [w](App&) { TimerConnectTimer(w->screens); });
-  app.SetTimerHandler(Timer_Chat, [](App& a) { ChatTimerTick(a.game); });
+  app.SetTimerHandler(Timer_Chat, [](App& a) { ChatTimerTick(a.view); });
   // The wiring lives as long as the window's routines hold it.
   app.keepAlive.push_back(w);
   return *w;

@@ -1,6 +1,7 @@
 #include "app/session_link.h"
 
 #include <deque>
+#include <random>
 
 #include "core/game.h"
 #include "net/discovery.h"
@@ -139,9 +140,10 @@ class SessionLink : public NetLink {
     Open(net::Session::Join(std::move(o), WakeFn()));
   }
 
-  void Send(std::string_view text) override {
-    if (play_) play_->Send(text);
+  void Submit(const Command& c) override {
+    if (play_) play_->Submit(c);
   }
+  int LocalSlot() const override { return play_ ? play_->LocalSlot() : 0; }
   void SendChat(const std::string& typed) override {
     if (play_) play_->SendChat(typed);
   }
@@ -154,7 +156,6 @@ class SessionLink : public NetLink {
   }
 
   void Close() override {
-    FlushPlayLog();  // nothing applied is lost from the log
     play_.reset();
     if (mapper_ && IsHost()) mapper_->Release();
     if (session_) session_->Close();
@@ -212,19 +213,7 @@ class SessionLink : public NetLink {
     return out;
   }
 
-  std::vector<std::string> TakeLog() override {
-    FlushPlayLog();
-    std::vector<std::string> lines;
-    lines.swap(log_);
-    return lines;
-  }
-
  private:
-  void FlushPlayLog() {
-    if (!play_) return;
-    const auto& all = play_->CommandLog();
-    for (; logged_ < all.size(); ++logged_) log_.push_back(all[logged_]);
-  }
   net::Session::WakeFn WakeFn() {
     return [this] {
       if (wake) wake();
@@ -232,8 +221,10 @@ class SessionLink : public NetLink {
   }
   void Open(std::unique_ptr<net::Session> s) {
     session_ = std::move(s);
-    play_ = std::make_unique<net::NetPlay>(g_, *session_);
-    logged_ = 0;
+    play_ = std::make_unique<net::NetPlay>(g_, *session_, seed_++);
+    play_->SetAfterCommand([this](int by, const Command& c) {
+      if (applied) applied(by, c);
+    });
   }
 
   Game& g_;
@@ -252,8 +243,7 @@ class SessionLink : public NetLink {
   std::string noteFor_;
   std::unique_ptr<net::Session> session_;
   std::unique_ptr<net::NetPlay> play_;
-  std::size_t logged_ = 0;
-  std::vector<std::string> log_;
+  std::uint64_t seed_ = std::random_device{}();
   std::deque<NetEvent> pending_;
 };
 

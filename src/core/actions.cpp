@@ -10,7 +10,8 @@ namespace kelvaro {
 void Trigger(Game& g, TGameAction action) {
   switch (action) {
     case actDice:
-      RollDice(g, true);
+      // The dice are the order's to draw: a roll is the command "DIC " with
+      // its dice (RollDice).
       break;
     case actBuyLand:
       BuyLand(g);

@@ -28,21 +28,11 @@ bool On(const Game& g, const std::array<int, N>& squares) {
   return std::find(squares.begin(), squares.end(), pos) != squares.end();
 }
 
-// In a network game only the instance of the player on turn draws; the card
-// travels in the command and every instance, the drawer's too, deals it on
-// receipt.
-void DealOnSquare(Game& g, TCardDeck& deck, const char* command) {
-  if (!g.NetworkGame) {
-    DrawCard(g, deck);
-    HideTurnActions(g);
-    return;
-  }
-  // Every instance knows a card is due now, so none takes a card that no
-  // landing asked for.
+// The landing asks for a card: the order draws it and deals it as a command
+// of its own ("CHS "/"CHN "), so every computer deals the same card and none
+// takes a card that no landing asked for.
+void DealOnSquare(Game& g, const TCardDeck& deck) {
   g.CardDue = &deck == &g.NewsDeck ? kCardDueNews : kCardDueAlien;
-  if (g.LocalSlot != g.CurrentPlayer) return;
-  const int card = PickCard(g, deck);
-  g.shell->SendCommand(std::string(command) + std::to_string(card));
   HideTurnActions(g);
 }
 
@@ -75,23 +65,19 @@ void ResetDeck(TCardDeck& deck) {
   deck.Used.fill(0);
 }
 
-int PickCard(Game& g, const TCardDeck& deck) {
+int PickCard(Rng& random, const TCardDeck& deck) {
   const bool fresh = AllUsed(deck);
   int r = 0;
   do {
-    r = g.Random.Range(1, 10);
+    r = random.Range(1, 10);
   } while (!fresh && deck.used(r));
   return r;
 }
 
-void DrawCard(Game& g, TCardDeck& deck) {
-  if (AllUsed(deck)) deck.Used.fill(0);
-  int r = 0;
-  do {
-    r = g.Random.Range(1, 10);
-  } while (deck.used(r));
-  deck.setUsed(r, true);
-  deck.Current = r;
+TCardDeck* DueDeck(Game& g) {
+  if (g.CardDue == kCardDueNews) return &g.NewsDeck;
+  if (g.CardDue == kCardDueAlien) return &g.AlienDeck;
+  return nullptr;
 }
 
 void ShowCard(Game& g, TCardDeck& deck, int card) {
@@ -105,11 +91,11 @@ void ShowCard(Game& g, TCardDeck& deck, int card) {
 }
 
 void NewsSquare(Game& g) {
-  if (On(g, kNewsSquares)) DealOnSquare(g, g.NewsDeck, "CHS ");
+  if (On(g, kNewsSquares)) DealOnSquare(g, g.NewsDeck);
 }
 
 void AlienSquare(Game& g) {
-  if (On(g, kAlienSquares)) DealOnSquare(g, g.AlienDeck, "CHN ");
+  if (On(g, kAlienSquares)) DealOnSquare(g, g.AlienDeck);
 }
 
 void ApplyCard(Game& g) {
@@ -120,6 +106,8 @@ void ApplyCard(Game& g) {
   if (g.CardMove == 0) {
     for (TGameAction a : {actNext, actBuyLand, actTrade}) g.Actions[a].Visible = true;
   }
+  // A card that moves the token: it walks there now.
+  Walk(g);
 }
 
 void ApplyAlienCard(Game& g, int card) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/commands.h"
 #include "core/debts.h"
 #include "core/game.h"
 #include "core/property.h"
@@ -47,7 +48,7 @@ bool TurnBusy(const Game& g) {
 }
 
 bool ComputerHoldsTurn(const Game& g) {
-  return g.NetworkGame == 0 && TurnValid(g) && g.Current().Human == 0;
+  return TurnValid(g) && g.Current().Human == 0;
 }
 
 bool CanRollDice(const Game& g) {
@@ -192,10 +193,11 @@ bool CanCloseBuild(const Game& g) {
 }
 
 bool LobbyOpen(const Game& g) {
-  // A local game never has a lobby; a network game's closes when the last
-  // player presses Start.
+  // A local game sets its seats up before it runs; a network game's lobby
+  // closes when the last player presses Start, and at the latest with the
+  // game's first roll.
   if (g.NetworkGame == 0 && g.NoGameRunning == 0) return false;
-  return g.StartedCount < g.PlayerCount;
+  return g.StartedCount < g.PlayerCount && g.Die1 == 0;
 }
 
 bool CanSetPlayerCount(const Game& g, int n) {
@@ -222,6 +224,10 @@ bool CanPickToken(const Game& g, int slot, int by) {
 
 bool CanMarkStarted(const Game& g) {
   return LobbyOpen(g);
+}
+
+bool CanChangeSeatPlayer(const Game& g, int slot) {
+  return slot >= 1 && slot <= 4 && g.Winner == 0;
 }
 
 }  // namespace kelvaro

@@ -17,17 +17,12 @@ namespace kelvaro {
 
 struct Game;
 
-// The steps a trade offer's money buttons add, largest first.
-inline constexpr int kOfferSteps[] = {1000, 500, 200, 100, 50, 10};
-// The longest chat line kept; a longer one is cut when it arrives.
-inline constexpr int kChatLineMax = 200;
-
 // A token walks, a card waits for its OK, or the game has a winner: no
 // action of the turn is open (the card's OK aside, see CanConfirmCard).
 bool TurnBusy(const Game& g);
 
-// In a local game the computer plays its own turn: clicks on the board, its
-// squares, the bar and the trade and build screens wait until it is done.
+// The computer plays the turn: clicks on the board, its squares, the bar and
+// the trade and build screens wait until it is done.
 bool ComputerHoldsTurn(const Game& g);
 
 // The board bar.
@@ -69,5 +64,6 @@ bool CanSetPlayerCount(const Game& g, int n);         // "PLN " n
 bool CanNamePlayer(const Game& g, int slot, int by);  // "NAM " s name
 bool CanPickToken(const Game& g, int slot, int by);   // "PIC " s t
 bool CanMarkStarted(const Game& g);                   // "NPJ "
+bool CanChangeSeatPlayer(const Game& g, int slot);    // "CMP " s / "HUM " s
 
 }  // namespace kelvaro

@@ -13,13 +13,12 @@ bool Offered(const Game& g, TGameAction a) {
   return g.Actions[a].Visible && g.Actions[a].Enabled;
 }
 
-void Act(Game& g, int code) {
-  g.ComputerAction = code;
-  g.Timers.Start(TimerComputer);
+bool TurnValid(const Game& g) {
+  return g.CurrentPlayer >= 1 && g.CurrentPlayer <= g.PlayerCount && g.PlayerCount <= 4;
 }
 
-bool ComputerBusy(const Game& g) {
-  return g.Timers.Enabled(TimerComputer);
+bool ComputerOnTurn(const Game& g) {
+  return TurnValid(g) && g.Current().Human == 0;
 }
 
 // A square the bank would take in a mortgage trade: no houses on its group.
@@ -34,7 +33,107 @@ constexpr int kStreetOrder[] = {1,  3,  6,  8,  9,  11, 13, 14, 16, 18, 19,
 constexpr int kStarports[] = {5, 15, 25, 35};
 constexpr int kUtilities[] = {12, 28};
 
-void GoBankrupt(Game& g) {
+// Bringing street group `group` to the highest level that leaves 200 in hand;
+// false when that is no higher than now. The plan builds from the group's
+// first square.
+bool PlanBuild(const Game& g, ComputerPlan& plan, int group) {
+  const auto squares = GroupSquares(group);
+  if (group < 1 || group > kStreetGroups) return false;
+  const int k = static_cast<int>(squares.size());
+  const TLand& ref = g.Square(squares.front());
+  const int c = ref.HouseCost;
+  const int total = GroupHouses(g, group);
+  const int money = g.Current().Money;
+  int n = 0;
+  for (int i = 1; i <= kMaxHouses; ++i) {
+    if (money >= c * (k * i - total) + kComputerReserve) ++n;
+  }
+  if (n <= ref.Houses) return false;
+  plan.BuildTarget = n;
+  plan.BuildGroup = group;
+  return true;
+}
+
+// Selling houses of street group `group` to pay a debt.
+void PlanSale(const Game& g, ComputerPlan& plan, int group) {
+  const auto squares = GroupSquares(group);
+  const int k = static_cast<int>(squares.size());
+  const int c = g.Square(squares.front()).HouseCost;
+  // The computer builds and sells a group evenly, so every square holds what
+  // the reference square holds. A human may have built unevenly on it in a
+  // hot-seat game: then the fullest square sets the level to sell from, and
+  // the target never exceeds the emptiest square, so the sale raises no
+  // square and leaves none below 0.
+  int high = 0;
+  int low = kMaxHouses;
+  for (int s : squares) {
+    high = std::max<int>(high, g.Square(s).Houses);
+    low = std::min<int>(low, g.Square(s).Houses);
+  }
+  const int money = g.Current().Money;
+  int t = high - 1;
+  for (int j = high; j >= 2; --j) {
+    if (money + (k * j * c) / 2 < 0) --t;
+  }
+  t = std::clamp(t, 0, std::max(low, 0));
+  plan.BuildGroup = group;
+  plan.BuildTarget = t;
+}
+
+// The computer's own offer to the bank, made on a copy of the game just as
+// the trade screen opened: the lands it puts on its side, in order, each
+// after the sums of those before it.
+void PlanOffer(const Game& g, ComputerPlan& plan) {
+  Game scratch = g;
+  scratch.shell = &NullShell();
+  const int me = scratch.CurrentPlayer;
+  const int money = scratch.Current().Money;
+  auto owns = [&](int s) { return scratch.Square(s).Owner == me; };
+  if (plan.Mortgaging == 1) {
+    scratch.MortgageMode = 1;
+    auto offer = [&](int s, bool street) {
+      const TLand& land = scratch.Square(s);
+      if (owns(s) && money + scratch.PartnerSide.Money < 0 && land.Mortgaged == 0 &&
+          (!street || land.Houses == 0)) {
+        AddLandToOffer(scratch, s, me);
+      }
+    };
+    for (int s : kUtilities) offer(s, false);
+    for (int s : kStreetOrder) offer(s, true);
+    for (int s : kStarports) offer(s, false);
+  } else {
+    scratch.MortgageMode = 0;
+    auto offer = [&](int s, bool street) {
+      const TLand& land = scratch.Square(s);
+      if (owns(s) && money >= MortgageValue(land) + kComputerReserve + scratch.OwnSide.Money &&
+          land.Mortgaged == 1 && (!street || land.Houses == 0)) {
+        AddLandToOffer(scratch, s, me);
+      }
+    };
+    for (int s : kStarports) offer(s, false);
+    for (int s : kStreetOrder) offer(s, true);
+    for (int s : kUtilities) offer(s, false);
+  }
+  const int count = std::clamp(scratch.OwnSide.Count, 0, kMaxOfferLands);
+  for (int i = 0; i < count; ++i) {
+    plan.OfferLands[static_cast<std::size_t>(i)] =
+        static_cast<std::int8_t>(scratch.OwnSide.Lands[static_cast<std::size_t>(i)]);
+  }
+  plan.OfferSteps = 1 + count;
+  plan.OfferDone = 0;
+}
+
+ComputerMove Move(const Game& g, CommandKey key, int a = 0) {
+  return {g.CurrentPlayer, MakeCommand(key, a)};
+}
+
+}  // namespace
+
+bool CanComputerGiveUp(const Game& g) {
+  return ComputerOnTurn(g) && g.Winner == 0 && g.Current().Money < 0;
+}
+
+void ComputerGivesUp(Game& g) {
   for (int s = 1; s < kSquareCount; ++s) {
     TLand& land = g.Square(s);
     if (land.Owner != g.CurrentPlayer) continue;
@@ -44,58 +143,36 @@ void GoBankrupt(Game& g) {
     land.Sold = 0;
   }
   g.Current().Bankrupt = 1;
-  Act(g, caFinish);
 }
 
-}  // namespace
+bool CanComputerOpenBuild(const Game& g, int square) {
+  const int group = GroupOf(square);
+  return ComputerOnTurn(g) && g.Winner == 0 && g.TurnScreen == ssBoard && group >= 1 &&
+         group <= kStreetGroups;
+}
 
-void ComputerStep(Game& g) {
-  if (ComputerBusy(g) || g.Current().Human != 0) return;
-  const int money = g.Current().Money;
+bool CanComputerBuildStep(const Game& g) {
+  const int group = GroupOf(g.SelectedSquare);
+  return ComputerOnTurn(g) && g.TurnScreen == ssBuild && group >= 1 && group <= kStreetGroups;
+}
 
-  if (money < 0) {
-    if (HasMortgageable(g)) {
-      g.ComputerMortgaging = 1;
-      Act(g, caTrade);
-      return;
-    }
-    for (int s : kOwnableSquares) {
-      if (g.Square(s).Owner == g.CurrentPlayer && g.Square(s).Houses > 0) {
-        PlanSale(g, GroupOf(s));
-        return;
-      }
-    }
-    GoBankrupt(g);
-    return;
-  }
-
-  if (Offered(g, actBuyLand) && !ComputerBusy(g)) Act(g, caBuy);
-  if (g.NewsDeck.Current > 0 || (g.AlienDeck.Current > 0 && !ComputerBusy(g))) Act(g, caCardOK);
-  if (Offered(g, actDice) && !ComputerBusy(g)) Act(g, caRoll);
-  if (Offered(g, actNext) && !ComputerBusy(g)) {
-    if (HasRedeemable(g)) {
-      g.ComputerMortgaging = 0;
-      Act(g, caTrade);
-      return;
-    }
-    UpdateGroupComplete(g);
-    bool build = false;
-    for (int group = kStreetGroups; group >= 1; --group) {
-      if (g.GroupComplete[static_cast<std::size_t>(group - 1)] != 0 && PlanBuild(g, group)) {
-        build = true;
-      }
-    }
-    if (build) {
-      g.TurnScreen = ssBuild;
-      g.Timers.Start(Timer_Build);
-    } else {
-      Act(g, caNext);
-    }
+void ComputerBuildStep(Game& g, int houses) {
+  const auto squares = GroupSquares(GroupOf(g.SelectedSquare));
+  const auto it = std::find(squares.begin(), squares.end(), g.SelectedSquare);
+  TLand& land = g.Square(*it);
+  int cost = (houses - land.Houses) * land.HouseCost;
+  if (land.Houses > houses) cost /= 2;  // a sale refunds half
+  land.Houses = static_cast<std::int8_t>(houses);
+  g.Current().Money -= cost;
+  if (it + 1 == squares.end()) {
+    g.TurnScreen = ssBoard;
+  } else {
+    g.SelectedSquare = *(it + 1);
   }
 }
 
-void ComputerFrameStep(Game& g) {
-  ComputerStep(g);
+bool CanComputerAnswer(const Game& g) {
+  return g.TurnScreen == ssTrade;
 }
 
 bool HasMortgageable(const Game& g) {
@@ -123,121 +200,188 @@ bool HasRedeemable(const Game& g) {
   return false;
 }
 
-bool PlanBuild(Game& g, int group) {
-  const auto squares = GroupSquares(group);
-  if (group < 1 || group > kStreetGroups) return false;
-  const int k = static_cast<int>(squares.size());
-  const TLand& ref = g.Square(squares.front());
-  const int c = ref.HouseCost;
-  const int total = GroupHouses(g, group);
-  const int money = g.Current().Money;
-  int n = 0;
-  for (int i = 1; i <= kMaxHouses; ++i) {
-    if (money >= c * (k * i - total) + kComputerReserve) ++n;
-  }
-  if (n <= ref.Houses) return false;
-  g.BuildTarget = n;
-  g.BuildGroup = group;
-  g.SelectedSquare = squares.front();
-  return true;
+void ComputerPlayer::Act(TimerSet& timers, int code) {
+  plan_.Action = code;
+  timers.Start(TimerComputer);
 }
 
-void PlanSale(Game& g, int group) {
-  if (group < 1 || group > kStreetGroups) return;
-  const auto squares = GroupSquares(group);
-  const int k = static_cast<int>(squares.size());
-  const int c = g.Square(squares.front()).HouseCost;
-  // The computer builds and sells a group evenly, so every square holds what
-  // the reference square holds. A human may have built unevenly on it in a
-  // hot-seat game: then the fullest square sets the level to sell from, and
-  // the target never exceeds the emptiest square, so the sale raises no
-  // square and leaves none below 0.
-  int high = 0;
-  int low = kMaxHouses;
-  for (int s : squares) {
-    high = std::max<int>(high, g.Square(s).Houses);
-    low = std::min<int>(low, g.Square(s).Houses);
-  }
-  const int money = g.Current().Money;
-  int t = high - 1;
-  for (int j = high; j >= 2; --j) {
-    if (money + (k * j * c) / 2 < 0) --t;
-  }
-  t = std::clamp(t, 0, std::max(low, 0));
-  g.BuildGroup = group;
-  g.BuildTarget = t;
-  g.SelectedSquare = squares.front();
-  g.TurnScreen = ssBuild;
-  g.Timers.Start(Timer_Build);
+void ComputerPlayer::Forget(TimerSet& timers) {
+  plan_ = ComputerPlan{};
+  for (TimerId t : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) timers.Stop(t);
 }
 
-void Timer_BuildTimer(Game& g) {
-  const auto squares = GroupSquares(g.BuildGroup);
-  const auto it = std::find(squares.begin(), squares.end(), g.SelectedSquare);
-  if (g.BuildGroup < 1 || g.BuildGroup > kStreetGroups || it == squares.end() ||
-      g.BuildTarget < 0 || g.BuildTarget > kMaxHouses) {
-    // Nothing sensible to build on: end the run rather than touch a square.
-    g.TurnScreen = ssBoard;
-    g.BuildTarget = -1;
-    g.Timers.Stop(Timer_Build);
-    return;
+std::optional<ComputerMove> ComputerPlayer::Next(const Game& g, TimerSet& timers,
+                                                 const Command* applied) {
+  if (g.CurrentPlayer != plan_.TurnSeen) {
+    // The turn passed: nothing planned for the last player goes on, and a
+    // computer that comes to its turn in hospital decides at once how to
+    // get out (the last that applies wins: its card before paying, paying
+    // before waiting).
+    Forget(timers);
+    plan_.TurnSeen = g.CurrentPlayer;
+    if (ComputerOnTurn(g) && g.Winner == 0 && g.Current().InHospital == 1) {
+      if (Offered(g, actWait)) plan_.Action = caWait;
+      if (Offered(g, actPay)) plan_.Action = caPay;
+      if (Offered(g, actUseCard)) plan_.Action = caUseCard;
+      timers.Start(TimerComputer);
+    }
   }
-  TLand& land = g.Square(*it);
-  int cost = (g.BuildTarget - land.Houses) * land.HouseCost;
-  if (land.Houses > g.BuildTarget) cost /= 2;  // a sale refunds half
-  land.Houses = static_cast<std::int8_t>(g.BuildTarget);
-  g.Current().Money -= cost;
-  if (it + 1 == squares.end()) {
-    g.TurnScreen = ssBoard;
-    g.BuildTarget = -1;
-    g.Timers.Stop(Timer_Build);
-  } else {
-    g.SelectedSquare = *(it + 1);
+  if (g.TurnScreen == ssTrade) {
+    if (applied && applied->key == CommandKey::TRO && g.PartnerIsComputer != 0) {
+      // A player's offer to a computer: it answers after a pause.
+      plan_.Answering = g.PartnerSide.Player;
+      timers.Start(Timer_Propose);
+    }
+    if (ComputerOnTurn(g)) return Offer(g, timers);
+    return std::nullopt;
   }
+  if (g.TurnScreen != ssBoard) return std::nullopt;
+  // Back on the board: what waited for another screen is over.
+  plan_.OfferSteps = 0;
+  plan_.OfferDone = 0;
+  if (plan_.Action == caNone) timers.Stop(TimerComputer);
+  if (plan_.BuildTarget == -1) timers.Stop(Timer_Build);
+  timers.Stop(Timer_Mortgage);
+  timers.Stop(Timer_Propose);
+  return Step(g, timers);
 }
 
-void ComputerOpenTrade(Game& g) {
-  const int me = g.CurrentPlayer;
+// The computer's own trade with the bank, just opened: its offer a step at a
+// time, then the pause before it is settled.
+std::optional<ComputerMove> ComputerPlayer::Offer(const Game& g, TimerSet& timers) {
+  if (plan_.OfferSteps == 0) {
+    PlanOffer(g, plan_);
+  }
+  if (plan_.OfferDone < plan_.OfferSteps) {
+    const int step = plan_.OfferDone++;
+    if (step == 0) return Move(g, plan_.Mortgaging == 1 ? CommandKey::TRM : CommandKey::TRU);
+    const int land = plan_.OfferLands[static_cast<std::size_t>(step - 1)];
+    return ComputerMove{g.CurrentPlayer, MakeCommand(CommandKey::TRS, g.CurrentPlayer, land)};
+  }
+  if (plan_.OfferDone == plan_.OfferSteps && !timers.Enabled(Timer_Mortgage)) {
+    plan_.OfferDone = plan_.OfferSteps + 1;  // made: only the settling is left
+    timers.Start(Timer_Mortgage);
+  }
+  return std::nullopt;
+}
+
+std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers) {
+  if (timers.Enabled(TimerComputer) || !ComputerOnTurn(g) || g.Winner != 0 ||
+      g.TokenMoving != 0) {
+    return std::nullopt;
+  }
   const int money = g.Current().Money;
-  auto owns = [&](int s) { return g.Square(s).Owner == me; };
-  if (g.ComputerMortgaging == 1) {
-    g.MortgageMode = 1;
-    auto offer = [&](int s, bool street) {
-      const TLand& land = g.Square(s);
-      if (owns(s) && money + g.PartnerSide.Money < 0 && land.Mortgaged == 0 &&
-          (!street || land.Houses == 0)) {
-        AddLandToOffer(g, s, me);
+
+  if (money < 0) {
+    if (HasMortgageable(g)) {
+      plan_.Mortgaging = 1;
+      Act(timers, caTrade);
+      return std::nullopt;
+    }
+    for (int s : kOwnableSquares) {
+      if (g.Square(s).Owner == g.CurrentPlayer && g.Square(s).Houses > 0) {
+        const int group = GroupOf(s);
+        if (group < 1 || group > kStreetGroups) return std::nullopt;
+        PlanSale(g, plan_, group);
+        timers.Start(Timer_Build);
+        return Move(g, CommandKey::CBH, GroupSquares(group).front());
       }
-    };
-    for (int s : kUtilities) offer(s, false);
-    for (int s : kStreetOrder) offer(s, true);
-    for (int s : kStarports) offer(s, false);
-  } else {
-    g.MortgageMode = 0;
-    auto offer = [&](int s, bool street) {
-      const TLand& land = g.Square(s);
-      if (owns(s) && money >= MortgageValue(land) + kComputerReserve + g.OwnSide.Money &&
-          land.Mortgaged == 1 && (!street || land.Houses == 0)) {
-        AddLandToOffer(g, s, me);
-      }
-    };
-    for (int s : kStarports) offer(s, false);
-    for (int s : kStreetOrder) offer(s, true);
-    for (int s : kUtilities) offer(s, false);
+    }
+    Act(timers, caFinish);
+    return Move(g, CommandKey::CBK);
   }
-  g.Timers.Start(Timer_Mortgage);
+
+  // Later choices overwrite earlier ones while the first waits: a card shown
+  // always wins.
+  auto isBusy = [&] { return timers.Enabled(TimerComputer); };
+  // The offer follows the money on any square the board file leaves unsold;
+  // the computer buys only a square that can be owned.
+  const int square = g.Current().Position;
+  const bool ownable = GroupOf(square) != 0 && g.Square(square).IsSpecial == 0;
+  if (Offered(g, actBuyLand) && ownable && !isBusy()) Act(timers, caBuy);
+  if (g.NewsDeck.Current > 0 || (g.AlienDeck.Current > 0 && !isBusy())) Act(timers, caCardOK);
+  if (Offered(g, actDice) && !isBusy()) Act(timers, caRoll);
+  if (Offered(g, actNext) && !isBusy()) {
+    if (HasRedeemable(g)) {
+      plan_.Mortgaging = 0;
+      Act(timers, caTrade);
+      return std::nullopt;
+    }
+    bool build = false;
+    int first = 0;
+    for (int group = kStreetGroups; group >= 1; --group) {
+      if (g.GroupComplete[static_cast<std::size_t>(group - 1)] != 0 &&
+          PlanBuild(g, plan_, group)) {
+        build = true;
+        first = GroupSquares(group).front();
+      }
+    }
+    if (build) {
+      timers.Start(Timer_Build);
+      return Move(g, CommandKey::CBH, first);
+    }
+    Act(timers, caNext);
+  }
+  return std::nullopt;
 }
 
-void Timer_MortgageTimer(Game& g) {
-  SettleWithBank(g);
-}
-
-void ComputerHospitalDecision(Game& g) {
-  // The last that applies wins: a release card before paying, paying before waiting.
-  if (Offered(g, actWait)) g.ComputerAction = caWait;
-  if (Offered(g, actPay)) g.ComputerAction = caPay;
-  if (Offered(g, actUseCard)) g.ComputerAction = caUseCard;
-  g.Timers.Start(TimerComputer);
+std::optional<ComputerMove> ComputerPlayer::Fired(const Game& g, TimerSet& timers, TimerId id) {
+  switch (id) {
+    case TimerComputer: {
+      // Cleared before it is performed: ending the turn may hand it to a
+      // computer in hospital, whose decision is the next pending action.
+      const int action = plan_.Action;
+      plan_.Action = caNone;
+      timers.Stop(TimerComputer);
+      switch (action) {
+        case caRoll:
+          return Move(g, CommandKey::DIC);
+        case caCardOK:
+          return Move(g, CommandKey::OKB);
+        case caNext:
+          return Move(g, CommandKey::NXT);
+        case caFinish:
+          return Move(g, CommandKey::FIN);
+        case caUseCard:
+          return Move(g, CommandKey::CRD);
+        case caPay:
+          return Move(g, CommandKey::PAY);
+        case caWait:
+          return Move(g, CommandKey::WAI);
+        case caBuy:
+          return Move(g, CommandKey::BUY);
+        case caTrade:
+          return Move(g, CommandKey::TRD);
+        default:
+          return std::nullopt;
+      }
+    }
+    case Timer_Build: {
+      const auto squares = GroupSquares(plan_.BuildGroup);
+      const auto it = std::find(squares.begin(), squares.end(), g.SelectedSquare);
+      if (plan_.BuildGroup < 1 || plan_.BuildGroup > kStreetGroups || it == squares.end() ||
+          plan_.BuildTarget < 0 || plan_.BuildTarget > kMaxHouses) {
+        // Nothing sensible to build on: end the run rather than touch a square.
+        plan_.BuildTarget = -1;
+        timers.Stop(Timer_Build);
+        return Move(g, CommandKey::BLC);
+      }
+      const int houses = plan_.BuildTarget;
+      if (it + 1 == squares.end()) {
+        plan_.BuildTarget = -1;
+        timers.Stop(Timer_Build);
+      }
+      return Move(g, CommandKey::CBL, houses);
+    }
+    case Timer_Mortgage:
+      timers.Stop(Timer_Mortgage);
+      return Move(g, CommandKey::TRO);
+    case Timer_Propose:
+      timers.Stop(Timer_Propose);
+      return ComputerMove{plan_.Answering, MakeCommand(CommandKey::CPA)};
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace kelvaro

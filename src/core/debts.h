@@ -15,4 +15,9 @@ void FinishTurn(Game& g);
 // bank. Doing it twice changes nothing more.
 void PlayerLeft(Game& g, int player);
 
+// "LFT s": PlayerLeft, and what follows at once on every computer alike: a
+// trade or build screen the leaver takes part in closes, and when the leaver
+// is on turn the turn passes; one player left wins.
+void PlayerLeftGame(Game& g, int player);
+
 }  // namespace kelvaro

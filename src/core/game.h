@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/random.h"
 #include "core/records.h"
 #include "core/screen_state.h"
 #include "core/shell.h"
-#include "core/timers.h"
 #include "core/view.h"
 
 namespace kelvaro {
@@ -62,8 +60,8 @@ struct Game {
   Game();
   Game(const Game&) = default;
   Game& operator=(const Game&) = default;
-  // Whole-state comparison: a headless clock skips frames that change nothing.
-  bool operator==(const Game&) const = default;
+  // Every field compared (core/state_hash.h lists them for the hash).
+  bool operator==(const Game& o) const;
 
   // Board, players and decks.
   std::array<TLand, kSquareCount> Squares{};
@@ -96,13 +94,9 @@ struct Game {
   std::uint8_t NetworkGame = 0;
   std::uint8_t NoGameRunning = 1;
 
-  // Network: this instance's player (0 = none) and how many players started.
-  std::int32_t LocalSlot = 0;
+  // How many seats have pressed Start ("NPJ "); the game's first roll waits
+  // for all of them.
   std::int32_t StartedCount = 0;
-
-  // Chat: the two lines shown, ChatLine1 the older.
-  std::string ChatLine1;
-  std::string ChatLine2;
 
   // Building, mortgage and trade.
   std::int32_t SelectedSquare = -1;
@@ -113,15 +107,9 @@ struct Game {
   std::uint8_t ComputerAccepts = 0;
   std::uint8_t ProposalPending = 0;
 
-  // The computer player.
-  std::int32_t ComputerAction = 0;
-  std::int32_t BuildTarget = -1;
-  std::int32_t BuildGroup = 0;
-  std::uint8_t ComputerMortgaging = 0;
-
   TGameActions Actions;
-  TimerSet Timers;
-  Rng Random;
+  // Where the rules tell what they do (a walk's squares, a trade's lands); not
+  // part of the game.
   Shell* shell = &NullShell();
 
   // Players are numbered 1..4.

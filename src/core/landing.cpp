@@ -49,7 +49,6 @@ void LandOnSquare(Game& g) {
     AlienSquare(g);
     UpdateBuyOffer(g);
   }
-  g.shell->RedrawBoard();
 }
 
 void PlanetRent(Game& g, int square) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "core/checks.h"
 #include "core/game.h"
@@ -45,14 +44,6 @@ constexpr auto kStreetSquares = [] {
   }
   return squares;
 }();
-
-bool OnTurnHere(const Game& g) {
-  return g.LocalSlot == g.CurrentPlayer;
-}
-
-std::string TwoDigits(int n) {
-  return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
 
 }  // namespace
 
@@ -105,40 +96,6 @@ void ApplyBuild(Game& g, int n) {
 
 int MortgageValue(const TLand& land) {
   return land.Price / 2;
-}
-
-void BoardBuildClick(Game& g, int squareUnderCursor) {
-  if (ComputerHoldsTurn(g)) return;
-  UpdateGroupComplete(g);
-  if (!CanSelectBuild(g, squareUnderCursor)) return;
-  if (g.NetworkGame == 0) {
-    g.SelectedSquare = squareUnderCursor;
-    g.TurnScreen = ssBuild;
-  } else if (OnTurnHere(g)) {
-    g.shell->SendCommand("BLH " + TwoDigits(squareUnderCursor));
-  }
-}
-
-void BuildScreenClick(Game& g, int squareUnderCursor, BuildButton button) {
-  if (ComputerHoldsTurn(g)) return;  // the computer's own building
-  BoardBuildClick(g, squareUnderCursor);
-  if (button == BuildButton::None) return;
-  if (button == BuildButton::Close) {
-    if (!CanCloseBuild(g)) return;
-    if (g.NetworkGame == 0) {
-      g.TurnScreen = ssBoard;
-    } else if (OnTurnHere(g)) {
-      g.shell->SendCommand("BLC ");
-    }
-    return;
-  }
-  const int n = static_cast<int>(button) - static_cast<int>(BuildButton::House0);
-  if (!CanApplyBuild(g, n)) return;
-  if (g.NetworkGame == 0) {
-    ApplyBuild(g, n);
-  } else if (OnTurnHere(g)) {
-    g.shell->SendCommand("BLD " + std::to_string(n));
-  }
 }
 
 }  // namespace kelvaro

@@ -42,12 +42,5 @@ int MortgageValue(const TLand& land);
 // The build screen's buttons, as the screen's hit test reports them.
 enum class BuildButton { None, House0, House1, House2, House3, House4, House5, Close };
 
-// End of a board click, and start of every build-screen click: a click on a
-// square of the current player's complete group opens the build screen.
-// `squareUnderCursor` is the square whose board picture holds the cursor
-// strictly inside, -1 when none.
-void BoardBuildClick(Game& g, int squareUnderCursor);
-// A click on the build screen.
-void BuildScreenClick(Game& g, int squareUnderCursor, BuildButton button);
 
 }  // namespace kelvaro

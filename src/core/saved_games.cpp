@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/paths.h"
 #include "core/property.h"
+#include "core/turn.h"
 #include "core/view.h"
 
 namespace kelvaro {
@@ -170,17 +171,11 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
   for (std::size_t i = 0; i < kSavedActions.size(); ++i) {
     g.Actions[kSavedActions[i]].Visible = r[kVisibleAt + i] != 0;
   }
-  // Not in the file: the winner follows from the players, and nothing the
-  // computer had planned in the game we leave may act in the loaded one.
+  // Not in the file: the winner follows from the players.
   int left = 0;
   for (int p = 1; p <= g.PlayerCount; ++p) left += g.Player(p).Bankrupt ? 0 : 1;
   g.Winner = left < 2 ? g.CurrentPlayer : 0;
-  g.ComputerAction = 0;
-  g.BuildTarget = -1;
-  g.Timers.Stop(TimerComputer);
-  g.Timers.Stop(Timer_Build);
-  g.Timers.Stop(Timer_Mortgage);
-  g.Timers.Stop(Timer_Propose);
+  g.CardDue = 0;
 }
 
 void WriteSaveFile(const Game& g, const std::filesystem::path& path) {
@@ -217,13 +212,16 @@ void LoadGame(Game& g, View& v, std::string_view boxName) {
   CheckSaveName(boxName);
   LoadGameFile(g, SaveFolder(v) / std::string(boxName));
   v.ScreenState = ssBoard;
+  v.Timers.Start(DXTimer);
 }
 
 void LoadGameFile(Game& g, const std::filesystem::path& path) {
   ReadSaveFile(g, path);
   g.TurnScreen = ssBoard;
   g.NoGameRunning = 0;
-  g.Timers.Start(DXTimer);
+  // A game saved during a walk goes on from where the walk ends.
+  Walk(g);
+  SettleTurn(g);
 }
 
 void DeleteGame(const View& v, std::string_view boxName) {

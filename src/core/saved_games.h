@@ -37,11 +37,10 @@ std::filesystem::path SaveFolder(const View& v);
 
 // The save button: `boxName` gets ".sav" as needed; returns the file name used.
 std::string SaveGame(const Game& g, const View& v, std::string_view boxName);
-// The load button: the game resumes on the board with the frame timer
-// running, and the view shows it.
+// The load button: the game resumes on the board, and the view shows it.
 void LoadGame(Game& g, View& v, std::string_view boxName);
 // Loads a saved game file given by its path as the load button does, for the
-// game alone.
+// game alone. A walk under way when it was saved ends at once.
 void LoadGameFile(Game& g, const std::filesystem::path& path);
 // The delete button.
 void DeleteGame(const View& v, std::string_view boxName);

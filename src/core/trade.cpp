@@ -1,7 +1,6 @@
 #include "core/trade.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/checks.h"
 #include "core/computer.h"
@@ -24,59 +23,8 @@ void ClearSide(Game& g, int side) {
   g.shell->TradeLandsCleared(side);
 }
 
-bool OnTurnHere(const Game& g) {
-  return g.LocalSlot == g.CurrentPlayer;
-}
 bool WithBank(const Game& g) {
   return g.PartnerSide.Player == 0;
-}
-
-struct MoneyButton {
-  int side;
-  int amount;
-};
-
-// Side and amount of a money button; side 0 for any other control.
-MoneyButton MoneyOf(TradeButton b) {
-  static constexpr int kAmounts[] = {1000, 500, 200, 100, 50, 10};
-  const int i = static_cast<int>(b);
-  const int own = static_cast<int>(TradeButton::Own1000);
-  const int partner = static_cast<int>(TradeButton::Partner1000);
-  if (i >= own && i < own + 6) return {kOwnSide, kAmounts[i - own]};
-  if (i >= partner && i < partner + 6) return {kPartnerSide, kAmounts[i - partner]};
-  return {0, 0};
-}
-
-std::string FourDigits(int n) {
-  std::string s = std::to_string(n);
-  return std::string(4 - std::min<std::size_t>(4, s.size()), '0') + s;
-}
-
-std::string TwoDigits(int n) {
-  return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
-
-// The mode and money buttons of a trade click. In a network game only the
-// current player's instance decides them and sends them as commands.
-void TradeButtons(Game& g, TradeButton button) {
-  if (WithBank(g)) {
-    if (button != TradeButton::Mortgage && button != TradeButton::PayOff) return;
-    const int mode = button == TradeButton::Mortgage ? 1 : 0;
-    if (!CanSetMortgageMode(g)) return;
-    if (g.NetworkGame == 0) {
-      SetMortgageMode(g, mode);
-    } else if (OnTurnHere(g)) {
-      g.shell->SendCommand(mode == 1 ? "TRM " : "TRU ");
-    }
-    return;
-  }
-  const MoneyButton money = MoneyOf(button);
-  if (money.side == 0) return;
-  if (g.NetworkGame == 0) {
-    MoneyStep(g, money.side, money.amount);
-  } else if (OnTurnHere(g) && CanStepOfferMoney(g, money.side, money.amount)) {
-    g.shell->SendCommand((money.side == kOwnSide ? "TM1 " : "TM2 ") + FourDigits(money.amount));
-  }
 }
 
 void MoveLands(Game& g, const TTradeSide& side, int to) {
@@ -153,83 +101,11 @@ void OpenTrade(Game& g) {
   g.shell->TradeLandsCleared(kOwnSide);
   g.shell->TradeLandsCleared(kPartnerSide);
   g.TurnScreen = ssTrade;
-  if (g.Current().Human == 0) ComputerOpenTrade(g);
 }
 
 int OwnedSquareUnderMouse(const Game& g, int player, int squareUnderCursor) {
   if (GroupOf(squareUnderCursor) == 0) return 0;
   return g.Square(squareUnderCursor).Owner == player ? squareUnderCursor : 0;
-}
-
-void TradeScreenClick(Game& g, int squareUnderCursor, TradeButton button) {
-  if (ComputerHoldsTurn(g)) return;  // the computer's own trade with the bank
-  const bool network = g.NetworkGame != 0;
-  const bool current = !network || OnTurnHere(g);
-  const bool partner = network && g.LocalSlot != 0 && g.LocalSlot == g.PartnerSide.Player;
-
-  if (current && TradeOpen(g)) {
-    int who = g.CurrentPlayer;
-    int square = OwnedSquareUnderMouse(g, who, squareUnderCursor);
-    if (square == 0 && !WithBank(g)) {
-      who = g.PartnerSide.Player;
-      square = OwnedSquareUnderMouse(g, who, squareUnderCursor);
-    }
-    if (network) {
-      if (CanTradeSelect(g, who)) {
-        g.shell->SendCommand("TRS " + std::to_string(who) + TwoDigits(square));
-      }
-      TradeButtons(g, button);
-    } else {
-      TradeClick(g, who, square, button);
-    }
-  }
-
-  switch (button) {
-    case TradeButton::Left:
-      if (!CanChangePartner(g)) {
-        break;
-      } else if (!network) {
-        PreviousPartner(g);
-      } else if (current) {
-        g.shell->SendCommand("TRL ");
-      }
-      break;
-    case TradeButton::Right:
-      if (!CanChangePartner(g)) {
-        break;
-      } else if (!network) {
-        NextPartner(g);
-      } else if (current) {
-        g.shell->SendCommand("TRR ");
-      }
-      break;
-    case TradeButton::OK:
-      if (!network) {
-        if (CanExecuteTrade(g, g.CurrentPlayer)) ExecuteTrade(g);
-      } else if (current) {
-        if (WithBank(g) ? CanExecuteTrade(g, g.CurrentPlayer) : CanProposeTrade(g)) {
-          g.shell->SendCommand(WithBank(g) ? "TRO " : "TRP ");
-        }
-      } else if (partner && CanExecuteTrade(g, g.LocalSlot)) {
-        g.shell->SendCommand("TRO ");
-      }
-      break;
-    case TradeButton::Cancel:
-      if (!network) {
-        if (CanCancelTrade(g, g.CurrentPlayer)) CancelTrade(g);
-      } else if ((current || partner) &&
-                 CanCancelTrade(g, current ? g.CurrentPlayer : g.LocalSlot)) {
-        g.shell->SendCommand("TRC ");
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-void TradeClick(Game& g, int player, int square, TradeButton button) {
-  if (square > 0) AddLandToOffer(g, square, player);
-  TradeButtons(g, button);
 }
 
 namespace {
@@ -325,12 +201,6 @@ void SetMortgageMode(Game& g, int mode) {
   g.MortgageMode = static_cast<std::uint8_t>(mode);
 }
 
-bool MoneyStep(Game& g, int side, int amount) {
-  if (!CanStepOfferMoney(g, side, amount)) return false;
-  AddOfferMoney(g, side, amount);
-  return true;
-}
-
 void AddOfferMoney(Game& g, int side, int amount) {
   SideOf(g, side).Money += amount;
 }
@@ -341,10 +211,10 @@ void ProposeTrade(Game& g) {
 
 void ExecuteTrade(Game& g) {
   if (g.PartnerIsComputer != 0) {
+    // The computer partner has made up its mind; it answers after a pause
+    // (CPA, core/computer.h).
     g.ComputerAccepts =
         g.PartnerSide.Value + g.PartnerSide.Money <= g.OwnSide.Value + g.OwnSide.Money ? 1 : 0;
-    g.shell->SetCursor(CursorKind::Hidden);
-    g.Timers.Start(Timer_Propose);
     return;
   }
   if (WithBank(g)) {
@@ -359,12 +229,11 @@ void CancelTrade(Game& g) {
   g.TurnScreen = ssBoard;
 }
 
-void Timer_ProposeTimer(Game& g) {
+void ComputerPartnerAnswers(Game& g) {
   // The partner arrows still work during the pause; after a change to the
   // bank or to a human there is no computer left to accept.
   const int p = g.PartnerSide.Player;
   if (g.ComputerAccepts != 0 && g.PartnerIsComputer != 0 && p >= 1 && p <= 4) TransferWith(g, p);
-  g.shell->SetCursor(CursorKind::Hand);
   g.TurnScreen = ssBoard;
 }
 

@@ -8,7 +8,6 @@ namespace kelvaro {
 struct Game;
 
 inline constexpr int kMaxOfferLands = 10;
-inline constexpr unsigned kProposeDelay = 2000;  // ms the computer thinks about an offer
 
 // The two sides of the offer, as the shell hears of them.
 inline constexpr int kOwnSide = 1;
@@ -37,22 +36,13 @@ enum class TradeButton {
   Cancel,
 };
 
-// actTrade: a fresh offer with the bank; a computer fills its own.
+// actTrade: a fresh offer with the bank.
 void OpenTrade(Game& g);
 
 // The square under the cursor if it is ownable and `player` owns it, else 0.
 // `squareUnderCursor` is the square whose board picture holds the cursor
 // strictly inside, -1 when none.
 int OwnedSquareUnderMouse(const Game& g, int player, int squareUnderCursor);
-
-// A click on the trade screen: locally it performs the controls, in a network
-// game it sends their commands from the instances allowed to.
-void TradeScreenClick(Game& g, int squareUnderCursor, TradeButton button);
-
-// "TRS ": offer `square` (0 = none) of `player`, then the mode or money button
-// under the cursor (None on receivers: the current player's instance sends
-// those as commands of their own).
-void TradeClick(Game& g, int player, int square, TradeButton button = TradeButton::None);
 
 // Puts the square on the side of `player`, or takes it off again when it is
 // on already; refusals are silent.
@@ -64,17 +54,17 @@ void NextPartner(Game& g);      // right arrow, "TRR "
 // Empties the own side and both sums; 1 = mortgage, 0 = pay off.
 void SetMortgageMode(Game& g, int mode);
 
-// A money button: adds `amount` to the side when its player can cover it.
-bool MoneyStep(Game& g, int side, int amount);
-// "TM1 "/"TM2 " once the receiver's check passed (CanStepOfferMoney).
+// "TM1 "/"TM2 " once the check passed (CanStepOfferMoney).
 void AddOfferMoney(Game& g, int side, int amount);
 
 void ProposeTrade(Game& g);  // "TRP "
-void ExecuteTrade(Game& g);  // OK, "TRO "
-void CancelTrade(Game& g);   // "TRC "
+// OK, "TRO ": the trade with the bank or a human partner is done; a computer
+// partner makes up its mind (ComputerAccepts) and answers later ("CPA ").
+void ExecuteTrade(Game& g);
+void CancelTrade(Game& g);  // "TRC "
 
-// The computer partner's answer, 2 s after ExecuteTrade.
-void Timer_ProposeTimer(Game& g);
+// "CPA ": the computer partner's answer; the trade screen closes.
+void ComputerPartnerAnswers(Game& g);
 
 // The bank's settlement of the offer (mortgage or pay off), back to the board.
 void SettleWithBank(Game& g);

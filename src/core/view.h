@@ -7,8 +7,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/computer.h"
+#include "core/random.h"
 #include "core/screen_state.h"
+#include "core/timers.h"
 
 namespace kelvaro {
 
@@ -22,6 +26,33 @@ struct View {
   std::uint8_t ScreenState = ssNone;
   // Toggled by the dice timer to blink the dice picture.
   std::int32_t DiceBlink = 0;
+  // The seat this computer plays in a network game; 0 in a local game, where
+  // one computer plays every seat.
+  std::int32_t LocalSlot = 0;
+  // The chat's two lines shown, ChatLine1 the older.
+  std::string ChatLine1;
+  std::string ChatLine2;
+  // What the computer player has in mind, as the board shows it (its next
+  // action lit, the level it builds to); known where the computer decides (a
+  // local game, a host).
+  ComputerPlan Computer;
+
+  // The token walk the board shows. The rules end a walk the moment it
+  // starts; the board then walks the token there square by square, and what
+  // the landing brings (the card, the bar's buttons, the lines telling what
+  // happened) shows when the picture arrives.
+  int WalkPlayer = 0;
+  int WalkFrom = 0;
+  std::vector<std::uint8_t> WalkSquares;
+  std::size_t WalkShown = 0;
+
+  // The window's timers: the frame, the dice blink, the trade glide, the
+  // skin change, the session list, the chat, the logo, and where this
+  // computer keeps the game's order the computer players' pauses.
+  TimerSet Timers;
+  // What the view chooses by chance (the menus' background picture); the
+  // game's dice and cards are the order's.
+  Rng Random;
 
   // The game folder, and an installed game's own folders in the player's
   // home (core/folders.h); the home folders are empty in a portable game,
@@ -50,5 +81,13 @@ struct Game;
 
 // A view showing the game shows the screen of the turn.
 void FollowTurnScreen(View& view, const Game& g);
+
+// The board is showing a walk.
+inline bool Walking(const View& v) {
+  return v.WalkShown < v.WalkSquares.size();
+}
+// The square the board shows player p's token on: where the walk picture
+// has it, or where it stands.
+int ShownSquare(const View& v, const Game& g, int p);
 
 }  // namespace kelvaro

@@ -2,33 +2,17 @@
 
 #include <algorithm>
 
-#include "core/frame.h"
+#include "core/cards.h"
 #include "core/game.h"
 #include "core/utf8.h"
-#include "net/receiver.h"
 
 namespace kelvaro::net {
 namespace {
 
-constexpr std::size_t kMaxPlayerName = 10;
-// No walk the rules can start lasts this long.
-constexpr int kMaxSettleFrames = 100000;
-
-bool LobbyCommand(std::string_view text) {
-  for (std::string_view key : {"PLN", "NAM", "PIC", "NPJ", "CHT"}) {
-    if (text.starts_with(key)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-void SettleWalk(Game& g) {
-  for (int frames = 0; g.TokenMoving == 1 && frames < kMaxSettleFrames; ++frames) FrameTick(g);
-  FrameTick(g);
-}
-
-NetPlay::NetPlay(Game& g, Session& session) : g_(g), session_(session), settle_(SettleWalk) {}
+NetPlay::NetPlay(Game& g, Session& session, std::uint64_t seed)
+    : g_(g), session_(session), random_(seed) {}
 
 std::vector<SessionEvent> NetPlay::Pump() {
   std::vector<SessionEvent> shown;
@@ -36,15 +20,18 @@ std::vector<SessionEvent> NetPlay::Pump() {
     switch (e.kind) {
       case SessionEvent::Kind::Command:
         // The session's own announcements from the host's slot are not ours.
-        if (!sent_.empty() && e.slot == g_.LocalSlot && e.text == sent_.front()) sent_.pop_front();
+        if (!sent_.empty() && e.slot == localSlot_ && e.text == sent_.front()) sent_.pop_front();
         if (frozen_) break;
-        // A command meets the game in the state every instance reaches:
-        // a walk under way is finished first.
-        if (g_.NetworkGame && !LobbyCommand(e.text) && settle_) settle_(g_);
         log_.push_back(std::to_string(e.slot) + " " + e.text);
-        ReceiveCommand(g_, e.slot, e.text);
-        ++applied_;
-        if (after_) after_(e);
+        {
+          const Decoded d = DecodeCommand(e.text);
+          ++applied_;
+          if (d.receipt != Receipt::Performed || Perform(g_, e.slot, d.command) != Receipt::Performed) {
+            break;
+          }
+          if (after_) after_(e.slot, d.command);
+        }
+        DealDueCard();
         break;
       case SessionEvent::Kind::Joined:
       case SessionEvent::Kind::RosterChanged:
@@ -86,7 +73,7 @@ void NetPlay::OnRoster(const SessionEvent& e) {
   const int count = static_cast<int>(r.players.size());
   for (const RosterEntry& p : r.players) {
     if (p.slot < 1 || p.slot > 4) continue;
-    g_.Player(p.slot).Name.assign(CutText(p.name, kMaxPlayerName, kMaxPlayerName));
+    g_.Player(p.slot).Name.assign(CutText(p.name, kPlayerNameMax, kPlayerNameMax));
     const bool newcomer =
         e.kind == SessionEvent::Kind::RosterChanged &&
         (p.slot > static_cast<int>(e.renumbered.size()) ||
@@ -95,14 +82,14 @@ void NetPlay::OnRoster(const SessionEvent& e) {
   }
   (void)count;
   g_.PlayerCount = static_cast<std::uint8_t>(r.playerCount);
-  g_.LocalSlot = e.slot;
+  localSlot_ = e.slot;
   if (!started_) Announce();
 }
 
 // What every instance says when the lobby changes: the host the count, each
 // its own name and token.
 void NetPlay::Announce() {
-  const int s = g_.LocalSlot;
+  const int s = localSlot_;
   if (session_.IsHost()) Send("PLN " + std::to_string(g_.PlayerCount));
   Send("NAM " + std::to_string(s) + " " + g_.Player(s).Name.text());
   if (g_.Player(s).Token > 0) {
@@ -115,8 +102,27 @@ void NetPlay::Send(std::string_view text) {
   session_.Send(text);
 }
 
+void NetPlay::Submit(const Command& c) {
+  Command filled = c;
+  if (filled.key == CommandKey::DIC && filled.a == 0) {
+    filled.a = random_.Range(1, 6);
+    filled.b = random_.Range(1, 6);
+  }
+  Send(EncodeCommand(filled));
+}
+
+void NetPlay::DealDueCard() {
+  // Only the computer of the player on turn draws, once its own commands are
+  // all back: the card travels in the order like any command.
+  if (!sent_.empty() || localSlot_ != g_.CurrentPlayer) return;
+  if (TCardDeck* deck = DueDeck(g_)) {
+    const bool news = deck == &g_.NewsDeck;
+    Send(EncodeCommand(MakeCommand(news ? CommandKey::CHS : CommandKey::CHN, PickCard(random_, *deck))));
+  }
+}
+
 void NetPlay::ChangeToken(int step) {
-  const int s = g_.LocalSlot;
+  const int s = localSlot_;
   if (s < 1 || s > 4) return;
   int t = g_.Player(s).Token;
   if (step < 0) {
@@ -129,7 +135,7 @@ void NetPlay::ChangeToken(int step) {
 }
 
 bool NetPlay::StartAvailable() const {
-  const int s = g_.LocalSlot;
+  const int s = localSlot_;
   if (started_ || s < 1 || s > 4) return false;
   return static_cast<int>(session_.roster().players.size()) == g_.PlayerCount &&
          g_.Player(s).Token > 0;
@@ -138,9 +144,9 @@ bool NetPlay::StartAvailable() const {
 void NetPlay::Start(std::string_view playerName) {
   if (started_) return;
   started_ = true;
-  const int s = g_.LocalSlot;
+  const int s = localSlot_;
   if (session_.IsHost()) Send("PLN " + std::to_string(g_.PlayerCount));
-  const std::string name(CutText(playerName, kMaxPlayerName, kMaxPlayerName));
+  const std::string name(CutText(playerName, kPlayerNameMax, kPlayerNameMax));
   g_.Player(s).Name.assign(name);
   Send("NAM " + std::to_string(s) + " " + name);
   Send("NPJ ");
@@ -155,11 +161,11 @@ bool NetPlay::EveryoneStarted() const {
 }
 
 void NetPlay::SendChat(std::string_view typed) {
-  const int s = g_.LocalSlot;
+  const int s = localSlot_;
   if (s < 1 || s > 4) return;
   const std::string said = g_.Player(s).Name.text() + ": " + std::string(typed);
   // The line shown is cut to the chat's length, between two characters.
-  Send("CHT " + std::string(CutText(said, std::string_view::npos, kMaxChatLine)));
+  Send("CHT " + std::string(CutText(said, std::string_view::npos, kChatLineMax)));
 }
 
 }  // namespace kelvaro::net

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/commands.h"
+#include "core/random.h"
 #include "net/session.h"
 
 namespace kelvaro {
@@ -21,16 +23,21 @@ namespace kelvaro::net {
 class NetPlay {
  public:
   // `g` is the game this instance shows; the session stays the caller's.
-  NetPlay(Game& g, Session& session);
+  // `seed` starts the dice and cards this computer draws for its player.
+  NetPlay(Game& g, Session& session, std::uint64_t seed = 1);
 
-  // Handles every event the session queued: commands go to the receiver
-  // (in the host's order), roster changes to the players' names, tokens and
-  // LocalSlot. Returns the events the screens react to (all but Command):
-  // Joined, RosterChanged, PeerLeft, HostLeft, Refused.
+  // Handles every event the session queued: commands are applied to the game
+  // (core/commands.h's Perform, in the host's order), roster changes go to
+  // the players' names and ships. Returns the events the screens react to
+  // (all but Command): Joined, RosterChanged, PeerLeft, HostLeft, Refused.
   std::vector<SessionEvent> Pump();
 
-  // SendCommand: into the one order (a click's command, a chat line).
+  // A command of this computer's player, into the one order.
+  void Submit(const Command& c);
+  // A text into the one order as it stands (the lobby's own announcements).
   void Send(std::string_view text);
+  // The seat this computer plays (0 until joined).
+  int LocalSlot() const { return localSlot_; }
 
   // The lobby's token arrows (step -1 or +1): the token wraps 1..6.
   void ChangeToken(int step);
@@ -58,11 +65,9 @@ class NetPlay {
   // Commands applied so far.
   int Applied() const { return applied_; }
 
-  // Run before a game command is applied: finishes a walk under way, so every
-  // instance meets the command in the same state. SettleWalk by default.
-  void SetSettle(std::function<void(Game&)> settle) { settle_ = std::move(settle); }
-  // Called after each command is applied (the headless peer counts turns).
-  void SetAfterCommand(std::function<void(const SessionEvent&)> after) {
+  // Called after each command is applied, with its sender (the view shows
+  // it; the headless peer counts turns).
+  void SetAfterCommand(std::function<void(int by, const Command&)> after) {
     after_ = std::move(after);
   }
   // No further command is applied or logged (a game that ended here).
@@ -72,10 +77,14 @@ class NetPlay {
   void OnRoster(const SessionEvent& e);
   void Announce();
 
+  // The player on turn's computer draws the card its landing asked for.
+  void DealDueCard();
+
   Game& g_;
   Session& session_;
-  std::function<void(Game&)> settle_;
-  std::function<void(const SessionEvent&)> after_;
+  int localSlot_ = 0;
+  Rng random_;
+  std::function<void(int by, const Command&)> after_;
   bool frozen_ = false;
   std::vector<std::string> log_;
   bool over_ = false;
@@ -83,12 +92,5 @@ class NetPlay {
   std::deque<std::string> sent_;  // sent from here, not yet back
   int applied_ = 0;
 };
-
-// Frame ticks until no token walks, then one more (the board tick that offers
-// the next actions).
-void SettleWalk(Game& g);
-
-// The longest chat line sent or shown.
-inline constexpr std::size_t kMaxChatLine = 200;
 
 }  // namespace kelvaro::net

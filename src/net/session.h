@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/commands.h"
+
 namespace kelvaro::net {
 
 // The one port a host listens on (TCP) and answers searches on (UDP) unless
@@ -32,10 +34,10 @@ inline constexpr std::string_view kNetVersion = "kelvaro-net-1";
 // A frame longer than this (type and payload) drops the peer that sent it.
 inline constexpr std::size_t kMaxFrame = 64 * 1024;
 
-// The longest command text a session carries: "CHT " and a chat line of at
-// most 200 bytes (the longest command there is). A peer that sends a longer
-// one breaks the protocol; Send() does not send one.
-inline constexpr std::size_t kMaxCommandText = 4 + 200;
+// The longest command text a session carries (core/commands.h: "CHT " and a
+// chat line, the longest command there is). A peer that sends a longer one
+// breaks the protocol; Send() does not send one.
+inline constexpr std::size_t kMaxCommandText = kCommandTextMax;
 
 // A peer silent this long has left; a connection attempt gives up after this.
 inline constexpr std::chrono::milliseconds kSilenceLimit{10000};

@@ -94,8 +94,9 @@ void HumanButtons(Ui& ui) {
 
 void ComputerButtons(Ui& ui) {
   const Game& g = ui.game;
+  const View& v = ui.view;
   const auto& a = g.Actions;
-  const int action = g.ComputerAction;
+  const int action = v.Computer.Action;
   if (!HumanLeft(g)) {
     DrawHover(ui, kExit);
     DrawHover(ui, kOptions);
@@ -135,11 +136,11 @@ void ComputerButtons(Ui& ui) {
 }
 
 // Where a token stands among the others on its square, in player order.
-void TokenOffset(const Game& g, int player, int& dx, int& dy) {
-  const int square = g.Player(player).Position;
+void TokenOffset(const Game& g, const View& v, int player, int& dx, int& dy) {
+  const int square = ShownSquare(v, g, player);
   int count = 0, rank = 0;
   for (int p = 1; p <= g.PlayerCount; ++p) {
-    if (g.Player(p).Position != square || g.Player(p).Bankrupt) continue;
+    if (ShownSquare(v, g, p) != square || g.Player(p).Bankrupt) continue;
     if (p < player) ++rank;
     ++count;
   }
@@ -155,11 +156,12 @@ void DrawTokens(Ui& ui) {
   const MainLists& l = ui.lists;
   for (int p = 1; p <= g.PlayerCount; ++p) {
     const TPlayer& pl = g.Player(p);
+    const int square = ShownSquare(v, g, p);
     // A bankrupt player's ship has left the board.
-    if (pl.Bankrupt || !l.IL_Land.Has(pl.Position)) continue;
+    if (pl.Bankrupt || !l.IL_Land.Has(square)) continue;
     int dx = 0, dy = 0;
-    TokenOffset(g, p, dx, dy);
-    const int x = l.IL_Land[pl.Position].Left + dx, y = l.IL_Land[pl.Position].Top + dy;
+    TokenOffset(g, v, p, dx, dy);
+    const int x = l.IL_Land[square].Left + dx, y = l.IL_Land[square].Top + dy;
     if (p == g.CurrentPlayer && v.FadePlayers) {
       BlendImage(ui.surface, l.ILP, pl.Token, Bounds(x, y, kSquareSize, kSquareSize), ui.GlowAlpha);
       AdvanceBoardPulse(ui);
@@ -213,7 +215,7 @@ void DrawWinnerName(Ui& ui) {
 // The square the pointer rests on, else the current player's: its card.
 int ShownSquare(const Ui& ui) {
   const int hovered = SquareUnderCursor(ui, ui.MouseX, ui.MouseY);
-  return hovered >= 0 ? hovered : ui.game.Current().Position;
+  return hovered >= 0 ? hovered : ShownSquare(ui.view, ui.game, ui.game.CurrentPlayer);
 }
 
 // Over the free strip under the board: the shown square's name, its owner and
@@ -242,9 +244,9 @@ bool ButtonHot(const ImageList& list, int index, int x, int y, int mouseX, int m
   return PictureHot(list, index, x + 2, y + 2, mouseX, mouseY);
 }
 
-CursorKind BoardCursor(const Game& g) {
+CursorKind BoardCursor(const Game& g, const View& v) {
   // In a network game only the player on turn has a pointer over the board.
-  if (g.NetworkGame) return g.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden;
+  if (g.NetworkGame) return v.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden;
   return g.Current().Human || !HumanLeft(g) ? CursorKind::Hand : CursorKind::Hidden;
 }
 
@@ -278,22 +280,30 @@ void DrawBoardScreen(Ui& ui) {
   if (g.Die1 > 0) DrawImage(s, l.ILDice, g.Die1 - 1, 160, dieY(g.Die1 - 1));
   if (g.Die2 > 0) DrawImage(s, l.ILDice, g.Die2 - 1, 190, dieY(g.Die2 - 1));
 
-  if (g.NewsDeck.Current > 0) {
-    DrawImage(s, l.ILCC, g.NewsDeck.Current, kCardX, kCardY);
-    DrawOkButton(ui);
+  // While the token walks on screen the landing has not happened yet for the
+  // players: its card and the bar's buttons wait for the picture.
+  const bool walking = Walking(v);
+  if (!walking) {
+    if (g.NewsDeck.Current > 0) {
+      DrawImage(s, l.ILCC, g.NewsDeck.Current, kCardX, kCardY);
+      DrawOkButton(ui);
+    }
+    if (g.AlienDeck.Current > 0) {
+      DrawImage(s, l.ILChance, g.AlienDeck.Current, kCardX, kCardY);
+      DrawOkButton(ui);
+    }
+    if (current.Bankrupt) DrawOkButton(ui);
   }
-  if (g.AlienDeck.Current > 0) {
-    DrawImage(s, l.ILChance, g.AlienDeck.Current, kCardX, kCardY);
-    DrawOkButton(ui);
-  }
-  if (current.Bankrupt) DrawOkButton(ui);
 
-  if (current.Human) {
+  if (walking) {
+    DrawHover(ui, kExit);
+    DrawHover(ui, kOptions);
+  } else if (current.Human) {
     HumanButtons(ui);
   } else {
     ComputerButtons(ui);
   }
-  if (current.Money < 0) DrawImage(s, l.ILMisc, 15, kCardX, kCardY);
+  if (current.Money < 0 && !walking) DrawImage(s, l.ILMisc, 15, kCardX, kCardY);
 
   DrawSlotTexts(ui);
   // Those not on turn step back under a dark tint that leaves their names
@@ -354,8 +364,9 @@ int SquareUnderCursor(const Ui& ui, int x, int y) {
 
 void DrawMessageLine(Ui& ui) {
   const Game& g = ui.game;
+  const View& v = ui.view;
   // Chat has the place while a chat line shows.
-  if (!g.ChatLine1.empty() || !g.ChatLine2.empty()) return;
+  if (!v.ChatLine1.empty() || !v.ChatLine2.empty()) return;
   Surface& s = ui.surface;
   s.BrushColor = clBlack;
   s.FontColor = 0xFFFF00;  // aqua, apart from the white chat
@@ -371,8 +382,8 @@ void DrawChatLines(Ui& ui) {
   s.BrushColor = clBlack;
   s.FontColor = clWhite;
   s.FontSize = 8;
-  WriteText(s, 0, 0, ui.game.ChatLine1);
-  WriteText(s, 0, 14, ui.game.ChatLine2);
+  WriteText(s, 0, 0, ui.view.ChatLine1);
+  WriteText(s, 0, 14, ui.view.ChatLine2);
   if (ui.game.NetworkGame) {
     // The label ends left of the chat box at (300, 0), whatever the font.
     constexpr const char* kLabel = "Message:";

@@ -8,6 +8,7 @@ namespace kelvaro {
 
 struct Game;
 struct Ui;
+struct View;
 class ImageList;
 
 // Left edge of player p's slot in the tool bar (p = 1..4).
@@ -21,7 +22,7 @@ bool ButtonHot(const ImageList& list, int index, int x, int y, int mouseX, int m
 
 // The hand while a human is on turn or no human is left playing; hidden
 // while a computer plays and a human waits.
-CursorKind BoardCursor(const Game& g);
+CursorKind BoardCursor(const Game& g, const View& v);
 
 // Draws the board from the game state and presents it. Changes only the pulse.
 void DrawBoardScreen(Ui& ui);

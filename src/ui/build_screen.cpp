@@ -37,7 +37,7 @@ void DrawHouseButtons(Ui& ui) {
     const bool affordable = u < 0 || m >= u;
     const Rect r = HouseRect(n);
     const bool under = InsideHouse(n, ui.MouseX, ui.MouseY);
-    const bool lit = human ? under : n == g.BuildTarget;
+    const bool lit = human ? under : n == ui.view.Computer.BuildTarget;
     if (!affordable) {
       BlendImage(s, houses, n, r, 80);
     } else if (lit) {

@@ -15,7 +15,7 @@ namespace {
 constexpr int kHostNoteY = 429, kHostNoteSize = 12;
 
 void PlaceArrows(NetScreens& n) {
-  const int y = 285 + 30 * (std::clamp(n.ui.game.LocalSlot, 1, 4) - 1);
+  const int y = 285 + 30 * (std::clamp(n.ui.view.LocalSlot, 1, 4) - 1);
   n.LobbyPrev->Y = y;
   n.LobbyNext->Y = y;
 }
@@ -74,14 +74,13 @@ void BBStartGameClick(NetScreens& n) {
 }
 
 void LeaveLobby(NetScreens& n) {
-  Game& g = n.ui.game;
   View& v = n.ui.view;
   if (n.CloseSession) n.CloseSession();
   HideLobby(n);
   n.LBPlayers.clear();
   n.BBStartGame = false;
   n.IsHost = false;
-  g.LocalSlot = 0;
+  v.LocalSlot = 0;
   ShowSprites(n.menus.MultiplayerSprites(), true);
   n.ui.surface.FontSize = 8;
   v.ScreenState = ssMultiplayer;

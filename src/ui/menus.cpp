@@ -298,6 +298,7 @@ void ClickLocalSetup(MenuScreens& m, int x, int y) {
     ShowPlanets(ui, true);
     ShowSetup(m, false);
     ShowMainMenu(m, false);
+    if (m.GameStarts) m.GameStarts();
     g.NoGameRunning = 0;
     v.ScreenState = ssBoard;
   }

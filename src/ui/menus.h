@@ -58,6 +58,8 @@ struct MenuScreens {
 
   // Set by the window: writes nothing, just ends the program.
   std::function<void()> CloseWindow;
+  // The set-up screen's Start: the players are set; the game begins.
+  std::function<void()> GameStarts;
   // Exit could not write the settings once: the next Exit leaves anyway.
   bool ExitWriteFailed = false;
   // The options button of the main menu (the options screen's opener).

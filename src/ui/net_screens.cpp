@@ -35,7 +35,7 @@ void ShowSessionListParts(NetScreens& n, bool visible) {
 
 // The list is read now and then again every kSessionRefresh while shown.
 void RefreshSessions(NetScreens& n) {
-  TimerSet& t = n.ui.game.Timers;
+  TimerSet& t = n.ui.view.Timers;
   t.SetInterval(TimerConnect, kSessionRefresh);
   t.Stop(TimerConnect);
   t.Start(TimerConnect);
@@ -45,7 +45,7 @@ void RefreshSessions(NetScreens& n) {
 // Leaving the list: no more reading, and the next choice of TCP/IP reads
 // after the usual short delay.
 void StopRefresh(NetScreens& n) {
-  TimerSet& t = n.ui.game.Timers;
+  TimerSet& t = n.ui.view.Timers;
   t.Stop(TimerConnect);
   t.SetInterval(TimerConnect, kConnectDelay);
 }
@@ -241,8 +241,8 @@ std::string ChooseProvider(NetScreens& n, int provider) {
   n.Sessions.clear();
   n.Selected = -1;
   n.SearchNote.clear();
-  n.ui.game.Timers.SetInterval(TimerConnect, kConnectDelay);
-  n.ui.game.Timers.Start(TimerConnect);
+  n.ui.view.Timers.SetInterval(TimerConnect, kConnectDelay);
+  n.ui.view.Timers.Start(TimerConnect);
   return {};
 }
 
@@ -251,7 +251,7 @@ void TimerConnectTimer(NetScreens& n) {
   // The first reading is asked for on the multiplayer menu, the later ones
   // while the list is shown.
   if (state != ssSessionList && state != ssMultiplayer) return StopRefresh(n);
-  n.ui.game.Timers.SetInterval(TimerConnect, kSessionRefresh);
+  n.ui.view.Timers.SetInterval(TimerConnect, kSessionRefresh);
   if (n.ReadSessions) n.ReadSessions(n.TypedAddress);
 }
 

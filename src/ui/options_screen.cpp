@@ -46,7 +46,7 @@ void ClosePanels(OptionsScreen& o) {
 // While the pointer rests on a panel the frame stands still, so that it does
 // not paint over the panel; the screen is drawn once more first.
 void PanelEntered(OptionsScreen& o) {
-  o.ui.game.Timers.Stop(DXTimer);
+  o.ui.view.Timers.Stop(DXTimer);
   DrawOptions(o);
 }
 
@@ -98,7 +98,7 @@ void MarkSkins(OptionsScreen& o) {
 }
 
 void RestoreCursor(OptionsScreen& o) {
-  o.ui.game.shell->SetCursor(CursorKind::Hand);
+  if (o.SetCursor) o.SetCursor(CursorKind::Hand);
 }
 
 }  // namespace
@@ -258,17 +258,17 @@ void FileLabelClick(OptionsScreen& o, int i) {
 void SkinLabelClick(OptionsScreen& o, int i) {
   Game& g = o.ui.game;
   View& v = o.ui.view;
-  g.shell->SetCursor(CursorKind::Hourglass);
+  if (o.SetCursor) o.SetCursor(CursorKind::Hourglass);
   if (i >= static_cast<int>(o.Skins.size())) return;
-  if (!g.Timers.Enabled(TimerChangeSkin)) o.PreviousSkin = v.SkinName;
+  if (!v.Timers.Enabled(TimerChangeSkin)) o.PreviousSkin = v.SkinName;
   v.SkinName = o.Skins[static_cast<std::size_t>(i)];
-  g.Timers.Start(TimerChangeSkin);
+  v.Timers.Start(TimerChangeSkin);
 }
 
 void TimerChangeSkinTimer(OptionsScreen& o) {
   Game& g = o.ui.game;
   View& v = o.ui.view;
-  g.Timers.Stop(TimerChangeSkin);
+  v.Timers.Stop(TimerChangeSkin);
   try {
     if (o.LoadSkin) o.LoadSkin();
   } catch (...) {
@@ -325,11 +325,13 @@ void ClickOptions(OptionsScreen& o, int x, int y) {
       ShowPlanets(ui, true);
       v.ScreenState = ssBoard;
     }
-    g.Timers.Start(DXTimer);
+    v.Timers.Start(DXTimer);
   }
   if (Hit(o.BLoad, x, y) && o.LoadAvailable) {
     const std::string listed = ListedSave(o, o.EFileName->Text());
-    LoadGame(g, ui.view, listed.empty() ? o.EFileName->Text() : listed);
+    const std::string file = listed.empty() ? o.EFileName->Text() : listed;
+    LoadGame(g, ui.view, file);
+    if (o.GameLoaded) o.GameLoaded(file);
     ClosePanels(o);
     RereadFiles(o, "");
     HideLabels(o);

@@ -54,6 +54,10 @@ struct OptionsScreen {
   std::vector<std::string> Skins;
 
   // LoadSkin for the game's SkinName (set by the window).
+  // A saved game was loaded into the game (its file name).
+  std::function<void(const std::string& file)> GameLoaded;
+  // The window's pointer (the hourglass while a skin loads).
+  std::function<void(CursorKind)> SetCursor;
   std::function<void()> LoadSkin;
   // The game's own box asking a question; OK runs the action. Unset (no
   // window), the action runs at once.

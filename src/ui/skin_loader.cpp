@@ -191,8 +191,8 @@ void LoadSkin(Ui& ui) {
   }
   // A new menu background at every load, a skin switch included.
   // (A check draws the same number as the load that follows it.)
-  Rng drawn = ui.game.Random;
-  Rng& random = gCheckOnly ? drawn : ui.game.Random;
+  Rng drawn = ui.view.Random;
+  Rng& random = gCheckOnly ? drawn : ui.view.Random;
   const int screen = random.Range(1, 3);
   const std::filesystem::path background =
       AppFile(ui, "Screen\\" + std::to_string(screen) + ".bmp");

@@ -94,12 +94,13 @@ void DrawSquares(Ui& ui) {
 
 void DrawOkAndCancel(Ui& ui) {
   const Game& g = ui.game;
+  const View& v = ui.view;
   const ImageList& m = ui.lists.ILMoney;
   bool ok = true, cancel = true;
   int okPicture = kOk;
   if (g.NetworkGame) {
-    const bool current = g.LocalSlot == g.CurrentPlayer;
-    const bool partner = g.LocalSlot != 0 && g.LocalSlot == g.PartnerSide.Player;
+    const bool current = v.LocalSlot == g.CurrentPlayer;
+    const bool partner = v.LocalSlot != 0 && v.LocalSlot == g.PartnerSide.Player;
     if (current && !g.ProposalPending) {
       okPicture = kPropose;
     } else if (!(partner && g.ProposalPending)) {
@@ -111,8 +112,8 @@ void DrawOkAndCancel(Ui& ui) {
   if (ok) DrawPair(ui, m, okPicture, kOk);
   if (cancel) DrawPair(ui, m, kCancel, kCancel);
   // The computer's answer shows during its pause.
-  if (g.Timers.Enabled(Timer_Mortgage)) DrawAt(ui, m, kOk + 1, kOk);
-  if (g.Timers.Enabled(Timer_Propose)) {
+  if (v.Timers.Enabled(Timer_Mortgage)) DrawAt(ui, m, kOk + 1, kOk);
+  if (v.Timers.Enabled(Timer_Propose)) {
     if (g.ComputerAccepts) {
       DrawAt(ui, m, kOk + 1, kOk);
       DrawAt(ui, m, kCancel, kCancel);

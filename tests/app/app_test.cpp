@@ -69,8 +69,8 @@ TEST_F(AppTest, StartUpEndsInTheLogoStateWithTheLogoTimerOn) {
   EXPECT_FALSE(app.ErrorShown());
   EXPECT_EQ(app.view.ScreenState, ssLogo);
   EXPECT_EQ(app.game.CurrentPlayer, 1);
-  EXPECT_TRUE(app.game.Timers.Enabled(Timer_Logo));
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(Timer_Logo));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
   EXPECT_EQ(app.view.SkinName, "space");
   // The logo list is empty until its file exists: the logo draws nothing.
   app.DXTimerTimer();
@@ -102,7 +102,7 @@ TEST_F(AppTest, StartUpFileErrorSkipsTheRestAndClosesWhenAcknowledged) {
   App& app = Started();
   ASSERT_TRUE(app.ErrorShown());
   EXPECT_EQ(app.view.ScreenState, ssNone);
-  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
+  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Logo));
   EXPECT_FALSE(app.NextWake().has_value());
   app.DXDrawClick(0, 0);  // not on OK
   EXPECT_FALSE(host_.closed);
@@ -134,17 +134,18 @@ TEST_F(AppTest, FrameTickRunsEachStateThatIsCurrentWhenItsTurnComes) {
   EXPECT_EQ(log_, (std::vector<std::string>{"board"}));
   EXPECT_EQ(app.view.ScreenState, ssLogo);
 
-  // The walk steps whatever the state, after the screen's routine.
+  // The walk on the board goes a square on whatever the state, before the
+  // screen's routine draws.
   log_.clear();
   app.view.ScreenState = ssTrade;
   app.game.TurnScreen = ssTrade;
-  app.game.Current().Position = 0;
-  app.game.TargetSquare = 5;
-  app.game.TokenMoving = 1;
+  app.game.Current().Position = 5;
+  app.TokenWalked(1, 0, 5, false);
   app.DXTimerTimer();
   ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.front(), "trade");
-  EXPECT_EQ(app.game.Current().Position, 1);
+  EXPECT_EQ(ShownSquare(app.view, app.game, 1), 1);
+  EXPECT_EQ(app.view.Timers.Interval(DXTimer), 300u);
 }
 
 TEST_F(AppTest, LogoTimerLeadsThroughTheIntroToTheMainMenuInOneTick) {
@@ -155,13 +156,13 @@ TEST_F(AppTest, LogoTimerLeadsThroughTheIntroToTheMainMenuInOneTick) {
   log_.clear();
   app.AdvanceClock(6000);  // the logo timer fires after the frame tick due then
   EXPECT_EQ(app.view.ScreenState, ssIntro);
-  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
+  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Logo));
   EXPECT_EQ(host_.log, (std::vector<std::string>{"show player"}));
   log_.clear();
   app.AdvanceClock(6030);  // no intro video anywhere: the menu is drawn at once
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_EQ(log_, (std::vector<std::string>{"menu"}));
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
 }
 
 TEST_F(AppTest, IntroVideoStopsTheFrameUntilItEnds) {
@@ -171,22 +172,22 @@ TEST_F(AppTest, IntroVideoStopsTheFrameUntilItEnds) {
   app.Timer_LogoTimer();
   app.DXTimerTimer();
   EXPECT_EQ(app.view.ScreenState, ssIntro);
-  EXPECT_FALSE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(app.view.Timers.Enabled(DXTimer));
   EXPECT_EQ(host_.log.back(), "play INTRO.avi");
   Logging(ssIntro, "intro");
   app.DXDrawClick(5, 5);  // the frame is stopped: the surface ignores it
   EXPECT_EQ(app.view.ScreenState, ssIntro);
   app.IntroVideoEnded();
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
 }
 
 TEST_F(AppTest, ClickOnTheLogoSkipsTheIntro) {
   App& app = Started();
   app.DXDrawClick(400, 300);
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Logo));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
 }
 
 TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
@@ -195,9 +196,9 @@ TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
   Logging(ssTrade, "trade");
   app.view.ScreenState = ssBoard;
   app.DXDrawClick(3, 4);
-  app.game.Timers.Stop(DXTimer);
+  app.view.Timers.Stop(DXTimer);
   app.DXDrawClick(5, 6);
-  app.game.Timers.Start(DXTimer);
+  app.view.Timers.Start(DXTimer);
   app.view.ScreenState = ssTrade;
   app.game.TurnScreen = ssTrade;
   app.DXDrawClick(7, 8);
@@ -206,20 +207,20 @@ TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
 
 TEST_F(AppTest, DeactivationPausesAllButTheLogoTimerAndActivationResumesExactlyThose) {
   App& app = Started();
-  app.game.Timers.Start(TimerComputer);
-  app.game.Timers.Stop(TimerDice);
+  app.view.Timers.Start(TimerComputer);
+  app.view.Timers.Stop(TimerDice);
   app.AppDeactivate();
   for (int id = 0; id < Timer_Logo; ++id) {
-    EXPECT_FALSE(app.game.Timers.Enabled(static_cast<TimerId>(id))) << id;
+    EXPECT_FALSE(app.view.Timers.Enabled(static_cast<TimerId>(id))) << id;
   }
-  EXPECT_TRUE(app.game.Timers.Enabled(Timer_Logo));
+  EXPECT_TRUE(app.view.Timers.Enabled(Timer_Logo));
   app.AppDeactivate();  // twice in a row must not forget the first
   app.AppActivate();
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
-  EXPECT_TRUE(app.game.Timers.Enabled(TimerComputer));
-  EXPECT_TRUE(app.game.Timers.Enabled(TimerTradeAnim));
-  EXPECT_FALSE(app.game.Timers.Enabled(TimerDice));
-  EXPECT_FALSE(app.game.Timers.Enabled(Timer_Build));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(TimerComputer));
+  EXPECT_TRUE(app.view.Timers.Enabled(TimerTradeAnim));
+  EXPECT_FALSE(app.view.Timers.Enabled(TimerDice));
+  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Build));
   // The logo timer ran on in the background.
   app.AppDeactivate();
   app.AdvanceClock(6000);
@@ -231,7 +232,7 @@ TEST_F(AppTest, EveryTimerFiresItsHandler) {
   std::vector<int> fired;
   for (int id = TimerDice; id < Timer_Logo; ++id) {
     app.SetTimerHandler(static_cast<TimerId>(id), [&fired, id](App&) { fired.push_back(id); });
-    app.game.Timers.Start(static_cast<TimerId>(id));
+    app.view.Timers.Start(static_cast<TimerId>(id));
   }
   app.AdvanceClock(5000);
   for (int id = TimerDice; id < Timer_Logo; ++id) {
@@ -325,8 +326,8 @@ TEST_F(AppTest, ShortTimersWakeTheLoopNoMoreThanEveryTenMilliseconds) {
   app.AdvanceClock(95);
   // The glide timer stops itself while nothing glides; a picture added to an
   // offer starts it again.
-  EXPECT_FALSE(app.game.Timers.Enabled(TimerTradeAnim));
-  app.game.Timers.Start(TimerTradeAnim);
+  EXPECT_FALSE(app.view.Timers.Enabled(TimerTradeAnim));
+  app.view.Timers.Start(TimerTradeAnim);
   EXPECT_EQ(app.NextWake(), 95 + kMinTimerStep);
   app.AppDeactivate();
   EXPECT_EQ(app.NextWake(), 6000u);  // only the logo timer runs
@@ -335,14 +336,14 @@ TEST_F(AppTest, ShortTimersWakeTheLoopNoMoreThanEveryTenMilliseconds) {
 TEST_F(AppTest, MovingOverTheSurfaceRestartsTheFrameOnPanelScreens) {
   App& app = Started();
   app.view.ScreenState = ssOptions;
-  app.game.Timers.Stop(DXTimer);
+  app.view.Timers.Stop(DXTimer);
   app.DXDrawMouseMove(10, 20);
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
   EXPECT_EQ(app.ui.MouseX, 10);
   app.view.ScreenState = ssBoard;
-  app.game.Timers.Stop(DXTimer);
+  app.view.Timers.Stop(DXTimer);
   app.DXDrawMouseMove(11, 20);
-  EXPECT_FALSE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(app.view.Timers.Enabled(DXTimer));
 }
 
 }  // namespace

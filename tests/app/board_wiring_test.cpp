@@ -61,13 +61,13 @@ TEST_F(BoardWiringTest, TheDiceRollOnlyWhileTheMoneyIsNotNegative) {
   game().Actions[actDice] = {true, true};
   game().Current().Money = -1;
   Click(170, 530);
-  EXPECT_EQ(game().TokenMoving, 0);
+  EXPECT_EQ(game().Die1, 0);
   game().Current().Money = 0;
   Click(158, 530);  // on the edge: outside
-  EXPECT_EQ(game().TokenMoving, 0);
+  EXPECT_EQ(game().Die1, 0);
   Click(170, 530);
-  EXPECT_EQ(game().TokenMoving, 1);
   EXPECT_GT(game().Die1, 0);
+  EXPECT_TRUE(Walking(view()));  // the board shows the walk the roll decided
   EXPECT_FALSE(game().Actions[actDice].Visible);
 }
 
@@ -154,13 +154,13 @@ TEST_F(BoardWiringTest, TheDiceBlinkWhileThePointerIsOnThem) {
 }
 
 TEST_F(BoardWiringTest, TheCursorHidesWhileAComputerPlaysAndIsSetOnlyOnChange) {
-  app_->RedrawBoard();
+  app_->drawBoard(*app_);
   EXPECT_EQ(host_.cursor, CursorKind::Hand);
   const int calls = host_.cursorCalls;
-  app_->RedrawBoard();
+  app_->drawBoard(*app_);
   EXPECT_EQ(host_.cursorCalls, calls);
   game().CurrentPlayer = 2;
-  app_->RedrawBoard();
+  app_->drawBoard(*app_);
   EXPECT_EQ(host_.cursor, CursorKind::Hidden);
 }
 
@@ -184,6 +184,7 @@ TEST_F(BoardWiringTest, ASettingsFileThatCannotBeWrittenShowsOnceThenExitLeaves)
 TEST_F(BoardWiringTest, AComputerTurnPlaysItselfOnTheWindowsTimers) {
   game().CurrentPlayer = 2;
   game().Actions[actDice] = {true, true};
+  app_->order.ComputerLooks();
   std::uint64_t t = 0;
   while (game().CurrentPlayer == 2 && t < 60'000) {
     t += 30;
@@ -208,9 +209,9 @@ TEST_F(BoardWiringTest, ClicksWaitWhileAComputerIsOnTurn) {
     game().Square(s).Sold = 1;
     game().Square(s).Houses = 2;
   }
-  app_->AdvanceClock(30);  // one frame: the computer decides to buy
-  ASSERT_EQ(game().ComputerAction, caBuy);
-  ASSERT_TRUE(game().Timers.Enabled(TimerComputer));
+  app_->order.ComputerLooks();  // the computer decides to buy
+  ASSERT_EQ(app_->order.computer().plan().Action, caBuy);
+  ASSERT_TRUE(view().Timers.Enabled(TimerComputer));
   Click(20, 580);   // end turn
   Click(100, 525);  // buy
   Click(20, 525);   // trade
@@ -225,21 +226,23 @@ TEST_F(BoardWiringTest, ClicksWaitWhileAComputerIsOnTurn) {
   EXPECT_EQ(game().Player(1).Money, 1500);
 }
 
-// Passing the turn drops whatever the computer had queued, timers included.
-TEST_F(BoardWiringTest, PassingTheTurnDropsTheComputersQueuedAction) {
-  game().Player(1).Position = 3;
+// A game replaced (loaded, or a new one set up) drops whatever the computer
+// had planned, timers included.
+TEST_F(BoardWiringTest, AReplacedGameDropsTheComputersPlan) {
+  game().PlayerCount = 3;
+  game().CurrentPlayer = 2;  // a computer
+  game().Player(2).Position = 3;
   game().Actions[actDice] = {false, false};
-  game().Actions[actNext] = {true, true};
-  // A buy queued by an earlier computer turn, as a loaded or damaged state
-  // might hold it.
-  game().ComputerAction = caBuy;
-  game().Timers.Start(TimerComputer);
-  game().Timers.Start(Timer_Build);
-  Click(20, 580);  // player 1 ends the turn
-  EXPECT_EQ(game().CurrentPlayer, 2);
-  EXPECT_EQ(game().ComputerAction, caNone);
-  EXPECT_FALSE(game().Timers.Enabled(TimerComputer));
-  EXPECT_FALSE(game().Timers.Enabled(Timer_Build));
+  game().Actions[actBuyLand] = {true, true};
+  app_->order.ComputerLooks();
+  ASSERT_EQ(app_->order.computer().plan().Action, caBuy);
+  view().Timers.Start(Timer_Build);
+  app_->GameReplaced();
+  EXPECT_EQ(app_->order.computer().plan().Action, caNone);
+  EXPECT_FALSE(view().Timers.Enabled(TimerComputer));
+  EXPECT_FALSE(view().Timers.Enabled(Timer_Build));
+  std::uint64_t t = 0;
+  while (t < 10'000) app_->AdvanceClock(t += 30);
   EXPECT_EQ(game().Square(3).Owner, 0);
 }
 

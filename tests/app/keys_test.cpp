@@ -25,7 +25,7 @@ TEST_F(KeysTest, TheTurnsKeysActForThePlayerOnTurnOnly) {
   EXPECT_EQ(g.Die1, 0);
   app.GameKeyDown(GameKey::Roll);
   EXPECT_GT(g.Die1, 0);
-  EXPECT_TRUE(g.TokenMoving);
+  EXPECT_TRUE(Walking(v));
   const Game walking = g;
   app.GameKeyDown(GameKey::Roll);  // no second roll while the ship walks
   EXPECT_EQ(g.Die1, walking.Die1);

@@ -102,7 +102,7 @@ TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu
   EXPECT_TRUE(host().intro.Playing());
   EXPECT_EQ(host().intro.File(), folder_ / "Skins/space/Video/intro.avi");
   EXPECT_EQ(app.view.ScreenState, ssIntro);
-  EXPECT_FALSE(app.game.Timers.Enabled(DXTimer)) << "no frame paints over the video";
+  EXPECT_FALSE(app.view.Timers.Enabled(DXTimer)) << "no frame paints over the video";
   for (std::uint64_t t = 1040; t <= 3000; t += 40) Tick(t);
   EXPECT_EQ(host().intro.FramesShown(), 51);
   // The click lands on the video window, not on the menu behind it.
@@ -111,7 +111,7 @@ TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu
   EXPECT_FALSE(host().intro.Visible);
   EXPECT_NE(host().cursor, CursorKind::Hidden);
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
   app.DXTimerTimer();
   EXPECT_EQ(log_, std::vector<std::string>{"main menu"});
 }
@@ -127,7 +127,7 @@ TEST_F(MediaTest, TheIntroEndsByItselfAfterItsLastPicture) {
   EXPECT_FALSE(host().intro.Playing());
   EXPECT_FALSE(host().intro.Visible);
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
 }
 
 TEST_F(MediaTest, WithoutAPlayableIntroTheMainMenuComesInTheSameTick) {
@@ -143,7 +143,7 @@ TEST_F(MediaTest, WithoutAPlayableIntroTheMainMenuComesInTheSameTick) {
     IntroTick();
     EXPECT_FALSE(host().intro.Visible);
     EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-    EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
+    EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
     EXPECT_EQ(log_, std::vector<std::string>{"main menu"});
     EXPECT_FALSE(app.ErrorShown()) << "a damaged video is no error";
   }

@@ -27,9 +27,9 @@ class MessageLineTest : public ::testing::Test {
     game.Square(6).Price = 210;
   }
   std::vector<std::string> After(const std::function<void(Game&)>& change) {
-    const GameGlance before = Glance(game);
+    const GameGlance before = Glance(game, view);
     change(game);
-    return Happenings(ui, before, Glance(game));
+    return Happenings(ui, before, Glance(game, view));
   }
   Game game;
   Surface surface{8, 8};
@@ -91,7 +91,7 @@ TEST_F(MessageLineTest, RentIsPaidToTheOwnerOfTheSquareReached) {
 TEST_F(MessageLineTest, TheComputersAnswerToATrade) {
   game.PartnerSide.Player = 2;
   game.ComputerAccepts = 0;
-  EXPECT_EQ(After([](Game& g) { g.Timers.Start(Timer_Propose); }),
+  EXPECT_EQ(After([this](Game&) { view.Timers.Start(Timer_Propose); }),
             (std::vector<std::string>{"Alice refuses"}));
 }
 

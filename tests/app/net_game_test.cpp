@@ -179,9 +179,9 @@ class NetGameTest : public ::testing::Test {
       const Game& g = on.app.game;
       const View& v = on.app.view;
       const auto& a = g.Actions;
-      const std::size_t before = all[0]->net->log.Lines();
+      const std::size_t before = all[0]->app.log.Lines();
       bool clicked = true;
-      if (g.TokenMoving) {
+      if (Walking(v)) {
         clicked = false;
       } else if (g.NewsDeck.Current > 0 || g.AlienDeck.Current > 0) {
         on.Click(600, 545);
@@ -201,14 +201,14 @@ class NetGameTest : public ::testing::Test {
       }
       if (clicked) {
         // Until everyone has applied the click's command and walked.
-        ASSERT_TRUE(RunUntil([&] { return Synced() && all[0]->net->log.Lines() > before; }))
+        ASSERT_TRUE(RunUntil([&] { return Synced() && all[0]->app.log.Lines() > before; }))
             << "player " << current << " screen " << int(v.ScreenState) << " dice "
             << a[actDice].Enabled << a[actDice].Visible << " next " << a[actNext].Enabled
             << a[actNext].Visible << " buy " << a[actBuyLand].Enabled << a[actBuyLand].Visible
             << " cards " << g.NewsDeck.Current << g.AlienDeck.Current << " started "
-            << g.StartedCount << " slot " << g.LocalSlot << " lines " << before << " error "
+            << g.StartedCount << " slot " << v.LocalSlot << " lines " << before << " error "
             << on.app.ErrorShown() << " money " << g.Current().Money << " timer "
-            << g.Timers.Enabled(DXTimer) << " now " << all[0]->net->log.Lines();
+            << v.Timers.Enabled(DXTimer) << " now " << all[0]->app.log.Lines();
       }
       TickAll(300);
     }
@@ -218,7 +218,7 @@ class NetGameTest : public ::testing::Test {
   bool Synced() {
     const SaveRecord first = MakeSaveRecord(all[0]->app.game);
     for (auto& in : all) {
-      if (in->app.game.TokenMoving || MakeSaveRecord(in->app.game) != first) return false;
+      if (Walking(in->app.view) || MakeSaveRecord(in->app.game) != first) return false;
     }
     return true;
   }
@@ -260,7 +260,7 @@ TEST_F(NetGameTest, ThreeInstancesGatherStartAndPlayInStep) {
   // Start waits for a full lobby; the arrows stand on each one's row.
   for (int s = 1; s <= 3; ++s) {
     Instance& in = *all[static_cast<std::size_t>(s - 1)];
-    EXPECT_EQ(in.app.game.LocalSlot, s);
+    EXPECT_EQ(in.app.view.LocalSlot, s);
     EXPECT_EQ(in.screens().LobbyPrev->Y, 285 + 30 * (s - 1));
   }
   ASSERT_NO_FATAL_FAILURE(Start(3));
@@ -270,10 +270,10 @@ TEST_F(NetGameTest, ThreeInstancesGatherStartAndPlayInStep) {
   // Only the player on turn has a pointer; a click elsewhere sends nothing.
   EXPECT_EQ(all[0]->host.cursor, CursorKind::Hand);
   EXPECT_EQ(all[1]->host.cursor, CursorKind::Hidden);
-  const std::size_t before = all[0]->net->log.Lines();
+  const std::size_t before = all[0]->app.log.Lines();
   all[1]->Click(170, 530);
   for (int i = 0; i < 20; ++i) TickAll();
-  EXPECT_EQ(all[0]->net->log.Lines(), before);
+  EXPECT_EQ(all[0]->app.log.Lines(), before);
   ASSERT_NO_FATAL_FAILURE(PlayTurns(5));
   ExpectSameGame();
   EXPECT_EQ(all[0]->app.game.CurrentPlayer, 3);
@@ -289,10 +289,10 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   b.app.TextInput("hello");
   b.app.KeyDown(ControlKey::Enter);
   ASSERT_TRUE(RunUntil([&] {
-    return all[0]->app.game.ChatLine1 == "P2: hello" && b.app.game.ChatLine1 == "P2: hello";
+    return all[0]->app.view.ChatLine1 == "P2: hello" && b.app.view.ChatLine1 == "P2: hello";
   }));
   ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
-  const auto path = all[0]->net->log.Path();
+  const auto path = all[0]->app.log.Path();
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.parent_path().filename(), "Logs");
   EXPECT_EQ(std::filesystem::status(path.parent_path()).permissions() & std::filesystem::perms::all,
@@ -360,8 +360,8 @@ TEST_F(NetGameTest, APlayerLeavingAfterTheStartGoesBankruptEverywhereElse) {
   all[2].reset();
   all.pop_back();
   ASSERT_TRUE(RunUntil([&] {
-    return all[0]->app.game.ChatLine1 == "P3 left the game" &&
-           all[1]->app.game.ChatLine1 == "P3 left the game";
+    return all[0]->app.view.ChatLine1 == "P3 left the game" &&
+           all[1]->app.view.ChatLine1 == "P3 left the game";
   }));
   Settle();
   for (auto& in : all) EXPECT_EQ(in->app.game.Player(3).Bankrupt, 1);
@@ -444,7 +444,7 @@ TEST_F(NetGameTest, ALobbyDepartureMovesTheLaterPlayerUp) {
   // The host's screen hears of the departure in the same round as the later
   // player or one round after it.
   ASSERT_TRUE(RunUntil(
-      [&] { return c.app.game.LocalSlot == 2 && all[0]->screens().LBPlayers.size() == 2; }));
+      [&] { return c.app.view.LocalSlot == 2 && all[0]->screens().LBPlayers.size() == 2; }));
   EXPECT_EQ(c.screens().LobbyPrev->Y, 285 + 30);
   EXPECT_EQ(all[0]->screens().LBPlayers, (std::vector<std::string>{"Ann", "P3"}));
   EXPECT_FALSE(all[0]->screens().BBStartGame);

@@ -4,6 +4,7 @@
 
 #include "core/actions.h"
 #include "core/landing.h"
+#include "core/order.h"
 #include "rules_fixture.h"
 
 namespace kelvaro {
@@ -11,26 +12,25 @@ namespace {
 
 using testing::BoardGame;
 using testing::Own;
-using testing::Walk;
 
 // Player 1 stands on `square` with card `card` of the deck on show; it is
-// confirmed and any walk it starts is finished.
+// confirmed (a walk it starts ends at once).
 void Confirm(Game& g, bool news, int card, int square) {
   g.Current().Position = square;
   (news ? g.NewsDeck : g.AlienDeck).Current = card;
   Trigger(g, actCardOK);
-  Walk(g);
 }
 
 TEST(Deck, TenDrawsDealEveryCardOnceThenTheDeckClears) {
   Game g = BoardGame();
+  Rng random(3);
   std::set<int> seen;
   for (int i = 0; i < 10; ++i) {
-    DrawCard(g, g.NewsDeck);
+    ShowCard(g, g.NewsDeck, PickCard(random, g.NewsDeck));
     seen.insert(g.NewsDeck.Current);
   }
   EXPECT_EQ(seen.size(), 10u);
-  DrawCard(g, g.NewsDeck);
+  ShowCard(g, g.NewsDeck, PickCard(random, g.NewsDeck));
   int used = 0;
   for (auto u : g.NewsDeck.Used) used += u;
   EXPECT_EQ(used, 1);
@@ -39,15 +39,37 @@ TEST(Deck, TenDrawsDealEveryCardOnceThenTheDeckClears) {
   EXPECT_EQ(g.NewsDeck, TCardDeck{});
 }
 
-TEST(Deck, LandingOnACardSquareShowsACardAndHoldsTheTurn) {
+TEST(Deck, LandingOnACardSquareAsksForACardAndHoldsTheTurn) {
   Game g = BoardGame();
   g.Current().Position = 36;
   LandOnSquare(g);
-  EXPECT_GT(g.AlienDeck.Current, 0);
-  EXPECT_EQ(g.NewsDeck.Current, 0);
+  EXPECT_EQ(g.CardDue, kCardDueAlien);
+  EXPECT_EQ(g.AlienDeck.Current, 0);  // the order deals it
   for (TGameAction a : {actDice, actNext, actBuyLand, actTrade}) {
     EXPECT_FALSE(g.Actions[a].Visible) << ActionName(a);
   }
+}
+
+// The order deals the card a roll's landing asked for, as a command of its
+// own that every computer applies; a card nobody asked for is refused.
+TEST(Deck, TheOrderDealsTheCardTheLandingAskedFor) {
+  Game g = BoardGame();
+  TimerSet timers;
+  GameOrder order(g, timers, 11);
+  std::vector<std::string> applied;
+  order.applied = [&](int by, const Command& c) {
+    applied.push_back(std::to_string(by) + " " + EncodeCommand(c));
+  };
+  EXPECT_EQ(order.Give(1, MakeCommand(CommandKey::CHS, 3)), Receipt::Refused);
+  g.Current().Position = 14;
+  ASSERT_EQ(order.Request(1, MakeCommand(CommandKey::DIC, 1, 2)), Receipt::Performed);
+  ASSERT_EQ(applied.size(), 2u);
+  EXPECT_EQ(applied[0], "1 DIC 12");
+  ASSERT_EQ(applied[1].substr(0, 6), "1 CHS ");
+  const int card = std::stoi(applied[1].substr(6));
+  EXPECT_EQ(g.NewsDeck.Current, card);
+  EXPECT_EQ(g.CardDue, 0);
+  EXPECT_EQ(order.Give(1, MakeCommand(CommandKey::CHS, card)), Receipt::Refused);
 }
 
 struct MoneyCard {
@@ -163,7 +185,7 @@ TEST(Cards, BackwardsWalkAppliesTheSquareLandedOn) {
   EXPECT_EQ(g.Player(2).Money, 1500 + g.Square(19).Rent[1]);
   Confirm(g, false, 9, 36);
   EXPECT_EQ(g.Current().Position, 33);
-  EXPECT_GT(g.NewsDeck.Current, 0);  // the news square deals its card
+  EXPECT_EQ(g.CardDue, kCardDueNews);  // the news square asks for its card
 }
 
 TEST(Cards, BackwardsWalkNearStartWrapsRound) {
@@ -180,27 +202,6 @@ TEST(Cards, NewsHospitalCardPassesStartWithoutBonus) {
   EXPECT_EQ(g.Current().Money, 1500);
   EXPECT_EQ(g.Current().InHospital, 1);
   EXPECT_EQ(g.Current().HospitalTurns, 3);
-}
-
-TEST(Cards, NetworkDrawIsSentByThePlayerOnTurnOnly) {
-  testing::RecordingShell shell;
-  Game g = BoardGame();
-  g.shell = &shell;
-  g.NetworkGame = 1;
-  g.LocalSlot = 2;
-  g.Current().Position = 17;
-  LandOnSquare(g);
-  EXPECT_TRUE(shell.sent.empty());
-  EXPECT_EQ(g.NewsDeck, TCardDeck{});
-  g.LocalSlot = 1;
-  LandOnSquare(g);
-  ASSERT_EQ(shell.sent.size(), 1u);
-  EXPECT_EQ(shell.sent[0].substr(0, 4), "CHS ");
-  const int card = std::stoi(shell.sent[0].substr(4));
-  EXPECT_GE(card, 1);
-  EXPECT_LE(card, 10);
-  EXPECT_EQ(g.NewsDeck, TCardDeck{});  // dealt on receipt
-  EXPECT_FALSE(g.Actions[actDice].Visible);
 }
 
 TEST(Cards, ReceiptOfTheEleventhCardClearsTheDeck) {

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/computer_rating.h"
 #include "core/game.h"
+#include "core/order.h"
 #include "core/trade.h"
 #include "property_fixture.h"
 
@@ -13,16 +19,42 @@ namespace {
 using test::MakeGame;
 using test::Own;
 
-// Player 1 is the computer on turn.
-Game ComputerGame() {
+// A game whose order plays the computer (player 1, on turn); its timers fire
+// when the test says.
+struct Table {
   Game g = MakeGame();
-  g.Player(1).Human = 0;
-  return g;
-}
+  TimerSet timers;
+  GameOrder order{g, timers, 7};
+  std::vector<std::string> applied;  // "SLOT TEXT", in order
 
-void RunBuildTimer(Game& g) {
-  for (int i = 0; i < 4 && g.Timers.Enabled(Timer_Build); ++i) Timer_BuildTimer(g);
-}
+  Table() {
+    for (int i = 0; i < kTimerCount; ++i) timers.Stop(static_cast<TimerId>(i));
+    g.Player(1).Human = 0;
+    order.applied = [this](int by, const Command& c) {
+      applied.push_back(std::to_string(by) + " " + EncodeCommand(c));
+    };
+  }
+  const ComputerPlan& plan() const { return order.computer().plan(); }
+  void Look() { order.ComputerLooks(); }
+  // Fires the computer's timers one due time after another while `more`.
+  void RunWhile(const std::function<bool()>& more, int limit = 50) {
+    for (int i = 0; i < limit && more(); ++i) {
+      const auto due = timers.NextDue();
+      if (!due) return;
+      timers.AdvanceTo(*due, [&](TimerId id) { order.ComputerTimer(id); });
+    }
+  }
+  // Until the command with `key` was applied.
+  void RunUntil(std::string_view key) {
+    const std::size_t before = applied.size();
+    RunWhile([&] {
+      for (std::size_t i = before; i < applied.size(); ++i) {
+        if (applied[i].substr(2, 3) == key) return false;
+      }
+      return true;
+    });
+  }
+};
 
 TEST(Computer, BuildLevelsKeep200InHand) {
   struct Case {
@@ -39,39 +71,47 @@ TEST(Computer, BuildLevelsKeep200InHand) {
       {500, 2, true, 3},  {800, 2, true, 4},  // 100 * (3*4 - 6) + 200 = 800
   };
   for (const Case& c : cases) {
-    Game g = ComputerGame();
+    Table t;
+    Game& g = t.g;
     Own(g, 1, {11, 13, 14});
     for (int s : {11, 13, 14}) {
       g.Square(s).HouseCost = 100;
       g.Square(s).Houses = static_cast<std::int8_t>(c.houses);
     }
     g.Player(1).Money = c.money;
+    g.Actions[actNext] = {true, true};
+    g.Actions[actDice] = {false, false};
     SCOPED_TRACE(c.money);
-    ASSERT_EQ(PlanBuild(g, 3), c.builds);
-    if (!c.builds) continue;
-    EXPECT_EQ(g.BuildTarget, c.level);
+    t.Look();
+    if (!c.builds) {
+      EXPECT_EQ(t.plan().Action, caNext);
+      EXPECT_EQ(g.TurnScreen, ssBoard);
+      continue;
+    }
+    EXPECT_EQ(t.applied, std::vector<std::string>{"1 CBH 11"});
+    EXPECT_EQ(t.plan().BuildTarget, c.level);
     EXPECT_EQ(g.SelectedSquare, 11);
-    g.TurnScreen = ssBuild;
-    g.Timers.Start(Timer_Build);
-    RunBuildTimer(g);
+    EXPECT_EQ(g.TurnScreen, ssBuild);
+    t.RunWhile([&] { return t.timers.Enabled(Timer_Build); });
+    const std::string step = "1 CBL " + std::to_string(c.level);
+    EXPECT_EQ(t.applied, (std::vector<std::string>{"1 CBH 11", step, step, step}));
     for (int s : {11, 13, 14}) EXPECT_EQ(g.Square(s).Houses, c.level);
     EXPECT_EQ(g.Player(1).Money, c.money - 3 * 100 * (c.level - c.houses));
     EXPECT_EQ(g.TurnScreen, ssBoard);
-    EXPECT_EQ(g.BuildTarget, -1);
-    EXPECT_FALSE(g.Timers.Enabled(Timer_Build));
+    EXPECT_EQ(t.plan().BuildTarget, -1);
   }
 }
 
 TEST(Computer, StepBuildsOnTheLowestCompleteGroupBeforeEndingItsTurn) {
-  Game g = ComputerGame();
-  Own(g, 1, {1, 3, 37, 39});
-  g.Actions[actNext] = {true, true};
-  g.Actions[actDice] = {false, false};
-  ComputerStep(g);
-  EXPECT_EQ(g.TurnScreen, ssBuild);
-  EXPECT_EQ(g.BuildGroup, 1);
-  EXPECT_TRUE(g.Timers.Enabled(Timer_Build));
-  EXPECT_EQ(g.ComputerAction, 0);
+  Table t;
+  Own(t.g, 1, {1, 3, 37, 39});
+  t.g.Actions[actNext] = {true, true};
+  t.g.Actions[actDice] = {false, false};
+  t.Look();
+  EXPECT_EQ(t.g.TurnScreen, ssBuild);
+  EXPECT_EQ(t.plan().BuildGroup, 1);
+  EXPECT_TRUE(t.timers.Enabled(Timer_Build));
+  EXPECT_EQ(t.plan().Action, 0);
 }
 
 TEST(Computer, SaleTargets) {
@@ -89,7 +129,8 @@ TEST(Computer, SaleTargets) {
       {-50, {1, 3, 2}, 1, 100},  // uneven: never below the emptiest square
   };
   for (const Case& c : cases) {
-    Game g = ComputerGame();
+    Table t;
+    Game& g = t.g;
     Own(g, 1, {11, 13, 14});
     const int squares[] = {11, 13, 14};
     for (int i = 0; i < 3; ++i) {
@@ -97,52 +138,42 @@ TEST(Computer, SaleTargets) {
       g.Square(squares[i]).Houses = static_cast<std::int8_t>(c.houses[i]);
     }
     g.Player(1).Money = c.money;
+    g.Actions[actDice] = {false, false};
     SCOPED_TRACE(c.money);
-    PlanSale(g, 3);
-    EXPECT_EQ(g.BuildTarget, c.target);
+    t.Look();
+    EXPECT_EQ(t.plan().BuildTarget, c.target);
     EXPECT_EQ(g.TurnScreen, ssBuild);
-    RunBuildTimer(g);
-    for (int s : squares) {
-      EXPECT_GE(g.Square(s).Houses, 0);
-      EXPECT_LE(g.Square(s).Houses,
-                std::max(c.target, c.houses[static_cast<std::size_t>(s == 11   ? 0
-                                                                     : s == 13 ? 1
-                                                                               : 2)]));
+    // The group's three squares; a debt left over starts another sale.
+    t.RunWhile([&] { return std::count_if(t.applied.begin(), t.applied.end(), [](const std::string& a) {
+                              return a.starts_with("1 CBL");
+                            }) < 3; });
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(g.Square(squares[i]).Houses, 0);
+      EXPECT_LE(g.Square(squares[i]).Houses, std::max(c.target, c.houses[static_cast<std::size_t>(i)]));
     }
     EXPECT_EQ(g.Player(1).Money, c.moneyAfter);
   }
 }
 
-TEST(Computer, DebtWithHousesAndNothingToMortgageSells) {
-  Game g = ComputerGame();
-  Own(g, 1, {11, 13, 14});
-  for (int s : {11, 13, 14}) g.Square(s).Houses = 3;
-  g.Player(1).Money = -50;
-  ComputerStep(g);
-  EXPECT_EQ(g.BuildGroup, 3);
-  EXPECT_EQ(g.BuildTarget, 2);
-  EXPECT_EQ(g.TurnScreen, ssBuild);
-}
-
 TEST(Computer, MortgageOrderStopsOnceTheDebtIsCovered) {
   for (int price12 : {98, 100, 150}) {
-    Game g = ComputerGame();
+    Table t;
+    Game& g = t.g;
     Own(g, 1, {1, 12, 5});
     g.Square(12).Price = price12;
     g.Player(1).Money = -50;
     ASSERT_TRUE(HasMortgageable(g));
-    ComputerStep(g);
-    EXPECT_EQ(g.ComputerAction, caTrade);
-    EXPECT_EQ(g.ComputerMortgaging, 1);
-    OpenTrade(g);  // what the action does
+    t.Look();
+    EXPECT_EQ(t.plan().Action, caTrade);
+    EXPECT_EQ(t.plan().Mortgaging, 1);
+    // The trade screen opens, the offer goes on it a land at a time, and
+    // after the pause the bank settles it.
+    t.RunUntil("TRO");
     const bool second = price12 / 2 < 50;
-    ASSERT_EQ(g.OwnSide.Count, second ? 2 : 1) << price12;
-    EXPECT_EQ(g.OwnSide.Lands[0], 12);
-    if (second) {
-      EXPECT_EQ(g.OwnSide.Lands[1], 1);
-    }
-    EXPECT_TRUE(g.Timers.Enabled(Timer_Mortgage));
-    Timer_MortgageTimer(g);
+    std::vector<std::string> want = {"1 TRD ", "1 TRM ", "1 TRS 112"};
+    if (second) want.push_back("1 TRS 101");
+    want.push_back("1 TRO ");
+    EXPECT_EQ(t.applied, want) << price12;
     EXPECT_EQ(g.TurnScreen, ssBoard);
     EXPECT_EQ(g.Player(1).Money, -50 + price12 / 2 + (second ? g.Square(1).Price / 2 : 0));
     EXPECT_EQ(g.Square(5).Mortgaged, 0);
@@ -150,37 +181,37 @@ TEST(Computer, MortgageOrderStopsOnceTheDebtIsCovered) {
 }
 
 TEST(Computer, PaysOffMortgagesStarportsFirstKeeping200) {
-  Game g = ComputerGame();
+  Table t;
+  Game& g = t.g;
   Own(g, 1, {12, 6, 15});
   for (int s : {12, 6, 15}) g.Square(s).Mortgaged = 1;
   // 15 costs 125 to release, 6 costs 80, 12 costs 110.
   g.Player(1).Money = 125 + 80 + 200;
   g.Actions[actNext] = {true, true};
   g.Actions[actDice] = {false, false};
-  ComputerStep(g);
-  EXPECT_EQ(g.ComputerAction, caTrade);
-  EXPECT_EQ(g.ComputerMortgaging, 0);
-  OpenTrade(g);
-  EXPECT_EQ(g.MortgageMode, 0);
-  ASSERT_EQ(g.OwnSide.Count, 2);
-  EXPECT_EQ(g.OwnSide.Lands[0], 15);
-  EXPECT_EQ(g.OwnSide.Lands[1], 6);
-  Timer_MortgageTimer(g);
+  t.Look();
+  EXPECT_EQ(t.plan().Action, caTrade);
+  EXPECT_EQ(t.plan().Mortgaging, 0);
+  t.RunUntil("TRO");
+  EXPECT_EQ(t.applied,
+            (std::vector<std::string>{"1 TRD ", "1 TRU ", "1 TRS 115", "1 TRS 106", "1 TRO "}));
   EXPECT_EQ(g.Player(1).Money, 200);
   EXPECT_EQ(g.Square(12).Mortgaged, 1);
 }
 
 TEST(Computer, GoesBankruptWhenNothingIsLeft) {
-  Game g = ComputerGame();
+  Table t;
+  Game& g = t.g;
   Own(g, 1, {6, 8, 28});
   for (int s : {6, 8, 28}) g.Square(s).Mortgaged = 1;
   Own(g, 2, {9});
   g.Player(1).Money = -10;
   EXPECT_FALSE(HasMortgageable(g));
-  ComputerStep(g);
+  t.Look();
+  EXPECT_EQ(t.applied, std::vector<std::string>{"1 CBK "});
   EXPECT_EQ(g.Player(1).Bankrupt, 1);
-  EXPECT_EQ(g.ComputerAction, caFinish);
-  EXPECT_TRUE(g.Timers.Enabled(TimerComputer));
+  EXPECT_EQ(t.plan().Action, caFinish);
+  EXPECT_TRUE(t.timers.Enabled(TimerComputer));
   for (int s : {6, 8, 28}) {
     EXPECT_EQ(g.Square(s).Owner, 0);
     EXPECT_EQ(g.Square(s).OwnerName.text(), "");
@@ -188,19 +219,21 @@ TEST(Computer, GoesBankruptWhenNothingIsLeft) {
     EXPECT_EQ(g.Square(s).Sold, 0);
   }
   EXPECT_EQ(g.Square(9).Owner, 2);
+  t.RunUntil("FIN");
+  EXPECT_EQ(g.CurrentPlayer, 2);
 }
 
 TEST(Computer, UnevenGroupIsSoldNotMortgagedForever) {
   // Houses on one square only: the bank takes none of the group's squares,
   // so the computer must sell first.
-  Game g = ComputerGame();
-  Own(g, 1, {11, 13, 14});
-  g.Square(13).Houses = 2;
-  g.Player(1).Money = -50;
-  EXPECT_FALSE(HasMortgageable(g));
-  ComputerStep(g);
-  EXPECT_EQ(g.TurnScreen, ssBuild);
-  EXPECT_EQ(g.BuildTarget, 0);
+  Table t;
+  Own(t.g, 1, {11, 13, 14});
+  t.g.Square(13).Houses = 2;
+  t.g.Player(1).Money = -50;
+  EXPECT_FALSE(HasMortgageable(t.g));
+  t.Look();
+  EXPECT_EQ(t.g.TurnScreen, ssBuild);
+  EXPECT_EQ(t.plan().BuildTarget, 0);
 }
 
 TEST(Computer, StepChoosesTheActionInOrder) {
@@ -220,43 +253,88 @@ TEST(Computer, StepChoosesTheActionInOrder) {
       {"busy", true, true, true, true, true, true, caRoll},
   };
   for (const Case& c : cases) {
-    Game g = ComputerGame();
+    Table t;
+    Game& g = t.g;
+    g.Current().Position = 8;  // a planet for sale
+    // A look without a move: the flags stay as set here.
+    const auto look = [&] { t.order.ComputerTimer(Timer_Logo); };
+    if (c.busy) {
+      // A roll already waits for its timer.
+      g.Actions[actBuyLand] = {false, false};
+      g.Actions[actDice] = {true, true};
+      look();
+      ASSERT_EQ(t.plan().Action, caRoll);
+    }
     g.Actions[actBuyLand] = {c.buy, c.buy};
     g.Actions[actDice] = {c.dice, c.dice};
     g.Actions[actNext] = {c.next, c.next};
     g.NewsDeck.Current = c.news ? 3 : 0;
     g.AlienDeck.Current = c.alien ? 4 : 0;
-    if (c.busy) {
-      g.ComputerAction = caRoll;
-      g.Timers.Start(TimerComputer);
-    }
-    ComputerStep(g);
-    EXPECT_EQ(g.ComputerAction, c.want) << c.what;
-    EXPECT_TRUE(g.Timers.Enabled(TimerComputer)) << c.what;
+    look();
+    EXPECT_EQ(t.plan().Action, c.want) << c.what;
+    EXPECT_TRUE(t.timers.Enabled(TimerComputer)) << c.what;
   }
-  Game human = MakeGame();
-  human.Actions[actDice] = {true, true};
-  ComputerStep(human);
-  EXPECT_EQ(human.ComputerAction, 0);
+  Table human;
+  human.g.Player(1).Human = 1;
+  human.g.Actions[actDice] = {true, true};
+  human.Look();
+  EXPECT_EQ(human.plan().Action, 0);
+  EXPECT_FALSE(human.timers.Enabled(TimerComputer));
 }
 
+// The turn coming to a computer in hospital: its way out is decided at once.
 TEST(Computer, HospitalChoice) {
   struct Case {
-    bool card, pay, wait;
+    bool card;
+    int money;
     int want;
   };
-  const Case cases[] = {{true, true, true, caUseCard},
-                        {false, true, true, caPay},
-                        {false, false, true, caWait},
-                        {true, false, true, caUseCard}};
+  const Case cases[] = {
+      {true, 500, caUseCard}, {false, 500, caPay}, {false, 50, caWait}, {true, 50, caUseCard}};
   for (const Case& c : cases) {
-    Game g = ComputerGame();
-    g.Actions[actUseCard] = {true, c.card};
-    g.Actions[actPay] = {true, c.pay};
-    g.Actions[actWait] = {true, c.wait};
-    ComputerHospitalDecision(g);
-    EXPECT_EQ(g.ComputerAction, c.want);
-    EXPECT_TRUE(g.Timers.Enabled(TimerComputer));
+    Table t;
+    Game& g = t.g;
+    g.PlayerCount = 2;
+    g.CurrentPlayer = 2;
+    g.Player(2).Human = 1;
+    TPlayer& p = g.Player(1);
+    p.InHospital = 1;
+    p.HospitalTurns = 3;
+    p.HasReleaseCard = c.card ? 1 : 0;
+    p.Money = c.money;
+    g.Actions[actNext] = {true, true};
+    g.Actions[actDice] = {false, false};
+    t.Look();  // the computer has seen player 2's turn
+    ASSERT_EQ(t.order.Request(2, MakeCommand(CommandKey::NXT)), Receipt::Performed);
+    EXPECT_EQ(g.CurrentPlayer, 1);
+    EXPECT_EQ(t.plan().Action, c.want);
+    EXPECT_TRUE(t.timers.Enabled(TimerComputer));
+  }
+}
+
+// A person's offer to a computer: it answers after its pause, as it made up
+// its mind when the offer was made.
+TEST(Computer, PartnerAnswersAfterItsPause) {
+  for (const bool fair : {true, false}) {
+    Table t;
+    Game& g = t.g;
+    g.Player(1).Human = 1;
+    g.Player(2).Human = 0;
+    Own(g, 1, {6});
+    Own(g, 2, {8});
+    g.Actions[actTrade] = {true, true};
+    ASSERT_EQ(t.order.Request(1, MakeCommand(CommandKey::TRD)), Receipt::Performed);
+    ASSERT_EQ(t.order.Request(1, MakeCommand(CommandKey::TRR)), Receipt::Performed);
+    ASSERT_EQ(g.PartnerSide.Player, 2);
+    ASSERT_EQ(t.order.Request(1, MakeCommand(CommandKey::TRS, 2, 8)), Receipt::Performed);
+    if (fair) ASSERT_EQ(t.order.Request(1, MakeCommand(CommandKey::TM1, 1000)), Receipt::Performed);
+    ASSERT_EQ(t.order.Request(1, MakeCommand(CommandKey::TRO)), Receipt::Performed);
+    EXPECT_EQ(g.TurnScreen, ssTrade);  // it thinks
+    EXPECT_TRUE(t.timers.Enabled(Timer_Propose));
+    t.RunUntil("CPA");
+    EXPECT_EQ(t.applied.back(), "2 CPA ");
+    EXPECT_EQ(g.TurnScreen, ssBoard);
+    EXPECT_EQ(g.Square(8).Owner, fair ? 1 : 2) << fair;
   }
 }
 

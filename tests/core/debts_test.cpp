@@ -33,17 +33,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsBankruptTest,
                                            BankruptCase{-5, {{9, true}, {12, false}}, false},
                                            BankruptCase{-5, {{9, true}, {12, true}}, true}));
 
-TEST(Debts, HumanBankruptFlagFollowsTheBoardTick) {
+TEST(Debts, HumanBankruptFlagFollowsEveryCommand) {
   Game g = BoardGame();
   g.Current().Money = -50;
   Own(g, 9, 1);
-  BoardTick(g);
+  SettleTurn(g);
   EXPECT_EQ(g.Current().Bankrupt, 0);
   g.Square(9).Mortgaged = 1;
-  BoardTick(g);
+  SettleTurn(g);
   EXPECT_EQ(g.Current().Bankrupt, 1);
   g.Current().Money = 10;
-  BoardTick(g);
+  SettleTurn(g);
   EXPECT_EQ(g.Current().Bankrupt, 0);
 }
 

@@ -14,10 +14,6 @@ TEST(GameState, StartsWithTheInitialValues) {
   EXPECT_EQ(g.NoGameRunning, 1);
   EXPECT_EQ(g.SelectedSquare, -1);
   EXPECT_EQ(g.MortgageMode, 1);
-  EXPECT_EQ(g.ComputerAction, 0);
-  EXPECT_EQ(g.BuildTarget, -1);
-  EXPECT_EQ(g.BuildGroup, 0);
-  EXPECT_EQ(g.ComputerMortgaging, 0);
   EXPECT_EQ(g.OwnSide, TTradeSide{});
   EXPECT_EQ(g.PartnerSide, TTradeSide{});
   // The turn actions: Enabled and Visible at start.
@@ -33,14 +29,11 @@ TEST(GameState, GamesAreIndependent) {
   // Many games side by side: nothing is shared between two Game objects.
   Game a, b;
   a.Player(1).Money = 5;
-  a.Timers.Stop(DXTimer);
-  a.Random.Seed(1);
-  b.Random.Seed(1);
   EXPECT_NE(b.Player(1).Money, 5);
-  EXPECT_TRUE(b.Timers.Enabled(DXTimer));
+  Rng ra(1), rb(1);
   for (int i = 0; i < 100; ++i) {
-    const int x = a.Random.Range(1, 6);
-    EXPECT_EQ(x, b.Random.Range(1, 6));
+    const int x = ra.Range(1, 6);
+    EXPECT_EQ(x, rb.Range(1, 6));
     EXPECT_GE(x, 1);
     EXPECT_LE(x, 6);
   }

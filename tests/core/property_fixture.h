@@ -11,14 +11,11 @@
 
 namespace kelvaro::test {
 
-// Records what the rules ask of the outside.
+// Records what the rules tell the outside.
 class RecordingShell : public Shell {
  public:
-  void SendCommand(std::string_view text) override { sent.emplace_back(text); }
   void TradeLandAdded(int side, int square) override { added.push_back({side, square}); }
   void TradeLandsCleared(int side) override { cleared.push_back(side); }
-  void SetCursor(CursorKind kind) override { cursor = kind; }
-  std::vector<std::string> sent;
   struct Added {
     int side;
     int square;
@@ -26,7 +23,6 @@ class RecordingShell : public Shell {
   };
   std::vector<Added> added;
   std::vector<int> cleared;
-  CursorKind cursor = CursorKind::Arrow;
 };
 
 inline Game MakeGame(int players = 4) {
@@ -35,7 +31,9 @@ inline Game MakeGame(int players = 4) {
     TLand& land = g.Square(s);
     land.Name.assign(std::to_string(s));
     if (GroupOf(s) == 0) {
+      // As board files have them: nobody can buy a special square.
       land.IsSpecial = 1;
+      land.Sold = 1;
       continue;
     }
     land.Price = 100 + 10 * s;

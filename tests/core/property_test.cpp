@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game.h"
+#include "core/clicks.h"
 #include "property_fixture.h"
 
 namespace kelvaro {
@@ -94,6 +95,11 @@ TEST(Property, GroupCompleteNeedsEverySquareOwnedAndUnmortgaged) {
   EXPECT_EQ(g.GroupComplete, want);
 }
 
+// Applies the commands of a click as the order would.
+void Apply(Game& g, const std::vector<Command>& commands) {
+  for (const Command& c : commands) ASSERT_EQ(Perform(g, g.CurrentPlayer, c), Receipt::Performed);
+}
+
 TEST(Property, BoardClickOpensTheBuildScreenOnlyForACompleteGroup) {
   struct Case {
     int square;
@@ -105,50 +111,44 @@ TEST(Property, BoardClickOpensTheBuildScreenOnlyForACompleteGroup) {
     Game g = MakeGame();
     Own(g, 1, {6, 8, 9, 5, 15, 25, 35});
     g.Square(9).Mortgaged = c.mortgaged ? 1 : 0;
-    BoardBuildClick(g, c.square);
+    const auto click = BoardBuildCommand(g, c.square);
+    ASSERT_EQ(click.has_value(), c.opens) << c.square;
+    if (click) Apply(g, {*click});
     EXPECT_EQ(g.TurnScreen, c.opens ? ssBuild : ssBoard) << c.square;
     EXPECT_EQ(g.SelectedSquare, c.opens ? c.square : -1) << c.square;
   }
 }
 
-TEST(Property, NetworkBuildClicksSendFromTheCurrentPlayerOnly) {
-  for (int slot : {1, 2}) {
-    Game g = MakeGame();
-    test::RecordingShell shell;
-    g.shell = &shell;
-    g.NetworkGame = 1;
-    g.LocalSlot = slot;
-    Own(g, 1, {1, 3, 6, 8, 9});
-    BoardBuildClick(g, 6);
-    // As the "BLH 06" would on its arrival.
-    g.TurnScreen = ssBuild;
-    g.SelectedSquare = 6;
-    BuildScreenClick(g, -1, BuildButton::House3);
-    BuildScreenClick(g, 3, BuildButton::Close);
-    const std::vector<std::string> want =
-        slot == 1 ? std::vector<std::string>{"BLH 06", "BLD 3", "BLH 03", "BLC "}
-                  : std::vector<std::string>{};
-    EXPECT_EQ(shell.sent, want) << slot;
-    // Nothing changes locally until the commands come back.
-    EXPECT_EQ(g.SelectedSquare, 6);
-    EXPECT_EQ(g.TurnScreen, ssBuild);
+TEST(Property, BuildScreenClicksMakeTheirCommands) {
+  Game g = MakeGame();
+  Own(g, 1, {1, 3, 6, 8, 9});
+  g.TurnScreen = ssBuild;
+  g.SelectedSquare = 6;
+  std::vector<std::string> made;
+  for (const auto& click : {BuildScreenCommands(g, -1, BuildButton::House3),
+                            BuildScreenCommands(g, 3, BuildButton::Close)}) {
+    for (const Command& c : click) made.push_back(EncodeCommand(c));
   }
+  EXPECT_EQ(made, (std::vector<std::string>{"BLD 3", "BLH 03", "BLC "}));
+  // A computer's turn is its own.
+  g.Player(1).Human = 0;
+  EXPECT_TRUE(BuildScreenCommands(g, 3, BuildButton::Close).empty());
 }
 
 TEST(Property, HotSeatBuildScreenClicks) {
   Game g = MakeGame();
   Own(g, 1, {37, 39});
-  BoardBuildClick(g, 37);
+  Apply(g, {*BoardBuildCommand(g, 37)});
   ASSERT_EQ(g.TurnScreen, ssBuild);
   // A click on the other square of the group moves the selection.
-  BuildScreenClick(g, 39, BuildButton::None);
+  Apply(g, BuildScreenCommands(g, 39, BuildButton::None));
   EXPECT_EQ(g.SelectedSquare, 39);
-  BuildScreenClick(g, -1, BuildButton::House2);
+  Apply(g, BuildScreenCommands(g, -1, BuildButton::House2));
   EXPECT_EQ(g.Square(39).Houses, 2);
   EXPECT_EQ(g.Player(1).Money, 1500 - 2 * g.Square(39).HouseCost);
   EXPECT_EQ(g.TurnScreen, ssBoard);
   g.TurnScreen = ssBuild;
-  BuildScreenClick(g, -1, BuildButton::Close);
+  Apply(g, BuildScreenCommands(g, -1, BuildButton::Close));
   EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/frame.h"
+#include "core/commands.h"
 #include "core/game.h"
 #include "core/turn.h"
 
@@ -26,15 +26,9 @@ inline Game BoardGame(int players = 4) {
   return g;
 }
 
-// Steps the token until it stands.
-inline void Walk(Game& g) {
-  for (int i = 0; i < 200 && g.TokenMoving; ++i) StepToken(g);
-}
-
-// Frame ticks until no token walks, and one more.
-inline void Settle(Game& g) {
-  for (int i = 0; i < 200 && g.TokenMoving; ++i) FrameTick(g);
-  FrameTick(g);
+// Applies a command text as every computer would; Performed or why not.
+inline Receipt Do(Game& g, int by, std::string_view text) {
+  return PerformText(g, by, text);
 }
 
 inline void Own(Game& g, int square, int owner, int houses = 0, bool mortgaged = false) {
@@ -46,18 +40,17 @@ inline void Own(Game& g, int square, int owner, int houses = 0, bool mortgaged =
   land.Mortgaged = mortgaged ? 1 : 0;
 }
 
-// Remembers what the rules ask of the outside.
+// Remembers what the rules tell the outside: the walks.
 struct RecordingShell : Shell {
-  std::vector<std::string> sent;
-  std::vector<int> videos;
-  std::vector<std::uint8_t> screens;
-  int redraws = 0;
-  CursorKind cursor = CursorKind::Arrow;
-  void RedrawBoard() override { ++redraws; }
-  void PlayLandVideo(int square) override { videos.push_back(square); }
-  void SetCursor(CursorKind kind) override { cursor = kind; }
-  void SendCommand(std::string_view text) override { sent.emplace_back(text); }
-  void ScreenRoutine(std::uint8_t state) override { screens.push_back(state); }
+  struct Walked {
+    int player, from, to;
+    bool backwards;
+    bool operator==(const Walked&) const = default;
+  };
+  std::vector<Walked> walks;
+  void TokenWalked(int player, int from, int to, bool backwards) override {
+    walks.push_back({player, from, to, backwards});
+  }
 };
 
 }  // namespace kelvaro::testing

@@ -76,9 +76,8 @@ TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
 
   Game g;
   g.Winner = 2;
-  g.ComputerAction = 4;
-  g.Timers.Start(TimerComputer);
-  LoadGame(g, view, "evening.sav");
+  g.CardDue = kCardDueNews;
+  ReadSaveFile(g, dir.path() / "Save" / "evening.sav");
   EXPECT_EQ(g.Squares, saved.Squares);
   EXPECT_EQ(g.Players, saved.Players);
   EXPECT_EQ(g.NewsDeck, saved.NewsDeck);
@@ -97,16 +96,22 @@ TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
   for (TGameAction a : {actDice, actBuyLand, actPay, actWait, actUseCard, actNext}) {
     EXPECT_EQ(g.Actions[a], saved.Actions[a]) << ActionName(a);
   }
-  // The game resumes on the board; nothing of the game left behind carries over.
+  // The file is the record, byte for byte.
+  EXPECT_EQ(MakeSaveRecord(g), MakeSaveRecord(saved));
+
+  // The load button: the game resumes on the board; nothing of the game left
+  // behind carries over.
+  LoadGame(g, view, "evening.sav");
   EXPECT_EQ(g.TurnScreen, ssBoard);
   EXPECT_EQ(g.NoGameRunning, 0);
-  EXPECT_TRUE(g.Timers.Enabled(DXTimer));
+  EXPECT_EQ(view.ScreenState, ssBoard);
+  EXPECT_TRUE(view.Timers.Enabled(DXTimer));
   EXPECT_EQ(g.Winner, 0);
-  EXPECT_EQ(g.ComputerAction, 0);
-  EXPECT_FALSE(g.Timers.Enabled(TimerComputer));
-  // And the file is the record, byte for byte.
-  const SaveRecord again = MakeSaveRecord(g);
-  EXPECT_EQ(again, MakeSaveRecord(saved));
+  EXPECT_EQ(g.CardDue, 0);
+  // The walk under way when it was saved ended (backwards from 15 round to
+  // 22).
+  EXPECT_EQ(g.TokenMoving, 0);
+  EXPECT_EQ(g.Current().Position, 22);
 }
 
 TEST(SavedGames, ExtensionIsAppendedUnlessTheNameEndsExactlyInSav) {

@@ -49,16 +49,5 @@ TEST(TimerSkip, NextDueExceptLeavesOneTimerOut) {
   EXPECT_EQ(t.NextDueExcept(TimerComputer), std::nullopt);
 }
 
-TEST(TimerSkip, GamesCompareWholeState) {
-  Game a;
-  Game b = a;
-  EXPECT_EQ(a, b);
-  b.Random.Next();
-  EXPECT_NE(a, b);
-  b = a;
-  b.Timers.Start(TimerComputer);
-  EXPECT_NE(a, b);
-}
-
 }  // namespace
 }  // namespace kelvaro

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/clicks.h"
 #include "core/computer_rating.h"
 #include "core/game.h"
 #include "property_fixture.h"
@@ -13,6 +14,16 @@ namespace {
 
 using test::MakeGame;
 using test::Own;
+
+// A click of the player on turn: the land of `player` offered (or taken off
+// again), then the commands of the control under the pointer.
+void TradeClick(Game& g, int player, int square, TradeButton button = TradeButton::None) {
+  if (square > 0) ASSERT_EQ(Perform(g, g.CurrentPlayer, MakeCommand(CommandKey::TRS, player, square)),
+                            Receipt::Performed);
+  for (const Command& c : TradeScreenCommands(g, g.CurrentPlayer, -1, button)) {
+    ASSERT_EQ(Perform(g, g.CurrentPlayer, c), Receipt::Performed);
+  }
+}
 
 Game TradeWith(int partner, int players = 4) {
   Game g = MakeGame(players);
@@ -288,7 +299,7 @@ TEST(Trade, HotSeatTradeBetweenHumans) {
   EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 
-TEST(Trade, ComputerPartnerAnswersAfterItsPause) {
+TEST(Trade, ComputerPartnerAnswersAsItMadeUpItsMind) {
   for (bool fair : {true, false}) {
     Game g = MakeGame();
     test::RecordingShell shell;
@@ -307,18 +318,17 @@ TEST(Trade, ComputerPartnerAnswersAfterItsPause) {
     if (!fair) AddOfferMoney(g, kPartnerSide, 10);
     ExecuteTrade(g);
     EXPECT_EQ(g.ComputerAccepts, fair ? 1 : 0);
-    EXPECT_TRUE(g.Timers.Enabled(Timer_Propose));
-    EXPECT_EQ(shell.cursor, CursorKind::Hidden);
-    EXPECT_EQ(g.TurnScreen, ssTrade);
-    Timer_ProposeTimer(g);
+    EXPECT_EQ(g.TurnScreen, ssTrade);  // it answers after its pause (core/computer.h)
+    ComputerPartnerAnswers(g);
     EXPECT_EQ(g.TurnScreen, ssBoard);
-    EXPECT_EQ(shell.cursor, CursorKind::Hand);
     EXPECT_EQ(g.Square(11).Owner, fair ? 1 : 2);
     EXPECT_EQ(g.Square(14).Owner, fair ? 2 : 1);
   }
 }
 
-TEST(Trade, NetworkClicksSendFromTheAllowedInstances) {
+// The commands of a click on the trade screen, for the player who clicks: the
+// player on turn builds the offer; the partner answers a proposal.
+TEST(Trade, ClicksMakeTheCommandsOfThePlayerWhoClicks) {
   struct Case {
     int slot;
     int partner;
@@ -329,16 +339,15 @@ TEST(Trade, NetworkClicksSendFromTheAllowedInstances) {
   };
   const Case cases[] = {
       {1, 0, false, 6, TradeButton::Mortgage, {"TRS 106", "TRM "}},
-      {1, 0, false, -1, TradeButton::PayOff, {"TRS 100", "TRU "}},
+      {1, 0, false, -1, TradeButton::PayOff, {"TRU "}},
       {1, 2, false, 11, TradeButton::Own50, {"TRS 211", "TM1 0050"}},
-      // A click on no land names the partner when the partner is a player.
-      {1, 2, false, -1, TradeButton::Partner1000, {"TRS 200", "TM2 1000"}},
-      {1, 2, false, -1, TradeButton::Own1000, {"TRS 200"}},  // 1500 cannot cover 1000 twice
-      {1, 2, false, -1, TradeButton::OK, {"TRS 200", "TRP "}},
-      {1, 0, false, -1, TradeButton::OK, {"TRS 100", "TRO "}},
-      {1, 2, false, -1, TradeButton::Cancel, {"TRS 200", "TRC "}},
-      {1, 2, true, -1, TradeButton::Cancel, {"TRS 200"}},
-      {1, 2, false, -1, TradeButton::Right, {"TRS 200", "TRR "}},
+      {1, 2, false, -1, TradeButton::Partner1000, {"TM2 1000"}},
+      {1, 2, false, -1, TradeButton::Own1000, {}},  // 1500 cannot cover 1000 twice
+      {1, 2, false, -1, TradeButton::OK, {"TRP "}},
+      {1, 0, false, -1, TradeButton::OK, {"TRO "}},
+      {1, 2, false, -1, TradeButton::Cancel, {"TRC "}},
+      {1, 2, true, -1, TradeButton::Cancel, {}},
+      {1, 2, false, -1, TradeButton::Right, {"TRR "}},
       {2, 2, true, 11, TradeButton::OK, {"TRO "}},
       {2, 2, true, -1, TradeButton::Cancel, {"TRC "}},
       {2, 2, false, -1, TradeButton::OK, {}},
@@ -347,19 +356,24 @@ TEST(Trade, NetworkClicksSendFromTheAllowedInstances) {
   };
   for (const Case& c : cases) {
     Game g = TradeWith(c.partner);
-    test::RecordingShell shell;
-    g.shell = &shell;
     g.NetworkGame = 1;
-    g.LocalSlot = c.slot;
     g.ProposalPending = c.pending ? 1 : 0;
     Own(g, 1, {6});
     Own(g, 2, {11});
     if (c.button == TradeButton::Own1000) g.OwnSide.Money = 1000;
-    const TTradeSide own = g.OwnSide;
-    TradeScreenClick(g, c.square, c.button);
-    EXPECT_EQ(shell.sent, c.want) << "slot " << c.slot << " button " << static_cast<int>(c.button);
-    EXPECT_EQ(g.OwnSide, own);  // the commands do the work when they arrive
+    std::vector<std::string> made;
+    for (const Command& cmd : TradeScreenCommands(g, c.slot, c.square, c.button)) {
+      made.push_back(EncodeCommand(cmd));
+    }
+    EXPECT_EQ(made, c.want) << "slot " << c.slot << " button " << static_cast<int>(c.button);
   }
+  // In a local game the OK button trades at once with a person at the table.
+  Game local = TradeWith(2);
+  std::vector<std::string> made;
+  for (const Command& cmd : TradeScreenCommands(local, 1, -1, TradeButton::OK)) {
+    made.push_back(EncodeCommand(cmd));
+  }
+  EXPECT_EQ(made, std::vector<std::string>{"TRO "});
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace kelvaro {
 namespace {
 
 using testing::BoardGame;
-using testing::Walk;
 
 struct WalkCase {
   int from, d1, d2, to, bonus;
@@ -19,19 +18,26 @@ struct WalkCase {
 
 class WalkTest : public ::testing::TestWithParam<WalkCase> {};
 
+// The roll decides the walk's end, the launch pad's pay and the landing at
+// once; the shell hears of the walk to show it.
 TEST_P(WalkTest, EndsOnTargetWithStartBonus) {
   const WalkCase c = GetParam();
+  testing::RecordingShell shell;
   Game g = BoardGame();
+  g.shell = &shell;
   g.Current().Position = c.from;
-  RollDice(g, false, c.d1, c.d2);
+  RollDice(g, c.d1, c.d2);
   EXPECT_EQ(g.DiceSum, c.d1 + c.d2);
   EXPECT_EQ(g.TargetSquare, c.to);
   EXPECT_FALSE(g.Actions[actDice].Enabled);
   EXPECT_FALSE(g.Actions[actDice].Visible);
-  EXPECT_TRUE(g.Actions[actNext].Visible);
-  Walk(g);
+  // The turn goes on from the landing, unless it asked for a card.
+  EXPECT_EQ(g.Actions[actNext].Visible, g.CardDue == 0);
+  EXPECT_EQ(g.Actions[actTrade].Visible, g.CardDue == 0);
+  EXPECT_EQ(g.TokenMoving, 0);
   EXPECT_EQ(g.Current().Position, c.to);
   EXPECT_EQ(g.Current().Money, 1500 + c.bonus);
+  EXPECT_EQ(shell.walks, (std::vector<testing::RecordingShell::Walked>{{1, c.from, c.to, false}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,46 +48,51 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{39, 1, 1, 1, 300},  // from the last square
                       WalkCase{10, 1, 2, 13, 0}));
 
-TEST(Turn, StepTokenSlowsTheFrameWhileWalking) {
-  Game g = BoardGame();
-  RollDice(g, false, 1, 2);
-  StepToken(g);
-  EXPECT_EQ(g.Timers.Interval(DXTimer), kStepInterval);
-  EXPECT_FALSE(g.Actions[actNext].Visible);
-  EXPECT_FALSE(g.Actions[actTrade].Visible);
-  Walk(g);
-  EXPECT_EQ(g.Timers.Interval(DXTimer), kFrameInterval);
-  EXPECT_TRUE(g.Actions[actNext].Visible);
-  EXPECT_TRUE(g.Actions[actTrade].Visible);
-}
-
-TEST(Turn, RandomDiceComeFromTheGamesGenerator) {
-  Game a = BoardGame(), b = BoardGame();
-  a.Random.Seed(7);
-  b.Random.Seed(7);
-  for (int i = 0; i < 50; ++i) {
-    RollDice(a, true);
-    RollDice(b, true);
-    ASSERT_GE(a.Die1, 1);
-    ASSERT_LE(a.Die1, 6);
-    ASSERT_GE(a.Die2, 1);
-    ASSERT_LE(a.Die2, 6);
-    ASSERT_EQ(a.Die1, b.Die1);
-    ASSERT_EQ(a.Die2, b.Die2);
-  }
-}
-
 TEST(Turn, ShipSendsToHospitalWithoutStartBonus) {
+  testing::RecordingShell shell;
   Game g = BoardGame();
+  g.shell = &shell;
   g.Current().Position = 25;
-  RollDice(g, false, 2, 3);
-  Walk(g);
+  RollDice(g, 2, 3);
+  // Two walks to show: to the ship, then on to hospital.
+  EXPECT_EQ(shell.walks, (std::vector<testing::RecordingShell::Walked>{
+                             {1, 25, 30, false}, {1, 30, kHospitalSquare, false}}));
   const TPlayer& p = g.Current();
   EXPECT_EQ(p.Position, kHospitalSquare);
   EXPECT_EQ(p.Money, 1500);
   EXPECT_EQ(p.InHospital, 1);
   EXPECT_EQ(p.HospitalTurns, 3);
   EXPECT_FALSE(g.Actions[actDice].Enabled);
+}
+
+// The squares between are passed at once: the money comes out as a walk
+// square by square gives it, for every start and target, in and out of
+// hospital (the way to hospital pays nothing), a walk to its own square
+// going a lap.
+TEST(Turn, WalkAtOnceIsTheWalkSquareBySquare) {
+  for (const std::uint8_t inHospital : {0, 1}) {
+    for (int from = 0; from < kSquareCount; ++from) {
+      for (int to = 0; to < kSquareCount; ++to) {
+        Game g = BoardGame();
+        TPlayer& p = g.Current();
+        p.Position = from;
+        p.InHospital = inHospital;
+        g.TargetSquare = to;
+        g.TokenMoving = 1;
+        g.CardMove = 1;  // a card's walk: the landing only pays Start
+        int square = from, money = p.Money;
+        do {
+          square = square == kSquareCount - 1 ? 0 : square + 1;
+          if (square == 0 && !inHospital) money += kStartBonus;
+        } while (square != to);
+        if (to == 0) money += kStartBonus;
+        Walk(g);
+        ASSERT_EQ(p.Position, to) << from << " " << to;
+        ASSERT_EQ(p.Money, money) << from << " " << to << " " << +inHospital;
+        ASSERT_EQ(g.TokenMoving, 0);
+      }
+    }
+  }
 }
 
 struct HospitalCase {
@@ -213,206 +224,39 @@ TEST(Turn, PreviousSquareCanStillBeBought) {
   EXPECT_FALSE(g.Actions[actBuyLand].Enabled);
 }
 
-TEST(Turn, NetworkTurnHidesTheCursorOfTheOthers) {
-  testing::RecordingShell shell;
-  Game g = BoardGame(2);
-  g.shell = &shell;
-  g.NetworkGame = 1;
-  g.LocalSlot = 1;
-  NextPlayer(g);
-  EXPECT_EQ(shell.cursor, CursorKind::Hidden);
-  NextPlayer(g);
-  EXPECT_EQ(shell.cursor, CursorKind::Hand);
-}
-
-TEST(Turn, ComputerInHospitalPrefersCardThenPayThenWait) {
-  Game g = BoardGame(2);
-  TPlayer& p = g.Player(2);
-  p.Human = 0;
-  p.InHospital = 1;
-  p.HospitalTurns = 3;
-  p.HasReleaseCard = 1;
-  NextPlayer(g);
-  EXPECT_EQ(g.ComputerAction, 4);
-  EXPECT_TRUE(g.Timers.Enabled(TimerComputer));
-  p.HasReleaseCard = 0;
-  g.Actions[actUseCard].Visible = false;
-  g.CurrentPlayer = 1;
-  NextPlayer(g);
-  EXPECT_EQ(g.ComputerAction, 5);
-  p.Money = 50;
-  g.Actions[actPay].Visible = false;
-  g.CurrentPlayer = 1;
-  NextPlayer(g);
-  EXPECT_EQ(g.ComputerAction, 6);
-}
-
-TEST(BoardTick, EndTurnFollowsMoneyAndPayShowsOnlyBeforeTheRoll) {
+TEST(SettleTurn, EndTurnFollowsMoneyAndPayShowsOnlyBeforeTheRoll) {
   Game g = BoardGame();
   TPlayer& p = g.Current();
   g.Actions[actNext].Visible = true;
   p.Money = -1;
-  BoardTick(g);
+  SettleTurn(g);
   EXPECT_FALSE(g.Actions[actNext].Enabled);
   p.Money = 0;
-  BoardTick(g);
+  SettleTurn(g);
   EXPECT_TRUE(g.Actions[actNext].Enabled);
 
   p.InHospital = 1;
   p.Money = 100;
-  BoardTick(g);
+  SettleTurn(g);
   EXPECT_FALSE(g.Actions[actPay].Visible);  // the turn has already ended
   g.Actions[actNext].Visible = false;
-  BoardTick(g);
+  SettleTurn(g);
   EXPECT_TRUE(g.Actions[actPay].Visible);
 }
 
-TEST(BoardTick, StopsIdleComputerTimers) {
+// Every command ends as the board's frame used to leave the game: the next
+// command meets the flags set, whichever computer applies it, whatever its
+// screen shows.
+TEST(SettleTurn, FollowsEveryCommandOnTheBoardOnly) {
   Game g = BoardGame();
-  for (TimerId t : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) g.Timers.Start(t);
-  g.ComputerAction = 3;
-  BoardTick(g);
-  EXPECT_TRUE(g.Timers.Enabled(TimerComputer));
-  EXPECT_FALSE(g.Timers.Enabled(Timer_Build));
-  EXPECT_FALSE(g.Timers.Enabled(Timer_Mortgage));
-  EXPECT_FALSE(g.Timers.Enabled(Timer_Propose));
-}
-
-TEST(FrameTick, RoutineOfANewStateRunsInTheSameTick) {
-  struct ToBoard : testing::RecordingShell {
-    View* v = nullptr;
-    void ScreenRoutine(std::uint8_t state) override {
-      RecordingShell::ScreenRoutine(state);
-      v->ScreenState = ssBoard;
-    }
-  } shell;
-  Game g = BoardGame();
-  View v;
-  shell.v = &v;
-  g.shell = &shell;
-  v.ScreenState = ssOptions;
-  FrameTick(g, v);
-  EXPECT_EQ(shell.screens, std::vector<std::uint8_t>{ssOptions});
-  EXPECT_EQ(shell.redraws, 1);  // the board tick ran after the options routine
-}
-
-// Each routine may switch the screen: the new state's routine runs in the
-// same tick when it comes later in the order logo, main menu, new game, local
-// set-up, multiplayer, session list, host set-up, join, lobby, options,
-// board, trade, build; the intro's comes before all of them.
-TEST(FrameTick, RoutinesFollowTheStateInTheirOrder) {
-  struct Case {
-    std::uint8_t start;
-    std::map<std::uint8_t, std::uint8_t> switches;  // routine's state -> state it sets
-    std::vector<std::uint8_t> routines;
-    std::uint8_t end;
-  };
-  const Case cases[] = {
-      {ssLogo, {}, {ssLogo}, ssLogo},
-      {ssIntro, {{ssIntro, ssMainMenu}}, {ssIntro, ssMainMenu}, ssMainMenu},
-      {ssIntro, {}, {ssIntro}, ssIntro},
-      {ssLogo, {{ssLogo, ssOptions}, {ssOptions, ssTrade}}, {ssLogo, ssOptions, ssTrade}, ssTrade},
-      {ssBuild, {{ssBuild, ssLogo}}, {ssBuild}, ssLogo},
-      {ssTrade, {{ssTrade, ssTrade}}, {ssTrade}, ssTrade},
-      {ssLobby, {{ssLobby, ssHostSetup}}, {ssLobby}, ssHostSetup},
-      {ssNewGame,
-       {{ssNewGame, ssLocalSetup}, {ssLocalSetup, ssNewGame}},
-       {ssNewGame, ssLocalSetup},
-       ssNewGame},
-      {ssNone, {}, {}, ssNone},
-      {7, {}, {}, 7},
-      {200, {}, {}, 200},
-  };
-  for (const Case& c : cases) {
-    // A routine that switches to a game screen opens it for the turn too.
-    struct Switching : testing::RecordingShell {
-      Game* g = nullptr;
-      View* v = nullptr;
-      const std::map<std::uint8_t, std::uint8_t>* switches = nullptr;
-      void ScreenRoutine(std::uint8_t state) override {
-        RecordingShell::ScreenRoutine(state);
-        if (const auto it = switches->find(state); it != switches->end()) {
-          v->ScreenState = it->second;
-          if (GameScreen(it->second)) g->TurnScreen = it->second;
-        }
-      }
-    } shell;
-    Game g = BoardGame();
-    View v;
-    shell.g = &g;
-    shell.v = &v;
-    shell.switches = &c.switches;
-    g.shell = &shell;
-    v.ScreenState = c.start;
-    if (GameScreen(c.start)) g.TurnScreen = c.start;
-    FrameTick(g, v);
-    EXPECT_EQ(shell.screens, c.routines) << "from state " << int{c.start};
-    EXPECT_EQ(v.ScreenState, c.end) << "from state " << int{c.start};
-  }
-}
-
-TEST(FrameTick, TokenWalksOnAnyScreen) {
-  Game g = BoardGame();
-  RollDice(g, false, 1, 1);
+  g.Current().Position = 8;  // a planet for sale
+  g.Actions[actBuyLand] = {false, false};
+  ASSERT_EQ(testing::Do(g, 1, "CHT a line"), Receipt::Performed);
+  EXPECT_TRUE(g.Actions[actBuyLand].Enabled && g.Actions[actBuyLand].Visible);
   g.TurnScreen = ssTrade;
-  FrameTick(g);
-  EXPECT_EQ(g.Current().Position, 1);
-  FrameTick(g);
-  EXPECT_EQ(g.Current().Position, 2);
-  EXPECT_EQ(g.TokenMoving, 0);
-}
-
-// The steps of a walk before its last, taken at once, leave the game as the
-// single steps do: every start and target square, in and out of hospital.
-TEST(Turn, PlainStepsAtOnceAreTheSingleSteps) {
-  for (const std::uint8_t inHospital : {0, 1}) {
-    for (int from = 0; from < kSquareCount; ++from) {
-      for (int to = 0; to < kSquareCount; ++to) {
-        Game g = BoardGame();
-        g.Current().Position = from;
-        g.Current().InHospital = inHospital;
-        g.TargetSquare = to;
-        g.TokenMoving = 1;
-        g.Actions[actNext].Visible = true;
-        g.Actions[actTrade].Visible = true;
-        g.Timers.SetInterval(DXTimer, kStepInterval);
-        const int left = PlainStepsLeft(g);
-        ASSERT_EQ(left, to > from ? to - from : to - from + kSquareCount) << from << " " << to;
-        Game stepped = g;
-        for (int n = 1; n < left; ++n) {
-          StepToken(stepped);
-          Game atOnce = g;
-          StepTokenPlain(atOnce, n);
-          ASSERT_TRUE(atOnce == stepped) << from << " " << to << " " << n << " " << +inHospital;
-        }
-      }
-    }
-  }
-}
-
-// Walks whose steps are not all alike are left to StepToken.
-TEST(Turn, NoPlainStepsForOtherWalks) {
-  struct Case {
-    const char* what;
-    void (*change)(Game&);
-  };
-  const Case cases[] = {
-      {"backwards", [](Game& g) { g.MovingBack = 1; }},
-      {"no walk", [](Game& g) { g.TokenMoving = 0; }},
-      {"off the board", [](Game& g) { g.Current().Position = kSquareCount; }},
-      {"below the board", [](Game& g) { g.Current().Position = -1; }},
-      {"target off the board", [](Game& g) { g.TargetSquare = kSquareCount; }},
-  };
-  for (const Case& c : cases) {
-    Game g = BoardGame();
-    g.Current().Position = 3;
-    g.TargetSquare = 9;
-    g.TokenMoving = 1;
-    g.Timers.SetInterval(DXTimer, kStepInterval);
-    ASSERT_EQ(PlainStepsLeft(g), 6);
-    c.change(g);
-    EXPECT_EQ(PlainStepsLeft(g), 0) << c.what;
-  }
+  g.Actions[actBuyLand] = {false, false};
+  ASSERT_EQ(testing::Do(g, 1, "CHT a line"), Receipt::Performed);
+  EXPECT_FALSE(g.Actions[actBuyLand].Enabled);  // the trade screen's turn: nothing is offered
 }
 
 }  // namespace

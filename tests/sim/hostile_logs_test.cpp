@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "core/debts.h"
 #include "core/property.h"
@@ -20,12 +21,16 @@ std::filesystem::path GameDir() {
   return dir ? dir : ".";
 }
 
-// A network observer of a four-player game on the default board.
-Game Observer() {
+// A network observer of a four-player game on the default board, its seats
+// set and started.
+std::unique_ptr<ReplayGame> Observer(int players = 4) {
   ReplayOptions o;
   o.appFolder = GameDir();
   o.seed = 7;
-  return StartReplayGame(o);
+  o.players = players;
+  auto r = std::make_unique<ReplayGame>(o);
+  r->game.StartedCount = players;
+  return r;
 }
 
 void Own(Game& g, int owner, std::initializer_list<int> squares, int houses = 0) {
@@ -102,7 +107,7 @@ const HostileLog kLogs[] = {
        Own(g, 2, {11});
        TradeWith(g, 2);
        AddLandToOffer(g, 11, 2);
-       MoneyStep(g, kPartnerSide, 1000);
+       AddOfferMoney(g, kPartnerSide, 1000);
      },
      "1 TRO \n2 TRO \n"},
     {"money from the bank", [](Game& g) { TradeWith(g, 0); },
@@ -110,7 +115,7 @@ const HostileLog kLogs[] = {
     {"offer money the partner does not have",
      [](Game& g) {
        TradeWith(g, 2);
-       MoneyStep(g, kPartnerSide, 1000);
+       AddOfferMoney(g, kPartnerSide, 1000);
      },
      "1 TM2 1000\n1 TM2 9990\n1 TM2 0990\n1 TM1 0001\n"},
     {"cards nobody landed for", [](Game&) {}, "1 CHS 6\n1 CHN 1\n1 CHS 06\n1 OKB \n"},
@@ -143,15 +148,13 @@ const HostileLog kLogs[] = {
      "1 NXT \n1 DIC 11\n1 FIN \n"},
     {"roll again",
      [](Game& g) {
-       RollDice(g, false, 1, 2);
-       FinishWalk(g);
+       RollDice(g, 1, 2);
      },
      "1 DIC 12\n1 DIC 66\n"},
     {"finish while solvent", [](Game&) {}, "1 FIN \n"},
     {"lobby commands in the middle of a game",
      [](Game& g) {
-       RollDice(g, false, 1, 2);
-       FinishWalk(g);
+       RollDice(g, 1, 2);
      },
      "1 PLN 2\n2 NAM 2 Mallory\n2 PIC 2 5\n3 NPJ \n1 PLN 4\n"},
     {"trade commands with no trade open", [](Game&) {},
@@ -174,13 +177,13 @@ class HostileLogTest : public ::testing::TestWithParam<HostileLog> {};
 
 TEST_P(HostileLogTest, EveryEntryIsIgnoredAndChangesNothing) {
   const HostileLog& c = GetParam();
-  Game g = Observer();
+  auto r = Observer();
+  Game& g = r->game;
   c.setup(g);
-  SettleFrames(g);
+  SettleTurn(g);
   const Game before = g;
   for (const LogEntry& e : ParseLog(c.log, c.name)) {
-    EXPECT_TRUE(ApplyEntry(g, e).has_value()) << c.name << ": " << e.text;
-    SettleFrames(g);
+    EXPECT_TRUE(ApplyEntry(*r, e).has_value()) << c.name << ": " << e.text;
   }
   EXPECT_TRUE(g == before) << c.name;
 }
@@ -193,30 +196,27 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileLogTest, ::testing::ValuesIn(kLogs), [](c
   return n;
 });
 
-// A command that arrives while this instance's token still walks was sent
-// after the walk ended on the sender's: the walk ends here first, for the
-// player who rolled, and then the command is weighed.
-TEST(HostileLogs, CommandDuringAWalkEndsTheWalkFirst) {
-  Game g = Observer();
-  ASSERT_FALSE(ApplyEntry(g, {1, 1, "DIC 35"}).has_value());
-  ASSERT_EQ(g.TokenMoving, 1);
-  EXPECT_EQ(ApplyEntry(g, {2, 1, "DIC 11"}), "not offered now");
+// A roll's walk ends with the roll: the next command meets the token where
+// it stands, on every computer alike.
+TEST(HostileLogs, TheNextCommandMeetsTheTokenWhereTheRollLeftIt) {
+  auto r = Observer();
+  Game& g = r->game;
+  ASSERT_FALSE(ApplyEntry(*r, {1, 1, "DIC 35"}).has_value());
   EXPECT_EQ(g.TokenMoving, 0);
   EXPECT_EQ(g.Player(1).Position, 8);
-  EXPECT_FALSE(ApplyEntry(g, {3, 1, "NXT "}).has_value());
+  EXPECT_EQ(ApplyEntry(*r, {2, 1, "DIC 11"}), "not offered now");
+  EXPECT_FALSE(ApplyEntry(*r, {3, 1, "NXT "}).has_value());
   EXPECT_EQ(g.CurrentPlayer, 2);
   EXPECT_EQ(g.Player(2).Position, 0);
 }
 
 // The finish of a player who really is out ends the game for two players.
 TEST(HostileLogs, FinishOfAPlayerInDebtEndsTheGame) {
-  ReplayOptions o;
-  o.appFolder = GameDir();
-  o.players = 2;
-  Game g = StartReplayGame(o);
+  auto r = Observer(2);
+  Game& g = r->game;
   g.Player(1).Money = -10;
-  SettleFrames(g);
-  EXPECT_FALSE(ApplyEntry(g, {1, 1, "FIN "}).has_value());
+  SettleTurn(g);
+  EXPECT_FALSE(ApplyEntry(*r, {1, 1, "FIN "}).has_value());
   EXPECT_EQ(g.Winner, 2);
 }
 

@@ -40,7 +40,7 @@ TEST(HotSeatReplay, AComputerTakesAWholeTurnOnWaitEntries) {
          "--seed", seed, "--save", save.string(), "--json", json.string()},
         GameDir(), err);
     ASSERT_EQ(status, kExitOk) << err.str();
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err.str(), "kelvaro-sim replay: 2 commands applied, 0 ignored\n");
     Game g;
     ReadSaveFile(g, save);
     EXPECT_EQ(g.Player(1).Position, 3);
@@ -53,9 +53,8 @@ TEST(HotSeatReplay, AComputerTakesAWholeTurnOnWaitEntries) {
       EXPECT_EQ(land.Owner, 2) << "seed " << seed << " square " << computer.Position;
     }
     const std::string text = ReadText(json);
-    for (const char* key : {"\"ComputerAction\":0", "\"BuildTarget\":-1", "\"OwnSide\":{",
-                            "\"PartnerSide\":{", "\"SelectedSquare\":", "\"MortgageMode\":",
-                            "\"ProposalPending\":", "\"ComputerMortgaging\":"}) {
+    for (const char* key : {"\"OwnSide\":{", "\"PartnerSide\":{", "\"SelectedSquare\":",
+                            "\"MortgageMode\":", "\"ProposalPending\":", "\"CardDue\":0"}) {
       EXPECT_NE(text.find(key), std::string::npos) << key;
     }
   }

@@ -1,6 +1,6 @@
 // Whole computer games must come out the same, move for move, whatever is done
-// to make the headless clock faster: the hash of each game's final state is
-// pinned for a fixed set of seeds.
+// to make the simulator faster: the hash of each game's final state is pinned
+// for a fixed set of seeds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "core/board_file.h"
-#include "sim/headless_clock.h"
 #include "sim/play.h"
 #include "sim/replay.h"
 
@@ -23,19 +22,21 @@ struct Pinned {
   std::uint64_t hash;
 };
 
-// Computed from the clock that copied and compared the whole game around every
-// frame tick.
+// The rules layer's hash of each game's final state (core/state_hash.h).
+// Pinned when the rules stopped waiting for frames: those games were compared
+// field by field with the games of the frame-driven simulator before it, and
+// only the flags that simulator left for the board's next frame differed.
 constexpr Pinned kPinned[] = {
-    {2, 7, 0x9D9A8C9B4143CE04ULL},  {2, 8, 0x8D7C0A67CF1188ACULL},  {2, 9, 0x8C5634350BB0D238ULL},
-    {2, 10, 0xF9BEA5DDDBEAAE83ULL}, {2, 11, 0x12415E730C052DE4ULL}, {3, 7, 0xF34BA41907D47D1DULL},
-    {3, 8, 0xFB9B00960670698FULL},  {3, 9, 0x919F938361C3D9B6ULL},  {3, 10, 0xD3800F38D6AA041CULL},
-    {3, 11, 0x6A79ACE1DB0B40CDULL}, {4, 7, 0x0AE888134556A62CULL},  {4, 8, 0xFD6948D29CE52213ULL},
-    {4, 9, 0x0709A29E3C54002FULL},  {4, 10, 0xF69CDEEA3183AB5FULL}, {4, 11, 0x49356E12F2419415ULL},
-    {4, 12, 0xD07A71956256506BULL}, {4, 13, 0x0EC21AADA28C1DB6ULL}, {4, 14, 0x1A0CD49EB68DF743ULL},
-    {4, 15, 0x0B12B4D578B4E72FULL}, {4, 16, 0xED766CB410FB7C10ULL}, {4, 17, 0x381B79362140A038ULL},
-    {4, 18, 0x9CC32AE0B8B7A01BULL}, {4, 19, 0xB358949D5925F17CULL}, {4, 20, 0x1E5BDF6B9EDD9B5EULL},
-    {4, 21, 0x3F7411059040BFEEULL}, {4, 22, 0xBFA0894C864C6837ULL}, {4, 23, 0x6AD739C7F5E45260ULL},
-    {4, 24, 0xE2937F32870A8026ULL}, {4, 25, 0x7570E97813981CD4ULL}, {4, 26, 0xA431FDEB8DFB21B6ULL},
+    {2, 7, 0xE06D249F66E7E0F7ULL}, {2, 8, 0x976E429073116E7FULL}, {2, 9, 0xDA131016AFA56116ULL},
+    {2, 10, 0x76F18BE45C3E390EULL}, {2, 11, 0x6215D830FF42E90BULL}, {3, 7, 0x89928C78783F2868ULL},
+    {3, 8, 0x9E42B017A43FF733ULL}, {3, 9, 0xAC128A20EF576D32ULL}, {3, 10, 0x3784D6F588C9E02FULL},
+    {3, 11, 0x8CAD999B08B9B0AEULL}, {4, 7, 0x42718D2D305ED287ULL}, {4, 8, 0x8EE60C081575ABEBULL},
+    {4, 9, 0x668B3497D4540A2BULL}, {4, 10, 0x63A0B4897AE08B3CULL}, {4, 11, 0x2A9FEAF23C589A3DULL},
+    {4, 12, 0xA0FF1BE1E1CE409DULL}, {4, 13, 0xF4E7F07103BD86B1ULL}, {4, 14, 0x025D183714AB05B9ULL},
+    {4, 15, 0x8443655DFF910B85ULL}, {4, 16, 0x90D803EF2E6C3A0BULL}, {4, 17, 0x93F94C07E8E7D2BFULL},
+    {4, 18, 0x2ED837A1A5E0D792ULL}, {4, 19, 0x60791DC4BA80A668ULL}, {4, 20, 0x060DA195B9209C50ULL},
+    {4, 21, 0x7BCE62EE6F38DBE8ULL}, {4, 22, 0x8F1E638540EF63CDULL}, {4, 23, 0x45B731643006F5E8ULL},
+    {4, 24, 0x637644D5B840CA01ULL}, {4, 25, 0x9876803A53D0ACDBULL}, {4, 26, 0xA83E7167BBCA6ADDULL},
 };
 
 std::string GameDir() {
@@ -47,24 +48,6 @@ TEST(PlayHash, FinalStatesStayTheSame) {
   const Board board = ReadBoardFile(BoardFilePath(GameDir(), "space"));
   for (const Pinned& p : kPinned) {
     const GameResult r = PlayOneGame(board, p.players, p.seed, 500);
-    EXPECT_EQ(r.stateHash, p.hash) << p.players << " players, seed " << p.seed;
-  }
-}
-
-// The clock's shortcuts agree with the plain way in whole games: the quick
-// look at the frames while the computer waits takes the same frames for idle
-// as copying and comparing the whole game does, and a walking frame is the
-// step alone.
-TEST(PlayHash, ClockShortcutsAgreeWithThePlainWay) {
-  struct Checking {
-    Checking() { CheckClockShortcuts(true); }
-    ~Checking() { CheckClockShortcuts(false); }
-  } checking;
-  const Board board = ReadBoardFile(BoardFilePath(GameDir(), "space"));
-  for (const Pinned& p : kPinned) {
-    GameResult r;
-    EXPECT_NO_THROW(r = PlayOneGame(board, p.players, p.seed, 500))
-        << p.players << " players, seed " << p.seed;
     EXPECT_EQ(r.stateHash, p.hash) << p.players << " players, seed " << p.seed;
   }
 }

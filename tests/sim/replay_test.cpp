@@ -63,8 +63,7 @@ TEST(Replay, WholeTurnsEndToEnd) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string j = text.str();
-  for (const char* want : {"{\"CurrentPlayer\":4,\"PlayerCount\":4,", "\"ChatLine1\":\"Ann: hi\"",
-                           "\"ChatLine2\":\"\"", "\"TurnScreen\":4", "\"StartedCount\":4",
+  for (const char* want : {"\"CurrentPlayer\":4,\"PlayerCount\":4,", "\"TurnScreen\":4",
                            "\"actDice\":{\"Enabled\":1,\"Visible\":1}", "\"Name\":\"Player 3\"",
                            "\"NewsDeck\":{\"Current\":0,\"Used\":[0,1,0,0,0,0,0,0,0,0]}"}) {
     EXPECT_NE(j.find(want), std::string::npos) << want;
@@ -77,7 +76,9 @@ TEST(Replay, HospitalShipAndTheEndOfTheGame) {
       Replay({(Logs() / "hospital.log").string(), "--players", "2", "--save", save.string()});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   // Player 1 is not bankrupt: the finish is for a player in debt only.
-  EXPECT_EQ(r.err, (Logs() / "hospital.log").string() + ":19: ignored (not offered now): FIN\n");
+  EXPECT_EQ(r.err, (Logs() / "hospital.log").string() +
+                       ":19: ignored (not offered now): FIN\n"
+                       "kelvaro-sim replay: 15 commands applied, 1 ignored\n");
   const Game g = Saved(save);
   const TPlayer& p1 = g.Player(1);
   const TPlayer& p2 = g.Player(2);

@@ -134,18 +134,18 @@ TEST_F(BoardScreenTest, AComputerAboutToActLightsThatButton) {
   } cases[] = {{caNext, 20, 580, 25},  {caUseCard, 20, 550, 9}, {caPay, 100, 550, 11},
                {caWait, 100, 580, 13}, {caBuy, 100, 525, 7},    {caTrade, 20, 525, 5}};
   for (const Case& c : cases) {
-    game.ComputerAction = c.action;
+    view.Computer.Action = c.action;
     Draw();
     EXPECT_EQ(At(c.x, c.y), PixelOf(test::kButtons, c.picture)) << c.action;
   }
 }
 
 TEST_F(BoardScreenTest, TheCursorHidesOnlyWhileAComputerPlaysAndAHumanWaits) {
-  EXPECT_EQ(BoardCursor(game), CursorKind::Hand);
+  EXPECT_EQ(BoardCursor(game, view), CursorKind::Hand);
   game.CurrentPlayer = 2;
-  EXPECT_EQ(BoardCursor(game), CursorKind::Hidden);
+  EXPECT_EQ(BoardCursor(game, view), CursorKind::Hidden);
   game.Player(1).Bankrupt = 1;
-  EXPECT_EQ(BoardCursor(game), CursorKind::Hand);
+  EXPECT_EQ(BoardCursor(game, view), CursorKind::Hand);
 }
 
 TEST_F(BoardScreenTest, SquareNamesStandOverTheSquaresAndTokens) {

@@ -63,7 +63,7 @@ class MenuTest : public ::testing::Test {
     CreateMenuSet(*set);
     set->menus.CloseWindow = [this] { ++closes; };
     view.ScreenState = ssMainMenu;
-    game.Timers.Start(DXTimer);
+    view.Timers.Start(DXTimer);
   }
 
   // A click as the window delivers it: the controls first, then the screen.

@@ -82,7 +82,7 @@ inline void OpenMidGameTrade(Ui& ui) {
     if (owner == 2 && own < 6) AddLandToOffer(game, s, 2), ++own;
     if (owner == game.PartnerSide.Player && partner < 6) AddLandToOffer(game, s, owner), ++partner;
   }
-  MoneyStep(game, kOwnSide, 200);
+  AddOfferMoney(game, kOwnSide, 200);
   for (int t = 0; t < 20; ++t) TradeGlideTick(ui);
   ui.MouseX = 240;
   ui.MouseY = 500;

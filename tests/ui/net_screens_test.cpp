@@ -60,17 +60,17 @@ class NetScreensTest : public MenuTest {
     ToMultiplayer();
     Press(menus().Multy[2]);
     ASSERT_TRUE(refusal.empty());
-    ASSERT_TRUE(game.Timers.Enabled(TimerConnect));
+    ASSERT_TRUE(view.Timers.Enabled(TimerConnect));
     TimerConnectTimer(*net);
     // It reads the list again while the list is shown.
-    EXPECT_TRUE(game.Timers.Enabled(TimerConnect));
-    EXPECT_EQ(game.Timers.Interval(TimerConnect), kSessionRefresh);
+    EXPECT_TRUE(view.Timers.Enabled(TimerConnect));
+    EXPECT_EQ(view.Timers.Interval(TimerConnect), kSessionRefresh);
     SessionsRead(*net, std::move(rows));
     ASSERT_EQ(view.ScreenState, ssSessionList);
   }
   // Runs the clock on by `ms`, TimerConnect's firings included.
   void Pass(std::uint64_t ms) {
-    game.Timers.AdvanceTo(game.Timers.Now() + ms, [this](TimerId id) {
+    view.Timers.AdvanceTo(view.Timers.Now() + ms, [this](TimerId id) {
       if (id == TimerConnect) TimerConnectTimer(*net);
     });
   }
@@ -93,7 +93,7 @@ class NetScreensTest : public MenuTest {
     Press(net->HostPlayers[static_cast<std::size_t>(players - 2)]);
     Press(net->HostConnect);
     ASSERT_EQ(view.ScreenState, ssLobby);
-    game.LocalSlot = 1;
+    view.LocalSlot = 1;
     ShowRoster(*net, {name});
   }
 
@@ -113,11 +113,11 @@ TEST_F(NetScreensTest, OnlyTcpIpReadsTheListTheOtherKindsSayWhy) {
     Press(menus().Multy[static_cast<std::size_t>(k)]);
     EXPECT_EQ(refusal, "Only TCP/IP connections are available on this computer.");
     EXPECT_EQ(view.ScreenState, ssMultiplayer);
-    EXPECT_FALSE(game.Timers.Enabled(TimerConnect));
+    EXPECT_FALSE(view.Timers.Enabled(TimerConnect));
   }
   Press(menus().Multy[2]);
   EXPECT_TRUE(refusal.empty());
-  EXPECT_TRUE(game.Timers.Enabled(TimerConnect));
+  EXPECT_TRUE(view.Timers.Enabled(TimerConnect));
   EXPECT_EQ(view.ScreenState, ssMultiplayer);  // until the list is read
 }
 
@@ -247,8 +247,8 @@ TEST_F(NetScreensTest, TheListIsReadAgainWhileItIsShownAndOnlyThen) {
   Press(net->SLBack);
   Pass(3 * kSessionRefresh);
   EXPECT_EQ(searches.size(), before + 2);
-  EXPECT_FALSE(game.Timers.Enabled(TimerConnect));
-  EXPECT_EQ(game.Timers.Interval(TimerConnect), kConnectDelay);
+  EXPECT_FALSE(view.Timers.Enabled(TimerConnect));
+  EXPECT_EQ(view.Timers.Interval(TimerConnect), kConnectDelay);
 }
 
 TEST_F(NetScreensTest, RowsShowTheirCountAndWhetherTheyCanBeJoined) {
@@ -331,11 +331,11 @@ TEST_F(NetScreensTest, TheArrowsStandOnTheLocalRowAndMoveWithIt) {
   Press(net->SLJoin);
   Press(net->JoinJoin);
   JoinAccepted(*net);
-  game.LocalSlot = 3;
+  view.LocalSlot = 3;
   ShowRoster(*net, {"Ann", "Bob", "Cy"});
   EXPECT_EQ(net->LobbyPrev->Y, 285 + 60);
   EXPECT_EQ(net->LobbyNext->Y, 285 + 60);
-  game.LocalSlot = 2;  // Bob left: the session moved this player up
+  view.LocalSlot = 2;  // Bob left: the session moved this player up
   ShowRoster(*net, {"Ann", "Cy"});
   EXPECT_EQ(net->LobbyPrev->Y, 285 + 30);
 }
@@ -371,7 +371,7 @@ TEST_F(NetScreensTest, TheLobbysBackButtonClosesTheSession) {
   EXPECT_EQ(surface.FontSize, 8);
   EXPECT_TRUE(menus().Multy[2]->Visible);
   EXPECT_FALSE(net->LobbyBack->Visible);
-  EXPECT_EQ(game.LocalSlot, 0);
+  EXPECT_EQ(view.LocalSlot, 0);
 }
 
 TEST_F(NetScreensTest, EnterInTheChatBoxSendsTheLineAndEmptiesTheBox) {

@@ -202,10 +202,10 @@ TEST_F(OptionsTest, MoreThanEightSkinsOfferTheFirstEightAndAChoiceIsWrittenAtOnc
   EXPECT_EQ(options().SkinLabels[7]->Y, 248);
   Click(594, 252);  // halo
   EXPECT_EQ(view.SkinName, "halo");
-  EXPECT_TRUE(game.Timers.Enabled(TimerChangeSkin));
+  EXPECT_TRUE(view.Timers.Enabled(TimerChangeSkin));
   EXPECT_EQ(loads, 0);  // the change comes with the timer
   TimerChangeSkinTimer(options());
-  EXPECT_FALSE(game.Timers.Enabled(TimerChangeSkin));
+  EXPECT_FALSE(view.Timers.Enabled(TimerChangeSkin));
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(loadedSkin, "halo");
   EXPECT_EQ(folder.Read("kelvaro.ini").substr(0, 6), "halo\r\n");
@@ -220,10 +220,10 @@ TEST_F(OptionsTest, MoreThanEightSkinsOfferTheFirstEightAndAChoiceIsWrittenAtOnc
 TEST_F(OptionsTest, ThePointerOnAPanelStopsTheFrameAndLabelsTurnYellow) {
   SaveFiles(2);
   OpenFromBoard();
-  ASSERT_TRUE(game.Timers.Enabled(DXTimer));
+  ASSERT_TRUE(view.Timers.Enabled(DXTimer));
   const int flips = surface.FlipCount;
   EXPECT_TRUE(controls.MouseMove(400, 130));  // the file panel's background
-  EXPECT_FALSE(game.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(view.Timers.Enabled(DXTimer));
   EXPECT_EQ(surface.FlipCount, flips + 1);  // drawn once more
   EXPECT_TRUE(controls.MouseMove(186, 157));
   EXPECT_EQ(options().FileLabels[0]->Color, clYellow);

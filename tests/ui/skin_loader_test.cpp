@@ -237,7 +237,7 @@ TEST_F(ScratchSkins, ASwitchToASkinThatCannotLoadChangesNothing) {
     } else {
       Remove(c.file);
     }
-    const Rng random = game.Random;
+    const Rng random = view.Random;
     const ImageItem background = ui.lists.ILMisc[10];
     const std::string label = ui.HouseLabels[0], name = game.Square(1).Name.text();
     const std::string error = Message([&] { SwitchSkin(ui); });
@@ -252,7 +252,7 @@ TEST_F(ScratchSkins, ASwitchToASkinThatCannotLoadChangesNothing) {
     EXPECT_TRUE(Shows(ui.lists.ILMoney[0], folder_ / "Skins/space/trade/1000_1.bmp"));
     EXPECT_EQ(ui.lists.ILMisc[10].Picture.Row(0), background.Picture.Row(0));
     EXPECT_EQ(ui.LoadedSkin, "space");
-    EXPECT_TRUE(game.Random == random) << "a failed switch draws no number";
+    EXPECT_TRUE(view.Random == random) << "a failed switch draws no number";
     const fs::path damaged = folder_ / "Skins/aurora" / c.file;
     fs::remove(damaged);
     fs::create_symlink(GameDir() / "Skins/aurora" / c.file, damaged);
@@ -267,11 +267,11 @@ TEST_F(ScratchSkins, ASwitchToASkinThatCannotLoadChangesNothing) {
 TEST_F(ScratchSkins, ASwitchLoadsTheNewSkinWholeAndDrawsOneBackground) {
   StartUp(ui);
   view.SkinName = "aurora";
-  Rng expected = game.Random;
+  Rng expected = view.Random;
   const int screen = expected.Range(1, 3);
   SwitchSkin(ui);
   EXPECT_EQ(ui.LoadedSkin, "aurora");
-  EXPECT_TRUE(game.Random == expected) << "the check draws from a copy";
+  EXPECT_TRUE(view.Random == expected) << "the check draws from a copy";
   EXPECT_TRUE(Shows(ui.lists.ILMisc[10], folder_ / ("Screen/" + std::to_string(screen) + ".bmp")));
   EXPECT_TRUE(Shows(ui.lists.ILMisc[5], folder_ / "Skins/aurora/Misc/back_gnd.bmp"));
   EXPECT_TRUE(Shows(ui.lists.IL_Land[12], folder_ / "Skins/aurora/Misc/gem.bmp"));

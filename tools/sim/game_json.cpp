@@ -1,6 +1,9 @@
 #include "sim/game_json.h"
 
+#include <type_traits>
+
 #include "core/game.h"
+#include "core/state_hash.h"
 #include "sim/json_writer.h"
 
 namespace kelvaro::sim {
@@ -65,62 +68,55 @@ void WriteTradeSide(JsonWriter& w, std::string_view name, const TTradeSide& side
   w.EndObject();
 }
 
+// Writes each field of the game's one list (core/state_hash.h).
+struct FieldWriter {
+  JsonWriter& w;
+  void operator()(const char* name, const std::array<TLand, kSquareCount>& squares) {
+    w.Key(name);
+    w.BeginArray();
+    for (const TLand& s : squares) WriteSquare(w, s);
+    w.EndArray();
+  }
+  void operator()(const char* name, const std::array<TPlayer, 4>& players) {
+    w.Key(name);
+    w.BeginArray();
+    for (const TPlayer& p : players) WritePlayer(w, p);
+    w.EndArray();
+  }
+  void operator()(const char* name, const TCardDeck& deck) { WriteDeck(w, name, deck); }
+  void operator()(const char* name, const std::array<std::uint8_t, 8>& flags) {
+    w.Key(name);
+    w.BeginArray();
+    for (std::uint8_t c : flags) w.Number(c);
+    w.EndArray();
+  }
+  void operator()(const char* name, const TTradeSide& side) { WriteTradeSide(w, name, side); }
+  void operator()(const char* name, const TGameActions& actions) {
+    w.Key(name);
+    w.BeginObject();
+    for (int a = 0; a < kActionCount; ++a) {
+      const auto action = static_cast<TGameAction>(a);
+      w.Key(ActionName(action));
+      w.BeginObject();
+      w.Field("Enabled", actions[action].Enabled ? 1 : 0);
+      w.Field("Visible", actions[action].Visible ? 1 : 0);
+      w.EndObject();
+    }
+    w.EndObject();
+  }
+  template <typename T>
+    requires std::is_integral_v<T>
+  void operator()(const char* name, T v) {
+    w.Field(name, static_cast<std::int64_t>(v));
+  }
+};
+
 }  // namespace
 
 std::string GameToJson(const Game& g) {
   JsonWriter w;
   w.BeginObject();
-  w.Field("CurrentPlayer", g.CurrentPlayer);
-  w.Field("PlayerCount", g.PlayerCount);
-  w.Field("Die1", g.Die1);
-  w.Field("Die2", g.Die2);
-  w.Field("DiceSum", g.DiceSum);
-  w.Field("TargetSquare", g.TargetSquare);
-  w.Field("TokenMoving", g.TokenMoving);
-  w.Field("CardMove", g.CardMove);
-  w.Field("MovingBack", g.MovingBack);
-  w.Field("Pot", g.Pot);
-  w.Field("Winner", g.Winner);
-  w.Field("TurnScreen", g.TurnScreen);
-  w.Field("StartedCount", g.StartedCount);
-  w.Field("ChatLine1", g.ChatLine1);
-  w.Field("ChatLine2", g.ChatLine2);
-  w.Key("GroupComplete");
-  w.BeginArray();
-  for (std::uint8_t c : g.GroupComplete) w.Number(c);
-  w.EndArray();
-  w.Key("Players");
-  w.BeginArray();
-  for (const TPlayer& p : g.Players) WritePlayer(w, p);
-  w.EndArray();
-  w.Key("Squares");
-  w.BeginArray();
-  for (const TLand& s : g.Squares) WriteSquare(w, s);
-  w.EndArray();
-  WriteDeck(w, "NewsDeck", g.NewsDeck);
-  WriteDeck(w, "AlienDeck", g.AlienDeck);
-  w.Key("Actions");
-  w.BeginObject();
-  for (int a = 0; a < kActionCount; ++a) {
-    const auto action = static_cast<TGameAction>(a);
-    w.Key(ActionName(action));
-    w.BeginObject();
-    w.Field("Enabled", g.Actions[action].Enabled ? 1 : 0);
-    w.Field("Visible", g.Actions[action].Visible ? 1 : 0);
-    w.EndObject();
-  }
-  w.EndObject();
-  w.Field("SelectedSquare", g.SelectedSquare);
-  w.Field("MortgageMode", g.MortgageMode);
-  w.Field("ComputerAction", g.ComputerAction);
-  w.Field("BuildTarget", g.BuildTarget);
-  w.Field("BuildGroup", g.BuildGroup);
-  w.Field("ComputerMortgaging", g.ComputerMortgaging);
-  w.Field("PartnerIsComputer", g.PartnerIsComputer);
-  w.Field("ComputerAccepts", g.ComputerAccepts);
-  w.Field("ProposalPending", g.ProposalPending);
-  WriteTradeSide(w, "OwnSide", g.OwnSide);
-  WriteTradeSide(w, "PartnerSide", g.PartnerSide);
+  VisitGameFields(g, FieldWriter{w});
   w.EndObject();
   return w.Text() + "\n";
 }

@@ -19,8 +19,9 @@ class JsonWriter {
   void Number(std::int64_t value);
   // A fraction, with one decimal (measurements, averages).
   void Decimal(double value);
-  // Game text is one byte a character; bytes above 127 are written as the
-  // Latin-1 characters they would be, so the output is always valid JSON.
+  // Game text is UTF-8 and is written as it is; control characters are
+  // escaped, and bytes that are no UTF-8 (a damaged file's) become U+FFFD, so
+  // the output is always valid JSON.
   void String(std::string_view text);
 
   // A key and its value at once.

@@ -4,11 +4,10 @@
 #include <iostream>
 #include <ostream>
 
-#include "core/board_clicks.h"
+#include "core/clicks.h"
 #include "core/board_file.h"
 #include "core/errors.h"
 #include "core/file_io.h"
-#include "core/game_clock.h"
 #include "core/property.h"
 #include "core/saved_games.h"
 #include "core/trade.h"
@@ -42,15 +41,6 @@ std::uint64_t WholeNumber(const std::string& option, const std::string& v, std::
   return n;
 }
 
-// The shell of a headless instance: a click's command goes into the session.
-class PeerShell : public Shell {
- public:
-  net::NetPlay* play = nullptr;
-  void SendCommand(std::string_view text) override {
-    if (play) play->Send(text);
-  }
-};
-
 // A square of the player on turn the bank would take as a mortgage.
 int MortgageableSquare(const Game& g) {
   for (int s = 0; s < kSquareCount; ++s) {
@@ -83,8 +73,6 @@ Game NewNetGame(const NetPeerOptions& o) {
     throw InputError(e.what());
   }
   g.CurrentPlayer = 1;
-  g.Random.Seed(o.seed);
-  StopWindowTimers(g);
   return g;
 }
 
@@ -137,41 +125,41 @@ NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
   return o;
 }
 
-bool PlayOneStep(Game& g) {
+std::vector<Command> PlayOneStep(const Game& g, int seat) {
+  std::vector<Command> out;
+  if (g.CurrentPlayer != seat) return out;
   if (g.TurnScreen == ssTrade) {
     // Raising money with the bank: one square per visit.
     const int square = g.OwnSide.Count == 0 ? MortgageableSquare(g) : 0;
     if (square != 0 && g.Current().Money < 0) {
-      TradeScreenClick(g, square, TradeButton::None);
+      out = TradeScreenCommands(g, seat, square, TradeButton::None);
     } else {
-      TradeScreenClick(g, -1, g.OwnSide.Count > 0 ? TradeButton::OK : TradeButton::Cancel);
+      out = TradeScreenCommands(g, seat, -1,
+                                g.OwnSide.Count > 0 ? TradeButton::OK : TradeButton::Cancel);
     }
+    return out;
+  }
+  if (g.TurnScreen == ssBuild) return BuildScreenCommands(g, -1, BuildButton::Close);
+  if (g.TurnScreen != ssBoard) return out;
+  auto click = [&](BoardArea a) {
+    if (!AreaOpen(g, seat, a)) return false;
+    out.push_back(AreaCommand(a));
     return true;
-  }
-  if (g.TurnScreen == ssBuild) {
-    BuildScreenClick(g, -1, BuildButton::Close);
-    return true;
-  }
-  if (g.TurnScreen != ssBoard) return false;
-  if (BoardAreaAccepts(g, BoardArea::CardOK)) return BoardAreaClick(g, BoardArea::CardOK);
-  if (g.Current().Money < 0 && MortgageableSquare(g) != 0 &&
-      BoardAreaAccepts(g, BoardArea::Trade)) {
-    return BoardAreaClick(g, BoardArea::Trade);
-  }
-  if (BoardAreaAccepts(g, BoardArea::Finish)) return BoardAreaClick(g, BoardArea::Finish);
+  };
+  if (click(BoardArea::CardOK)) return out;
+  if (g.Current().Money < 0 && MortgageableSquare(g) != 0 && click(BoardArea::Trade)) return out;
+  if (click(BoardArea::Finish)) return out;
   for (BoardArea a : {BoardArea::Buy, BoardArea::Dice, BoardArea::UseCard, BoardArea::Pay,
                       BoardArea::Wait, BoardArea::EndTurn}) {
-    if (BoardAreaAccepts(g, a)) return BoardAreaClick(g, a);
+    if (click(a)) return out;
   }
-  return false;
+  return out;
 }
 
 namespace {
 
 int Run(const NetPeerOptions& o, std::ostream& err) {
   Game g = NewNetGame(o);
-  PeerShell shell;
-  g.shell = &shell;
   std::unique_ptr<net::Session> session;
   std::string name = o.name;
   if (o.host) {
@@ -203,19 +191,18 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     j.password = o.password;
     session = net::Session::Join(std::move(j));
   }
-  net::NetPlay play(g, *session);
-  shell.play = &play;
+  net::NetPlay play(g, *session, o.seed);
 
   int maxTurns = o.maxTurns;
   int turns = 0;
   int before = 1;  // the player on turn before the last command
   bool over = false;
   bool playing = false;
-  play.SetAfterCommand([&](const net::SessionEvent& e) {
+  play.SetAfterCommand([&](int by, const Command& c) {
     // Joiners play to the host's limit, which it says before anyone starts.
-    const auto at = e.text.find(": " + std::string(kTurnLimit));
-    if (!o.host && e.slot == 1 && e.text.starts_with("CHT ") && at != std::string::npos) {
-      maxTurns = std::atoi(e.text.c_str() + at + 2 + kTurnLimit.size());
+    const auto at = c.text.find(": " + std::string(kTurnLimit));
+    if (!o.host && by == 1 && c.key == CommandKey::CHT && at != std::string::npos) {
+      maxTurns = std::atoi(c.text.c_str() + at + 2 + kTurnLimit.size());
       if (maxTurns < 1) maxTurns = 1;
     }
     if (g.NetworkGame == 0) return;
@@ -252,12 +239,12 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     if (!playing && play.Started() && play.EveryoneStarted()) {
       // Tests wait for this line before they disturb a running game.
       playing = true;
-      std::cout << "playing as " << g.LocalSlot << std::endl;
+      std::cout << "playing as " << play.LocalSlot() << std::endl;
     }
-    if (play.Started() && play.EveryoneStarted() && play.Outstanding() == 0 &&
-        g.LocalSlot == g.CurrentPlayer) {
-      net::SettleWalk(g);
-      if (play.Outstanding() == 0 && PlayOneStep(g)) lastEvent = std::chrono::steady_clock::now();
+    if (play.Started() && play.EveryoneStarted() && play.Outstanding() == 0) {
+      const auto clicks = PlayOneStep(g, play.LocalSlot());
+      for (const Command& c : clicks) play.Submit(c);
+      if (!clicks.empty()) lastEvent = std::chrono::steady_clock::now();
     }
     if (std::chrono::steady_clock::now() - lastEvent > kStallLimit) {
       err << "kelvaro-sim net: nothing happened for a minute\n";

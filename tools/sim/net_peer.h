@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "core/game.h"
 
 namespace kelvaro::sim {
@@ -33,10 +34,10 @@ struct NetPeerOptions {
 NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
                                 const std::filesystem::path& appFolder);
 
-// The one decision of a player on turn whose last command came back: a click
-// on the board or the trade screen, as the window would make it. Returns
-// false when nothing is to be done now.
-bool PlayOneStep(Game& g);
+// The one decision of the player of `seat` whose last command came back: the
+// commands of a click on the board or the trade screen, as the window would
+// make them. None when nothing is to be done now.
+std::vector<Command> PlayOneStep(const Game& g, int seat);
 
 int NetPeerMain(const std::vector<std::string>& args, const std::filesystem::path& appFolder,
                 std::ostream& err);

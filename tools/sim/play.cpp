@@ -16,7 +16,8 @@
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/game.h"
-#include "core/game_clock.h"
+#include "core/order.h"
+#include "core/state_hash.h"
 #include "sim/headless_clock.h"
 #include "sim/json_writer.h"
 #include "sim/replay.h"
@@ -47,34 +48,6 @@ std::string Fixed(double v) {
   return buf;
 }
 
-// FNV-1a, 64 bits.
-class Hasher {
- public:
-  void Bytes(std::span<const std::uint8_t> b) {
-    for (std::uint8_t c : b) h_ = (h_ ^ c) * 0x100000001B3ULL;
-  }
-  void Number(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-      Bytes(std::array<std::uint8_t, 1>{static_cast<std::uint8_t>(v >> (8 * i))});
-  }
-  void Text(const std::string& t) {
-    Number(t.size());
-    Bytes(std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()));
-  }
-  std::uint64_t Value() const { return h_; }
-
- private:
-  std::uint64_t h_ = 0xCBF29CE484222325ULL;
-};
-
-void HashSide(Hasher& h, const TTradeSide& side) {
-  h.Number(static_cast<std::uint32_t>(side.Money));
-  h.Number(static_cast<std::uint32_t>(side.Player));
-  for (std::int32_t land : side.Lands) h.Number(static_cast<std::uint32_t>(land));
-  h.Number(static_cast<std::uint32_t>(side.Count));
-  h.Number(static_cast<std::uint32_t>(side.Value));
-}
-
 // One game's result into the summary (in game order).
 void Tally(PlaySummary& s, std::vector<int>& turns, const GameResult& r) {
   ++s.games;
@@ -90,100 +63,34 @@ void Tally(PlaySummary& s, std::vector<int>& turns, const GameResult& r) {
 
 }  // namespace
 
-std::uint64_t StateHash(const Game& g) {
-  Hasher h;
-  for (const TLand& land : g.Squares) {
-    std::array<std::uint8_t, kLandSize> b{};
-    WriteLand(land, b);
-    h.Bytes(b);
-  }
-  for (const TPlayer& player : g.Players) {
-    std::array<std::uint8_t, kPlayerSize> b{};
-    WritePlayer(player, b);
-    h.Bytes(b);
-  }
-  for (const TCardDeck* deck : {&g.AlienDeck, &g.NewsDeck}) {
-    std::array<std::uint8_t, kDeckSize> b{};
-    WriteDeck(*deck, b);
-    h.Bytes(b);
-  }
-  for (std::int64_t v : {std::int64_t{g.TurnScreen},
-                         std::int64_t{g.CurrentPlayer},
-                         std::int64_t{g.PlayerCount},
-                         std::int64_t{g.Die1},
-                         std::int64_t{g.Die2},
-                         std::int64_t{g.DiceSum},
-                         std::int64_t{g.TargetSquare},
-                         std::int64_t{g.TokenMoving},
-                         std::int64_t{g.CardMove},
-                         std::int64_t{g.MovingBack},
-                         std::int64_t{g.Pot},
-                         std::int64_t{g.Winner},
-                         std::int64_t{g.StartMoney},
-                         std::int64_t{g.NetworkGame},
-                         std::int64_t{g.NoGameRunning},
-                         std::int64_t{0},  // the dice blink, which nobody watches here
-                         std::int64_t{g.SelectedSquare},
-                         std::int64_t{g.MortgageMode},
-                         std::int64_t{g.PartnerIsComputer},
-                         std::int64_t{g.ComputerAccepts},
-                         std::int64_t{g.ProposalPending},
-                         std::int64_t{g.ComputerAction},
-                         std::int64_t{g.BuildTarget},
-                         std::int64_t{g.BuildGroup},
-                         std::int64_t{g.ComputerMortgaging}}) {
-    h.Number(static_cast<std::uint64_t>(v));
-  }
-  for (std::uint8_t c : g.GroupComplete) h.Number(c);
-  h.Text(g.ChatLine1);
-  h.Text(g.ChatLine2);
-  HashSide(h, g.OwnSide);
-  HashSide(h, g.PartnerSide);
-  for (const TActionFlags& a : g.Actions.Items)
-    h.Number((a.Enabled ? 1u : 0u) | (a.Visible ? 2u : 0u));
-  h.Number(g.Timers.Now());
-  for (int i = 0; i < kTimerCount; ++i) {
-    const auto id = static_cast<TimerId>(i);
-    h.Number(g.Timers.Enabled(id) ? 1 : 0);
-    h.Number(g.Timers.Interval(id));
-  }
-  h.Number(g.Timers.NextDue().value_or(0));
-  Rng next = g.Random;  // the generator's state, seen through its next number
-  h.Number(next.Next());
-  return h.Value();
-}
-
 GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int maxTurns) {
   Game g;
-  SetUpNewPlayers(g, 1500);
+  SetUpNewPlayers(g, kDefaultStartMoney);
   g.Squares = board;
   g.PlayerCount = static_cast<std::uint8_t>(players);
   g.CurrentPlayer = 1;
   g.NoGameRunning = 0;
   g.NetworkGame = 0;
   for (TPlayer& p : g.Players) p.Human = 0;
-  g.Random.Seed(seed);
-  StopWindowTimers(g);
-  // The dice blink only changes the picture of the dice, and nobody watches.
-  g.Timers.Stop(TimerDice);
+  TimerSet timers = HeadlessTimers();
+  GameOrder order(g, timers, seed);
+  order.ComputerLooks();
 
   GameResult r;
   r.turns = 1;
   int current = g.CurrentPlayer;
-  TimerSet::Millis turnStart = g.Timers.Now();
+  TimerSet::Millis turnStart = timers.Now();
   while (g.Winner == 0) {
-    // A turn's firings, a walk's steps among them, are taken in one go up to
-    // the stall limit; the limit is looked at as after every firing.
-    if (!StepClockThroughTurn(g, turnStart + kStallLimit)) {
+    if (!StepClock(order, timers)) {
       r.stalled = true;
       break;
     }
     if (g.CurrentPlayer != current) {
       current = g.CurrentPlayer;
-      turnStart = g.Timers.Now();
+      turnStart = timers.Now();
       if (r.turns == maxTurns) break;
       ++r.turns;
-    } else if (g.Timers.Now() - turnStart > kStallLimit) {
+    } else if (timers.Now() - turnStart > kStallLimit) {
       r.stalled = true;
       break;
     }
@@ -234,7 +141,6 @@ PlaySummary PlayGames(const Board& board, const PlayOptions& o) {
   const int threads =
       std::clamp(o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency()),
                  1, std::max(o.games, 1));
-  const bool checking = ClockShortcutsChecked();
   // Games are played a block at a time, each block's by all threads, the
   // next free game first; the results are then taken in game order.
   constexpr int kBlock = 4096;
@@ -246,7 +152,6 @@ PlaySummary PlayGames(const Board& board, const PlayOptions& o) {
     std::exception_ptr failure;
     std::mutex failureLock;
     auto work = [&] {
-      CheckClockShortcuts(checking);
       try {
         for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) {
           block[static_cast<std::size_t>(i)] = PlayOneGame(

@@ -24,12 +24,10 @@ struct GameResult {
   int turns = 0;
   int bankruptcies = 0;
   bool stalled = false;  // nothing left to happen before an end: a rules fault
-  // A hash of the whole final state (records, variables, actions, timers and
-  // the generator), so a faster clock can be shown to play the same games.
+  // The final game's hash (core/state_hash.h), so a faster simulator can be
+  // shown to play the same games.
   std::uint64_t stateHash = 0;
 };
-
-std::uint64_t StateHash(const Game& g);
 
 // One game of `players` computer players from the start of a hot-seat game.
 GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int maxTurns);

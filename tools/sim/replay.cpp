@@ -1,28 +1,22 @@
 #include "sim/replay.h"
 
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
 #include "core/board_file.h"
 #include "core/checks.h"
+#include "core/commands.h"
 #include "core/errors.h"
 #include "core/file_io.h"
-#include "core/frame.h"
-#include "core/game_clock.h"
 #include "core/saved_games.h"
 #include "core/turn.h"
-#include "net/message.h"
-#include "net/receiver.h"
 #include "sim/game_json.h"
 #include "sim/headless_clock.h"
 
 namespace kelvaro::sim {
 namespace {
-
-// No walk the rules can start lasts this long; a bound keeps a damaged input
-// from spinning the simulator.
-constexpr int kMaxSettleFrames = 100000;
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
   std::error_code ec;
@@ -42,9 +36,13 @@ bool Blank(std::string_view line) {
 
 }  // namespace
 
-std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName) {
+std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName,
+                               LogHead* head) {
   std::vector<LogEntry> entries;
   int lineNo = 0;
+  const auto bad = [&](const std::string& why) {
+    return InputError(std::string(logName) + ":" + std::to_string(lineNo) + ": " + why);
+  };
   while (!text.empty()) {
     const auto end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -52,6 +50,21 @@ std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName) 
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (Blank(line) || line.front() == '#') continue;
+    if (line == "GAME LOCAL" || line == "GAME NETWORK") {
+      if (!entries.empty()) throw bad("GAME belongs before the first command");
+      if (head) head->network = line == "GAME NETWORK";
+      continue;
+    }
+    if (line.starts_with("MONEY ")) {
+      const std::string_view n = line.substr(6);
+      if (!entries.empty()) throw bad("MONEY belongs before the first command");
+      if (n.empty() || n.size() > 7 || n.find_first_not_of("0123456789") != n.npos ||
+          std::stoi(std::string(n)) < 1 || std::stoi(std::string(n)) > 1000000) {
+        throw bad("MONEY needs a sum from 1 to 1000000");
+      }
+      if (head) head->money = std::stoi(std::string(n));
+      continue;
+    }
     if (line.starts_with("WAIT ")) {
       const std::string_view ms = line.substr(5);
       if (ms.empty() || ms.size() > 9 || ms.find_first_not_of("0123456789") != ms.npos) {
@@ -118,93 +131,89 @@ ReplayOptions ParseReplayArgs(const std::vector<std::string>& args,
   return o;
 }
 
-Game StartReplayGame(const ReplayOptions& o) {
-  Game g;
+ReplayGame::ReplayGame(const ReplayOptions& o)
+    : timers(HeadlessTimers()), order(game, timers, o.seed.value_or(1)), hotseat(o.hotseat) {
+  Game& g = game;
+  const bool network = !o.hotseat && o.head.network.value_or(true);
   try {
     if (o.load) {
       LoadGameFile(g, *o.load);
+      // A loaded game is past its setting up.
+      g.StartedCount = g.PlayerCount;
     } else {
-      SetUpNewPlayers(g, 1500);
+      SetUpNewPlayers(g, o.head.money.value_or(kDefaultStartMoney));
       g.Squares = o.board ? ReadBoardFile(*o.board)
                           : ReadBoardFile(BoardFilePath(o.appFolder.string(), "space"));
       g.PlayerCount = static_cast<std::uint8_t>(o.players.value_or(4));
       g.CurrentPlayer = 1;
       g.NoGameRunning = 0;
+      // The log sets the seats up ("PLN ", "NAM ", "PIC ", "NPJ "); a log
+      // without them plays with --players as set up here.
+      g.StartedCount = 0;
     }
   } catch (const GameError& e) {
     throw InputError(e.what());
   }
-  if (o.seed) g.Random.Seed(*o.seed);
-  StopWindowTimers(g);
-  if (o.hotseat) {
-    // A local game: the players are as set up or loaded, computers included.
-    g.NetworkGame = 0;
-    return g;
+  g.NetworkGame = network ? 1 : 0;
+  // A network game's seats are all people unless the log says otherwise; a
+  // local game keeps its seats as set up or loaded.
+  if (network) {
+    for (TPlayer& p : g.Players) p.Human = 1;
   }
-  // An observer of a network game: every random outcome comes from the log.
-  g.NetworkGame = 1;
-  g.LocalSlot = 0;
-  g.StartedCount = g.PlayerCount;
-  for (TPlayer& p : g.Players) p.Human = 1;
-  return g;
+  SettleTurn(g);
+  if (hotseat) order.ComputerLooks();
 }
 
-void SettleFrames(Game& g) {
-  for (int frames = 0; g.TokenMoving == 1; ++frames) {
-    if (frames == kMaxSettleFrames) throw InputError("a token never stops walking");
-    FrameTick(g);
-  }
-  FrameTick(g);
-}
-
-std::optional<std::string> ApplyEntry(Game& g, const LogEntry& entry) {
+std::optional<std::string> ApplyEntry(ReplayGame& r, const LogEntry& entry) {
+  Game& g = r.game;
   if (entry.slot == 0) {
-    RunClockTo(g, g.Timers.Now() + static_cast<TimerSet::Millis>(entry.waitMs));
+    if (r.hotseat) RunClockTo(r.order, r.timers, r.timers.Now() + static_cast<TimerSet::Millis>(entry.waitMs));
     return std::nullopt;
   }
-  Receipt r;
-  if (g.NetworkGame == 0) {
+  const Decoded d = DecodeCommand(entry.text);
+  if (d.receipt != Receipt::Performed) return ReceiptName(d.receipt);
+  Receipt receipt;
+  if (r.hotseat) {
     // Local clicks wait while a computer plays its turn.
-    if (ComputerHoldsTurn(g)) return "a computer is on turn";
-    // A dice click without dice rolls them as the local click does.
-    if (entry.text == "DIC" || entry.text == "DIC ") {
-      if (!CanRollDice(g)) return ReceiptName(Receipt::Refused);
-      RollDice(g, true);
-      return std::nullopt;
-    }
-    r = PerformCommand(g, entry.slot, entry.text);
+    if (ComputerHoldsTurn(g) && DefOf(d.command.key).asked) return "a computer is on turn";
+    receipt = DefOf(d.command.key).asked ? r.order.Request(entry.slot, d.command)
+                                         : r.order.Give(entry.slot, d.command);
   } else {
-    r = DXPlayMessage(g, entry.slot, EncodeMessage(entry.text));
+    receipt = Perform(g, entry.slot, d.command);
   }
-  if (r == Receipt::Performed) return std::nullopt;
-  return ReceiptName(r);
+  if (receipt == Receipt::Performed) return std::nullopt;
+  return ReceiptName(receipt);
 }
 
-int RunReplay(const ReplayOptions& o, std::ostream& err) {
-  Game g;
+int RunReplay(const ReplayOptions& options, std::ostream& err) {
+  std::unique_ptr<ReplayGame> r;
+  int applied = 0, ignored = 0;
   try {
+    ReplayOptions o = options;
     const std::string logText = ReadWholeFile(o.log);
-    const auto entries = ParseLog(logText, o.log.string());
-    g = StartReplayGame(o);
+    const auto entries = ParseLog(logText, o.log.string(), &o.head);
+    r = std::make_unique<ReplayGame>(o);
     for (const LogEntry& e : entries) {
-      SettleFrames(g);
-      if (auto ignored = ApplyEntry(g, e)) {
-        err << o.log.string() << ":" << e.line << ": ignored (" << *ignored << "): " << e.text
-            << "\n";
+      if (auto why = ApplyEntry(*r, e)) {
+        ++ignored;
+        err << o.log.string() << ":" << e.line << ": ignored (" << *why << "): " << e.text << "\n";
+      } else if (e.slot != 0) {
+        ++applied;
       }
     }
-    SettleFrames(g);
   } catch (const InputError& e) {
     err << "kelvaro-sim replay: " << e.what() << "\n";
     return kExitBadInput;
   }
+  err << "kelvaro-sim replay: " << applied << " commands applied, " << ignored << " ignored\n";
+  const Game& g = r->game;
   try {
-    if (o.save) WriteSaveFile(g, *o.save);
-    if (o.json) {
+    if (options.save) WriteSaveFile(g, *options.save);
+    if (options.json) {
       const std::string json = GameToJson(g);
-      WriteFileAtomic(*o.json,
+      WriteFileAtomic(*options.json,
                       std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()),
-                      o.json->string());
+                      options.json->string());
     }
   } catch (const std::exception& e) {
     err << "kelvaro-sim replay: " << e.what() << "\n";

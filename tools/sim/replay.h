@@ -1,5 +1,5 @@
-// kelvaro-sim replay: apply a command log to a game as a network observer
-// would, and write the result.
+// kelvaro-sim replay: apply a command log to a game as every computer of the
+// game applied it, and write the result.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/order.h"
 
 namespace kelvaro::sim {
 
@@ -32,10 +33,19 @@ struct LogEntry {
   int waitMs = 0;  // WAIT MS: the clock runs on by MS milliseconds
 };
 
+// What a log's head says about the game it comes from.
+struct LogHead {
+  std::optional<bool> network;  // GAME NETWORK / GAME LOCAL
+  std::optional<int> money;     // MONEY N: every player's start money
+};
+
 // The log's entries: "S TEXT" a line, S a slot 1..4, one space, then the
-// command text exactly (a trailing CR is dropped); or "WAIT MS". Blank lines and lines that
-// start with '#' are skipped. Throws InputError naming the first bad line.
-std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName);
+// command text exactly (a trailing CR is dropped); or "WAIT MS". Before the
+// first entry, "GAME LOCAL" or "GAME NETWORK" and "MONEY N" say how the game
+// began. Blank lines and lines that start with '#' are skipped. Throws
+// InputError naming the first bad line.
+std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName,
+                               LogHead* head = nullptr);
 
 struct ReplayOptions {
   std::filesystem::path log;
@@ -44,27 +54,35 @@ struct ReplayOptions {
   std::optional<int> players;
   std::optional<std::filesystem::path> save;
   std::optional<std::filesystem::path> json;
-  bool hotseat = false;  // a local game: entries act as local clicks
+  // A hand-written local game: the entries are the players' clicks, and the
+  // replay draws the dice and cards (from --seed) and plays the computer.
+  bool hotseat = false;
   std::optional<std::uint64_t> seed;
   std::filesystem::path appFolder;  // where the default skin's board lives
+  LogHead head;                     // from the log
 };
 
 // Reads `kelvaro-sim replay` arguments (after the word "replay").
 ReplayOptions ParseReplayArgs(const std::vector<std::string>& args,
                               const std::filesystem::path& appFolder);
 
-// The observer game the log is applied to: a new game on the board file or a
-// loaded saved game, watched by no player.
-Game StartReplayGame(const ReplayOptions& options);
+// The game the log is applied to: a new game on the board file, its seats
+// still to be set up by the log (or by --players), or a loaded saved game,
+// watched by no player.
+struct ReplayGame {
+  explicit ReplayGame(const ReplayOptions& options);
+  ReplayGame(const ReplayGame&) = delete;
+  Game game;
+  TimerSet timers;
+  GameOrder order;  // --hotseat: the dice, the cards and the computer
+  bool hotseat = false;
+};
 
-// Frame ticks until no token walks, then one more.
-void SettleFrames(Game& g);
-
-// Hands one entry to the receiver through the network decode path; in a
-// hot-seat game it performs the command's action directly, as the local
-// click would. A WAIT entry runs the clock.
-// Returns the receiver's verdict name when the entry was ignored.
-std::optional<std::string> ApplyEntry(Game& g, const LogEntry& entry);
+// Applies one entry as every computer applied it (core/commands.h's
+// Perform); with --hotseat as the player's click (the order draws the dice
+// and plays on). A WAIT entry runs the clock. Returns the verdict's name
+// when the entry was ignored.
+std::optional<std::string> ApplyEntry(ReplayGame& r, const LogEntry& entry);
 
 // The whole command; messages go to `err`. Returns the exit status.
 int RunReplay(const ReplayOptions& options, std::ostream& err);

@@ -1,16 +1,16 @@
-// The two chat lines of a network game.
+// The chat's two lines on this computer's screen.
 #pragma once
 
 #include <string>
 
 namespace kelvaro {
 
-struct Game;
+struct View;
 
 // A line arrived ("CHT "): it joins the two shown, the oldest going first.
-void ReceiveChatLine(Game& g, std::string line);
+void ReceiveChatLine(View& v, std::string line);
 
 // Timer_Chat: lines expire one per tick, the older first.
-void ChatTimerTick(Game& g);
+void ChatTimerTick(View& v);
 
 }  // namespace kelvaro

@@ -1,0 +1,35 @@
+#include "app/chat.h"
+
+#include "core/commands.h"
+#include "core/utf8.h"
+#include "core/view.h"
+
+namespace kelvaro {
+
+void ReceiveChatLine(View& v, std::string line) {
+  // One line of any length would take long to draw: it is cut here, between
+  // two characters.
+  line.resize(CutText(line, std::string_view::npos, kChatLineMax).size());
+  v.Timers.Start(Timer_Chat);  // a running timer keeps its countdown
+  if (v.ChatLine1.empty()) {
+    v.ChatLine1 = std::move(line);
+  } else if (v.ChatLine2.empty()) {
+    v.ChatLine2 = std::move(line);
+  } else {
+    v.ChatLine1 = std::move(v.ChatLine2);
+    v.ChatLine2 = std::move(line);
+  }
+}
+
+void ChatTimerTick(View& v) {
+  if (!v.ChatLine1.empty() && v.ChatLine2.empty()) {
+    v.ChatLine1.clear();
+    v.Timers.Stop(Timer_Chat);
+  }
+  if (!v.ChatLine1.empty() && !v.ChatLine2.empty()) {
+    v.ChatLine1 = std::move(v.ChatLine2);
+    v.ChatLine2.clear();
+  }
+}
+
+}  // namespace kelvaro
