@@ -3,6 +3,7 @@
 // into the one order every instance applies.
 #include <algorithm>
 #include <list>
+#include <random>
 
 #include "net/admission.h"
 #include "net/discovery.h"
@@ -166,6 +167,8 @@ class HostSession final : public SessionBase {
             info.password = hasPassword_;
             info.started = started_;
             info.version = o_.version;
+            info.gameId = gameId_;
+            // No free seats to offer: a seat left after the start is given up.
             auto answer = std::make_shared<std::vector<std::uint8_t>>(EncodeAnswer(info));
             u.async_send_to(asio::buffer(*answer), a.from,
                             [answer](const asio::error_code&, std::size_t) {});
@@ -432,6 +435,11 @@ class HostSession final : public SessionBase {
   std::uint32_t seq_ = 0;
   bool started_ = false;
   bool closing_ = false;
+  // Tells this game's answers apart from another's at the same address.
+  const std::uint64_t gameId_ = [] {
+    std::random_device r;
+    return (static_cast<std::uint64_t>(r()) << 32) | r();
+  }();
 };
 
 }  // namespace

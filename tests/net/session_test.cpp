@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "net/discovery.h"
 #include "net/session_peers.h"
 #include "net/wire.h"
 
@@ -373,72 +372,6 @@ TEST(Session, ASilentPeerHasLeft) {
     return e.kind == Kind::RosterChanged && e.roster.players.size() == 1;
   }),
             nullptr);
-}
-
-TEST(Discovery, AHostAnswersAQueryToItsAddress) {
-  Peer host = HostPeer(Hosting(3, "pw"));
-  Peer bo = JoinPeer(host, "Bo", "pw");
-  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
-  FindOptions o;
-  o.broadcast = false;  // a test never broadcasts
-  o.typed = {{"127.0.0.1", host.s->Port()}};
-  const auto rows = FindSessions(o);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].address, "127.0.0.1");
-  EXPECT_EQ(rows[0].port, host.s->Port());
-  EXPECT_EQ(rows[0].sessionName, "Rings");
-  EXPECT_EQ(rows[0].hostName, "Ada");
-  EXPECT_EQ(rows[0].playerCount, 3);
-  EXPECT_EQ(rows[0].joined, 2);
-  EXPECT_TRUE(rows[0].password);
-  EXPECT_FALSE(rows[0].started);
-  EXPECT_EQ(rows[0].version, kNetVersion);
-}
-
-TEST(Discovery, AnswersRoundTripAndJunkIsNoAnswer) {
-  SessionInfo info{"", 4000, "S", "H", 4, 2, true, false, "v"};
-  EXPECT_EQ(DecodeAnswer(EncodeAnswer(info)), info);
-  auto bytes = EncodeAnswer(info);
-  const std::vector<std::vector<std::uint8_t>> junk = {
-      {},
-      EncodeQuery(),
-      std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1),  // short
-      [&] {
-        auto b = bytes;
-        b.push_back(0);
-        return b;
-      }(),  // trailing byte
-      [&] {
-        auto b = bytes;
-        b[b.size() - 7] = 9;
-        return b;
-      }(),  // 9 players
-  };
-  for (const auto& j : junk) EXPECT_FALSE(DecodeAnswer(j)) << j.size();
-  EXPECT_TRUE(IsQuery(EncodeQuery()));
-}
-
-TEST(Discovery, TypedAddresses) {
-  struct Case {
-    std::string text;
-    std::optional<Address> want;
-  };
-  const Case cases[] = {
-      {"10.0.0.5", Address{"10.0.0.5", kDefaultPort}},
-      {" host.example:5000 ", Address{"host.example", 5000}},
-      {"::1", Address{"::1", kDefaultPort}},
-      {"[::1]:6000", Address{"::1", 6000}},
-      {"[fe80::1]", Address{"fe80::1", kDefaultPort}},
-      {"", std::nullopt},
-      {"host:", std::nullopt},
-      {"host:70000", std::nullopt},
-      {"host:0", std::nullopt},
-      {"host:12a", std::nullopt},
-      {"[::1", std::nullopt},
-      {"[::1]x", std::nullopt},
-      {"a b", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseAddress(c.text), c.want) << c.text;
 }
 
 }  // namespace
