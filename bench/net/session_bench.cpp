@@ -42,6 +42,8 @@ struct Table {
     h.playerCount = 4;
     h.port = 0;
     h.bindAddress = "127.0.0.1";
+    // Commands as fast as they go: no flood limit to measure.
+    h.commandsPerSecond = 1000000;
     s.push_back(Session::Host(h, wake));
     for (int i = 2; i <= 4; ++i) {
       kelvaro::net::JoinOptions j;

@@ -5,7 +5,7 @@ the time from start to the first logo frame next to a bare SDL window's first
 frame on the same display.
 
   bench/screens/measure_screens.py [--build BUILD] [--display :N] [--seconds S]
-                                   [--runs R]
+                                   [--runs R] [--network]
 
 BUILD is the build folder (default: build). The game runs from a copy of
 BUILD/game, so no settings or saved games are left behind. Figures come from
@@ -16,6 +16,12 @@ after a quiet spell) adds nothing to that screen's figures. The machine's
 other work does not count in them, but a busy machine still slows everything
 down; repeat runs and compare medians. On a machine without sound,
 SDL_AUDIODRIVER=dummy stands in for a sound device.
+
+With --network the network screens are measured instead: the list of games
+(which searches the local network every two seconds) and a host's lobby. The
+whole run then happens in a network namespace of its own with loopback only
+(the script makes it with unshare, as root), so no search or router request
+leaves the machine.
 """
 
 import argparse
@@ -229,6 +235,41 @@ def measure_once(build, display, probe, seconds):
     return rows
 
 
+def park_aside(display):
+    # Below the list of games and away from every button.
+    xdo(display, "mousemove", "700", "480")
+
+
+def measure_network_once(build, display, probe, seconds):
+    rows = {}
+    game = Game(build, display, probe)
+    try:
+        time.sleep(0.3)
+        logo = game.first_logo_frame()
+        time.sleep(max(0.0, game.start + (logo or 0) + 7.0 - time.monotonic()))
+        click(display, 60, 60)
+        time.sleep(0.5)
+        click(display, 375, 215)  # New game
+        time.sleep(0.5)
+        click(display, 540, 255)  # Network game
+        time.sleep(0.5)
+        click(display, 140, 215)  # TCP/IP: the list of games
+        time.sleep(2.0)
+        park_aside(display)
+        rows["list of games"] = (*sample(game.pid, seconds), vm_hwm_kb(game.pid))
+        shot(display, "list_of_games")
+        click(display, 600, 210)  # Host
+        time.sleep(0.5)
+        click(display, 375, 425)  # Connect: the lobby
+        time.sleep(2.0)
+        park_aside(display)
+        rows["lobby, hosting"] = (*sample(game.pid, seconds), vm_hwm_kb(game.pid))
+        shot(display, "lobby")
+    finally:
+        game.stop()
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -237,7 +278,15 @@ def main():
     ap.add_argument("--seconds", type=float, default=20.0)
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--shots", help="folder for a screenshot of each screen")
+    ap.add_argument("--network", action="store_true",
+                    help="measure the network screens, in a network namespace of their own")
     a = ap.parse_args()
+    if a.network and os.environ.get("KELVARO_MEASURE_NETNS") != "1":
+        # Again, inside a namespace with loopback only.
+        os.execvpe("unshare", ["unshare", "--net", sys.executable, *sys.argv],
+                   {**os.environ, "KELVARO_MEASURE_NETNS": "1"})
+    if a.network:
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
     global SHOTS
     SHOTS = a.shots
     build = os.path.abspath(a.build)
@@ -252,7 +301,8 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(1.0)
-        runs = [measure_once(build, a.display, probe, a.seconds) for _ in range(a.runs)]
+        once = measure_network_once if a.network else measure_once
+        runs = [once(build, a.display, probe, a.seconds) for _ in range(a.runs)]
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -261,6 +311,15 @@ def main():
         values = [v for v in values if v is not None]
         return statistics.median(values) if values else float("nan")
 
+    if a.network:
+        print(f"runs: {a.runs}, {a.seconds:.0f} s a screen, in a network namespace of their own")
+        print(f"{'screen':30} {'CPU %':>7} {'wake-ups/s':>11} {'VmHWM MB':>9}")
+        for screen in ("list of games", "lobby, hosting"):
+            cpu = med([r[screen][0] for r in runs])
+            wake = med([r[screen][1] for r in runs])
+            hwm = max(r[screen][2] for r in runs) / 1024
+            print(f"{screen:30} {cpu:7.2f} {wake:11.1f} {hwm:9.1f}")
+        return
     logo = med([r["first frame"][0] for r in runs]) * 1000
     bare = med([r["first frame"][1] for r in runs]) * 1000
     print(f"runs: {a.runs}, {a.seconds:.0f} s a screen (the logo: at most 4 s, from 1 s after "

@@ -217,6 +217,8 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   // --port: where this run hosts, and the port searches and typed addresses use.
   SessionPorts ports;
   if (options.port) ports.host = ports.search = *options.port;
+  // A host asks the router to let players from outside in.
+  ports.upnp = net::UpnpOptions{};
   NetWiring& net = WireNetwork(app, menus, MakeSessionLink(app.game, ports));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
     net.link->wake = [wakeEvent] {

@@ -17,7 +17,8 @@ namespace kelvaro {
 
 struct NetEvent {
   enum class Kind {
-    SessionsFound,  // a search finished: sessions
+    SessionsFound,  // the list of games changed: sessions, and text, the search's line
+    HostNote,       // where others can join this host from outside, or why not: text
     Joined,         // this instance is in the session: names in slot order
     Roster,         // the lobby changed: names (the game's slots already follow)
     PlayerGone,     // slot left (text: the name)
@@ -45,8 +46,9 @@ class NetLink {
  public:
   virtual ~NetLink() = default;
   // Looks for games on the local network and at `address` (a host's name or
-  // address with an optional ":port") when it is not empty; the answer is a
-  // SessionsFound event.
+  // address with an optional ":port") when it is not empty, beside the
+  // window; SessionsFound events follow whenever the list changes. Called
+  // again to keep the list fresh.
   virtual void Search(const std::string& address) = 0;
   // Opens a session as its host. Throws std::exception with the reason when
   // it cannot (the port is taken, ...).

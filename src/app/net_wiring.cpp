@@ -140,7 +140,10 @@ void NetWiring::Handle(const NetEvent& e) {
   switch (e.kind) {
     case NetEvent::Kind::SessionsFound:
       app.SetCursor(CursorKind::Arrow);
-      SessionsRead(screens, e.sessions);
+      SessionsRead(screens, e.sessions, e.text);
+      break;
+    case NetEvent::Kind::HostNote:
+      screens.HostNote = e.text;
       break;
     case NetEvent::Kind::Joined:
       if (g.ScreenState == ssJoinGame) {
@@ -205,7 +208,6 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
       wp->app.ShowError("The network is not available on this computer.");
       return;
     }
-    wp->app.SetCursor(CursorKind::Hourglass);
     wp->link->Search(address);
   };
   n.CreateSession = [wp]() {
@@ -218,6 +220,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.startMoney = wp->app.game.StartMoney;
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
+    s.HostNote.clear();
     try {
       wp->link->Host(r);
     } catch (const std::exception& e) {
@@ -264,8 +267,14 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     if (loadSkin) loadSkin(a);
     CreateNetScreens(w->screens);
   };
+  // The list changes only through events (a click, a key, the list read
+  // again): a frame with nothing new is neither drawn nor shown again.
   app.RegisterScreen(ssSessionList,
-                     {[w](App&) { DrawSessionList(w->screens); },
+                     {[w](App& a) {
+                        if (a.StillFrameCurrent(ssSessionList)) return;
+                        DrawSessionList(w->screens);
+                        a.StillFrameDrawn(ssSessionList);
+                      },
                       [w](App&, int x, int y) { ClickSessionList(w->screens, x, y); },
                       {}});
   app.RegisterScreen(ssHostSetup, {[w](App&) { DrawHostSetup(w->screens); },

@@ -6,6 +6,7 @@
 #include "net/discovery.h"
 #include "net/net_play.h"
 #include "net/session.h"
+#include "net/upnp.h"
 
 namespace kelvaro {
 namespace {
@@ -26,34 +27,89 @@ SessionRow RowOf(const net::SessionInfo& info) {
   r.Version = info.version;
   r.Address = info.address;
   r.Port = info.port;
+  r.Game = info.gameId;
+  r.Started = info.started;
+  r.FreeSeats = info.freeSeats;
+  r.OtherVersion = info.version != net::kNetVersion;
   return r;
+}
+
+// The search's line under the list: what became of the typed address, or
+// whether anything was found.
+std::string SearchNote(const net::FoundSessions& f, const std::string& typedText) {
+  using State = net::TypedAnswer::State;
+  for (const net::TypedAnswer& t : f.typed) {
+    switch (t.state) {
+      case State::Asking:
+        return "Asking " + typedText + " ...";
+      case State::NoAnswer:
+        return "No answer from " + typedText + ".";
+      case State::Unknown:
+        return "Unknown host name: " + t.address.host;
+      case State::Answered:
+        break;
+    }
+  }
+  if (!f.sessions.empty()) return {};
+  return f.roundDone ? "No games found on this network." : "Looking for games ...";
+}
+
+// The host's line in the lobby.
+std::string HostNote(const net::PortForward& f) {
+  using State = net::PortForward::State;
+  const std::string port = std::to_string(f.port);
+  const std::string byHand = "\nForward TCP and UDP port " + port + " to this computer by hand.";
+  switch (f.state) {
+    case State::Asking:
+      return "Asking the router to forward port " + port + " ...";
+    case State::Forwarded:
+      if (f.externalAddress.empty())
+        return "The router forwards port " + port + " to this computer.";
+      if (!net::PublicAddress(f.externalAddress)) {
+        return "Others can join at " + f.externalAddress + ":" + port +
+               "\nThat address is not public: players outside may not reach it.";
+      }
+      return "Others can join at " + f.externalAddress + ":" + port;
+    case State::Refused:
+      return "The router refused to forward port " + port + "." + byHand;
+    case State::NoRouter:
+      return "No router answered the request to forward port " + port + "." + byHand;
+  }
+  return {};
 }
 
 class SessionLink : public NetLink {
  public:
   SessionLink(Game& g, const SessionPorts& ports)
-      : g_(g), port_(ports.search), hostPort_(ports.host), broadcast_(ports.broadcast) {}
+      : g_(g),
+        port_(ports.search),
+        hostPort_(ports.host),
+        broadcast_(ports.broadcast),
+        upnp_(ports.upnp) {}
   ~SessionLink() override { Close(); }
 
   void Search(const std::string& address) override {
     net::FindOptions o;
     o.broadcast = broadcast_;
     o.broadcastPort = port_;
+    typedText_ = address;
+    badAddress_ = false;
     if (!address.empty()) {
       const auto a = net::ParseAddress(address, port_);
       if (a) {
         o.typed.push_back(*a);
       } else {
-        pending_.push_back({NetEvent::Kind::Refused,
-                            {},
-                            {},
-                            0,
-                            "That is not a host's name or address: " + address});
+        badAddress_ = true;
       }
     }
-    NetEvent found{NetEvent::Kind::SessionsFound};
-    for (const net::SessionInfo& info : net::FindSessions(o)) found.sessions.push_back(RowOf(info));
-    pending_.push_back(std::move(found));
+    if (!finder_) finder_ = std::make_unique<net::Finder>(WakeFn());
+    finder_->Search(std::move(o));
+    // The line under the list follows what was typed at once.
+    if (address != noteFor_) {
+      noteFor_ = address;
+      foundNews_ = true;
+      if (wake) wake();
+    }
   }
 
   void Host(const HostRequest& r) override {
@@ -66,6 +122,10 @@ class SessionLink : public NetLink {
     o.startMoney = r.startMoney;
     o.port = hostPort_;
     Open(net::Session::Host(std::move(o), WakeFn()));
+    if (upnp_) {
+      if (!mapper_) mapper_ = std::make_unique<net::PortMapper>(WakeFn(), *upnp_);
+      mapper_->Forward(session_->Port());
+    }
   }
 
   void Join(const SessionRow& row, const std::string& player,
@@ -96,6 +156,7 @@ class SessionLink : public NetLink {
   void Close() override {
     FlushPlayLog();  // nothing applied is lost from the log
     play_.reset();
+    if (mapper_ && IsHost()) mapper_->Release();
     if (session_) session_->Close();
     session_.reset();
   }
@@ -106,6 +167,22 @@ class SessionLink : public NetLink {
   std::vector<NetEvent> Poll() override {
     std::vector<NetEvent> out(pending_.begin(), pending_.end());
     pending_.clear();
+    if (finder_) {
+      if (auto found = finder_->TakeChanged()) found_ = std::move(*found), foundNews_ = true;
+    }
+    if (foundNews_) {
+      foundNews_ = false;
+      NetEvent e{NetEvent::Kind::SessionsFound};
+      for (const net::SessionInfo& info : found_.sessions) e.sessions.push_back(RowOf(info));
+      e.text = badAddress_ ? "Not a host name or address: " + typedText_
+                           : SearchNote(found_, typedText_);
+      out.push_back(std::move(e));
+    }
+    if (mapper_) {
+      if (auto f = mapper_->TakeChanged(); f && IsHost()) {
+        out.push_back({NetEvent::Kind::HostNote, {}, {}, 0, HostNote(*f)});
+      }
+    }
     if (!play_) return out;
     bool over = false;
     for (net::SessionEvent& e : play_->Pump()) {
@@ -163,6 +240,16 @@ class SessionLink : public NetLink {
   std::uint16_t port_;
   std::uint16_t hostPort_;
   bool broadcast_;
+  std::optional<net::UpnpOptions> upnp_;
+  // Declared before the session: at the end the session closes first, then
+  // the forwarding is removed.
+  std::unique_ptr<net::PortMapper> mapper_;
+  std::unique_ptr<net::Finder> finder_;
+  net::FoundSessions found_;
+  bool foundNews_ = false;
+  std::string typedText_;
+  bool badAddress_ = false;
+  std::string noteFor_;
   std::unique_ptr<net::Session> session_;
   std::unique_ptr<net::NetPlay> play_;
   std::size_t logged_ = 0;

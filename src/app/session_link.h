@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/net_link.h"
 #include "net/session.h"
+#include "net/upnp.h"
 
 namespace kelvaro {
 
@@ -19,6 +21,9 @@ struct SessionPorts {
   // Whether a search also asks the local networks' broadcast addresses
   // (tests ask typed loopback addresses only).
   bool broadcast = true;
+  // When set, a host asks the router to forward its port (tests leave it
+  // off, or ask a fake router in a network of their own).
+  std::optional<net::UpnpOptions> upnp;
 };
 
 std::unique_ptr<NetLink> MakeSessionLink(Game& g, const SessionPorts& ports = {});

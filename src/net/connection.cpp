@@ -1,24 +1,47 @@
 #include "net/connection.h"
 
-#include "net/session.h"
-
 namespace kelvaro::net {
 
-Connection::Connection(asio::ip::tcp::socket socket, std::uint8_t outgoing,
-                       std::chrono::milliseconds silenceLimit)
+namespace {
+
+// A buffer grown by a large frame is given back rather than kept.
+constexpr std::size_t kKeptBuffer = 4096;
+
+void Release(std::vector<std::uint8_t>& buffer) {
+  if (buffer.capacity() > kKeptBuffer) std::vector<std::uint8_t>().swap(buffer);
+}
+
+}  // namespace
+
+Connection::Connection(asio::ip::tcp::socket socket, std::uint8_t outgoing, ConnectionLimits limits)
     : socket_(std::move(socket)),
       timer_(socket_.get_executor()),
       outgoing_(outgoing),
-      silenceLimit_(silenceLimit) {
+      limits_(limits) {
   asio::error_code ec;
   socket_.set_option(asio::ip::tcp::no_delay(true), ec);
-  lastHeard_ = lastSent_ = Clock::now();
+  lastHeard_ = lastSent_ = lastToken_ = Clock::now();
+  tokens_ = 2.0 * limits_.framesPerSecond;
+}
+
+asio::ip::address Connection::RemoteAddress() const {
+  asio::error_code ec;
+  const auto ep = socket_.remote_endpoint(ec);
+  return ec ? asio::ip::address() : ep.address();
 }
 
 void Connection::Start(FrameFn onFrame, ClosedFn onClosed) {
   onFrame_ = std::move(onFrame);
   onClosed_ = std::move(onClosed);
   ReadHeader();
+  HandshakeDeadline();
+}
+
+void Connection::Settle() {
+  if (settled_ || !open_) return;
+  settled_ = true;
+  lastHeard_ = lastSent_ = lastToken_ = Clock::now();
+  timer_.cancel();
   Heartbeat();
 }
 
@@ -27,9 +50,12 @@ void Connection::Protect(const Key& key) {
 }
 
 void Connection::Send(FrameType type, std::span<const std::uint8_t> payload) {
-  if (!open_ || closeAfterWrite_) return;
-  out_.push_back(EncodeFrame(type, payload, key_ ? &*key_ : nullptr, outgoing_, sent_));
+  if (!open_ || closeAfterWrite_ || failing_) return;
+  auto frame = EncodeFrame(type, payload, key_ ? &*key_ : nullptr, outgoing_, sent_);
   if (key_) ++sent_;
+  if (queued_ + frame.size() > limits_.maxQueued) return FailLater(CloseReason::Behind);
+  queued_ += frame.size();
+  out_.push_back(std::move(frame));
   lastSent_ = Clock::now();
   if (!writing_) WriteNext();
 }
@@ -45,6 +71,7 @@ void Connection::SendAndClose(FrameType type, std::span<const std::uint8_t> payl
 void Connection::WriteNext() {
   if (out_.empty() || !open_) {
     writing_ = false;
+    Release(writeBuffer_);
     if (closeAfterWrite_) Close();
     return;
   }
@@ -54,10 +81,11 @@ void Connection::WriteNext() {
   for (const auto& frame : out_)
     writeBuffer_.insert(writeBuffer_.end(), frame.begin(), frame.end());
   out_.clear();
+  queued_ = 0;
   auto self = shared_from_this();
   asio::async_write(socket_, asio::buffer(writeBuffer_),
                     [self](const asio::error_code& ec, std::size_t) {
-                      if (ec) return self->Fail();
+                      if (ec) return self->Fail(CloseReason::Closed);
                       self->WriteNext();
                     });
 }
@@ -65,12 +93,14 @@ void Connection::WriteNext() {
 void Connection::ReadHeader() {
   auto self = shared_from_this();
   asio::async_read(socket_, asio::buffer(header_), [self](const asio::error_code& ec, std::size_t) {
-    if (ec) return self->Fail();
+    if (ec) return self->Fail(CloseReason::Closed);
+    if (!self->open_) return;
     std::uint32_t length = 0;
     for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(self->header_[i]) << (8 * i);
     const std::size_t mac = self->key_ ? kMacBytes : 0;
+    const std::size_t limit = self->settled_ ? kMaxFrame : kMaxHandshakeFrame;
     // A frame needs its type byte and may not exceed the limit.
-    if (length < 1 + mac || length > kMaxFrame + mac) return self->Fail();
+    if (length < 1 + mac || length > limit + mac) return self->Fail(CloseReason::Broken);
     self->ReadBody(length);
   });
 }
@@ -79,9 +109,10 @@ void Connection::ReadBody(std::uint32_t length) {
   body_.resize(length);
   auto self = shared_from_this();
   asio::async_read(socket_, asio::buffer(body_), [self](const asio::error_code& ec, std::size_t) {
-    if (ec) return self->Fail();
-    self->lastHeard_ = Clock::now();
+    if (ec) return self->Fail(CloseReason::Closed);
+    if (!self->open_) return;
     self->Deliver();
+    Release(self->body_);
     if (self->open_) self->ReadHeader();
   });
 }
@@ -99,37 +130,77 @@ void Connection::Deliver() {
     ++received_;
   }
   const std::uint8_t type = body[0];
-  if (type < 1 || type > kLastFrameType) return Fail();
-  if (static_cast<FrameType>(type) == FrameType::Ping) return;
+  if (type < 1 || type > kLastFrameType) return Fail(CloseReason::Broken);
+  if (settled_ && !TakeToken()) return Fail(CloseReason::Flooded);
+  if (static_cast<FrameType>(type) == FrameType::Ping) {
+    // Before the handshake is over nobody pings: that is no progress.
+    if (!settled_) return Fail(CloseReason::Broken);
+    lastHeard_ = Clock::now();
+    return;
+  }
+  lastHeard_ = Clock::now();
   // Keep ourselves alive through the handler, which may close us.
   auto self = shared_from_this();
   onFrame_(static_cast<FrameType>(type), body.subspan(1));
 }
 
+bool Connection::TakeToken() {
+  if (limits_.framesPerSecond <= 0) return true;
+  const auto now = Clock::now();
+  const double rate = limits_.framesPerSecond;
+  tokens_ = std::min(2.0 * rate,
+                     tokens_ + rate * std::chrono::duration<double>(now - lastToken_).count());
+  lastToken_ = now;
+  if (tokens_ < 1.0) return false;
+  tokens_ -= 1.0;
+  return true;
+}
+
+void Connection::HandshakeDeadline() {
+  timer_.expires_after(limits_.handshake);
+  auto self = shared_from_this();
+  timer_.async_wait([self](const asio::error_code& ec) {
+    if (ec || !self->open_ || self->settled_) return;
+    self->Fail(CloseReason::Silent);
+  });
+}
+
 void Connection::Heartbeat() {
-  const auto tick = std::min<std::chrono::milliseconds>(silenceLimit_ / 5, std::chrono::seconds(2));
+  const auto tick =
+      std::min<std::chrono::milliseconds>(limits_.silence / 5, std::chrono::seconds(2));
   timer_.expires_after(tick);
   auto self = shared_from_this();
   timer_.async_wait([self, tick](const asio::error_code& ec) {
     if (ec || !self->open_) return;
     const auto now = Clock::now();
-    if (now - self->lastHeard_ > self->silenceLimit_) return self->Fail();
+    if (now - self->lastHeard_ > self->limits_.silence) return self->Fail(CloseReason::Silent);
     if (now - self->lastSent_ >= tick) self->Send(FrameType::Ping, {});
     self->Heartbeat();
   });
 }
 
-void Connection::Fail() {
+void Connection::FailLater(CloseReason why) {
+  failing_ = true;
+  out_.clear();
+  queued_ = 0;
+  auto self = shared_from_this();
+  asio::post(socket_.get_executor(), [self, why] { self->Fail(why); });
+}
+
+void Connection::Fail(CloseReason why) {
   if (!open_) return;
   auto closed = std::move(onClosed_);
   Close();
-  if (closed && !detached_) closed();
+  if (closed && !detached_) closed(why);
 }
 
 void Connection::Close() {
   if (!open_) return;
   open_ = false;
+  // onFrame_ stays: this may run inside it. Nothing calls it once closed.
   onClosed_ = nullptr;
+  out_.clear();
+  queued_ = 0;
   asio::error_code ec;
   timer_.cancel();
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ec);

@@ -1,21 +1,18 @@
 #include "net/discovery.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-
 #include <algorithm>
-#include <list>
 
-#include "net/connection.h"
+#include "core/utf8.h"
+#include "net/wire.h"
 
 namespace kelvaro::net {
 namespace {
 
-using asio::ip::udp;
-
-constexpr std::string_view kQueryMagic = "KELVARO?1";
-constexpr std::string_view kAnswerMagic = "KELVARO!1";
+constexpr std::string_view kQueryMagic = "KELVARO?2";
+constexpr std::string_view kAnswerMagic = "KELVARO!2";
+constexpr std::size_t kMaxVersionLength = 64;
+// A game has at most four seats, the host's always taken.
+constexpr std::size_t kMaxFreeSeats = 3;
 
 bool StartsWith(std::span<const std::uint8_t> b, std::string_view magic) {
   return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin());
@@ -25,49 +22,62 @@ bool AllDigits(std::string_view s) {
   return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == s.npos;
 }
 
-// The broadcast address of every local IPv4 network that has one.
-std::vector<asio::ip::address_v4> BroadcastAddresses() {
-  std::vector<asio::ip::address_v4> out;
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return out;
-  for (ifaddrs* i = list; i; i = i->ifa_next) {
-    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
-    if (!(i->ifa_flags & IFF_BROADCAST) || !(i->ifa_flags & IFF_UP) || !i->ifa_broadaddr) continue;
-    const auto* b = reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
-    const auto a = asio::ip::address_v4(ntohl(b->sin_addr.s_addr));
-    if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+// The length of the well-formed UTF-8 character at the start of `s` and its
+// code point, or 0 when the first byte starts none (stray continuation bytes,
+// overlong forms, surrogates, beyond U+10FFFF, cut short).
+std::size_t DecodeChar(std::string_view s, char32_t& cp) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  std::size_t n = 0;
+  char32_t min = 0;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    n = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
   }
-  freeifaddrs(list);
-  return out;
+  if (s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
 }
 
-// Collects the answers arriving at one socket.
-struct Listener {
-  Listener(asio::io_context& io, std::vector<SessionInfo>& r) : socket(io), rows(r) {}
-  void Receive() {
-    socket.async_receive_from(asio::buffer(buffer), from,
-                              [this](const asio::error_code& ec, std::size_t n) {
-                                if (ec) return;
-                                Take(std::span(buffer.data(), n));
-                                Receive();
-                              });
-  }
-  void Take(std::span<const std::uint8_t> bytes) {
-    auto info = DecodeAnswer(bytes);
-    if (!info) return;
-    info->address = from.address().to_string();
-    for (const SessionInfo& r : rows) {
-      if (r.address == info->address && r.port == info->port) return;
-    }
-    rows.push_back(std::move(*info));
-  }
-  udp::socket socket;
-  std::array<std::uint8_t, 1024> buffer{};
-  udp::endpoint from;
-  std::vector<SessionInfo>& rows;
-};
+bool Control(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+// A text of at most `length` bytes, cut between characters.
+std::string_view Fit(std::string_view s, std::size_t length) {
+  return CutText(s, length, length);
+}
 
 }  // namespace
+
+std::string CleanText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    char32_t cp = 0;
+    const std::size_t n = DecodeChar(text, cp);
+    if (n == 0) {
+      out += '?';
+      text.remove_prefix(1);
+      continue;
+    }
+    if (!Control(cp)) out.append(text.substr(0, n));
+    text.remove_prefix(n);
+  }
+  return out;
+}
 
 std::optional<Address> ParseAddress(std::string_view text, std::uint16_t defaultPort) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -105,9 +115,9 @@ std::optional<Address> ParseAddress(std::string_view text, std::uint16_t default
   return a;
 }
 
-// A query is padded to the longest answer, so a forged sender address gets
-// no more bytes than were sent in its name.
-constexpr std::size_t kQueryBytes = 160;
+// Longer than the longest answer (magic, three texts, counts, port, game,
+// three seat names: 201 bytes).
+constexpr std::size_t kQueryBytes = 256;
 
 std::vector<std::uint8_t> EncodeQuery() {
   std::vector<std::uint8_t> q(kQueryBytes, 0);
@@ -122,13 +132,18 @@ bool IsQuery(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> EncodeAnswer(const SessionInfo& info) {
   ByteWriter w;
   w.bytes.assign(kAnswerMagic.begin(), kAnswerMagic.end());
-  w.Str(info.version);
-  w.Str(info.sessionName);
-  w.Str(info.hostName);
+  w.Str(Fit(info.version, kMaxVersionLength));
+  w.Str(Fit(info.sessionName, kMaxNameLength));
+  w.Str(Fit(info.hostName, kMaxNameLength));
   w.U8(static_cast<std::uint8_t>(info.playerCount));
   w.U8(static_cast<std::uint8_t>(info.joined));
   w.U8(static_cast<std::uint8_t>((info.password ? 1 : 0) | (info.started ? 2 : 0)));
   w.U32(info.port);
+  w.U32(static_cast<std::uint32_t>(info.gameId));
+  w.U32(static_cast<std::uint32_t>(info.gameId >> 32));
+  const std::size_t seats = std::min(info.freeSeats.size(), kMaxFreeSeats);
+  w.U8(static_cast<std::uint8_t>(seats));
+  for (std::size_t i = 0; i < seats; ++i) w.Str(Fit(info.freeSeats[i], kMaxNameLength));
   return std::move(w.bytes);
 }
 
@@ -136,65 +151,28 @@ std::optional<SessionInfo> DecodeAnswer(std::span<const std::uint8_t> bytes) {
   if (!StartsWith(bytes, kAnswerMagic)) return std::nullopt;
   ByteReader in(bytes.subspan(kAnswerMagic.size()));
   SessionInfo info;
-  info.version = in.Str(64);
-  info.sessionName = in.Str(kMaxNameLength);
-  info.hostName = in.Str(kMaxNameLength);
+  info.version = CleanText(in.Str(kMaxVersionLength));
+  info.sessionName = CleanText(in.Str(kMaxNameLength));
+  info.hostName = CleanText(in.Str(kMaxNameLength));
   info.playerCount = in.U8();
   info.joined = in.U8();
   const int flags = in.U8();
   const std::uint32_t port = in.U32();
-  if (!in.AtEnd() || info.playerCount < 2 || info.playerCount > 4 || info.joined < 1 ||
-      info.joined > info.playerCount || flags > 3 || port < 1 || port > 65535) {
-    return std::nullopt;
-  }
+  info.gameId = in.U32();
+  info.gameId |= static_cast<std::uint64_t>(in.U32()) << 32;
+  const std::size_t seats = in.U8();
+  if (seats > kMaxFreeSeats) return std::nullopt;
+  for (std::size_t i = 0; i < seats; ++i)
+    info.freeSeats.push_back(CleanText(in.Str(kMaxNameLength)));
   info.password = (flags & 1) != 0;
   info.started = (flags & 2) != 0;
+  if (!in.AtEnd() || info.playerCount < 2 || info.playerCount > 4 || info.joined < 1 ||
+      info.joined > info.playerCount || flags > 3 || port < 1 || port > 65535 ||
+      static_cast<int>(seats) >= info.playerCount || (seats > 0 && !info.started)) {
+    return std::nullopt;
+  }
   info.port = static_cast<std::uint16_t>(port);
   return info;
-}
-
-std::vector<SessionInfo> FindSessions(const FindOptions& o) {
-  asio::io_context io;
-  std::vector<udp::endpoint> targets;
-  if (o.broadcast) {
-    for (const auto& b : BroadcastAddresses()) targets.emplace_back(b, o.broadcastPort);
-  }
-  udp::resolver resolver(io);
-  for (const Address& a : o.typed) {
-    asio::error_code ec;
-    const auto results = resolver.resolve(a.host, std::to_string(a.port), ec);
-    if (ec) continue;  // a name that does not resolve gives no row
-    for (const auto& r : results) targets.push_back(r.endpoint());
-  }
-  std::vector<SessionInfo> rows;
-  std::list<Listener> listeners;
-  const auto query = EncodeQuery();
-  for (const bool v6 : {false, true}) {
-    const bool wanted = std::any_of(targets.begin(), targets.end(), [v6](const udp::endpoint& e) {
-      return e.address().is_v6() == v6;
-    });
-    if (!wanted) continue;
-    asio::error_code ec;
-    Listener& l = listeners.emplace_back(io, rows);
-    l.socket.open(v6 ? udp::v6() : udp::v4(), ec);
-    if (ec) {
-      listeners.pop_back();
-      continue;
-    }
-    if (!v6 && o.broadcast) l.socket.set_option(asio::socket_base::broadcast(true), ec);
-    for (const auto& t : targets) {
-      if (t.address().is_v6() == v6) l.socket.send_to(asio::buffer(query), t, 0, ec);
-    }
-    l.Receive();
-  }
-  io.run_for(o.wait);
-  for (Listener& l : listeners) {
-    asio::error_code ec;
-    l.socket.close(ec);
-  }
-  io.restart();
-  io.poll();
-  return rows;
 }
 
 }  // namespace kelvaro::net

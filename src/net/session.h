@@ -32,9 +32,21 @@ inline constexpr std::string_view kNetVersion = "kelvaro-net-1";
 // A frame longer than this (type and payload) drops the peer that sent it.
 inline constexpr std::size_t kMaxFrame = 64 * 1024;
 
+// The longest command text a session carries: "CHT " and a chat line of at
+// most 200 bytes (the longest command there is). A peer that sends a longer
+// one breaks the protocol; Send() does not send one.
+inline constexpr std::size_t kMaxCommandText = 4 + 200;
+
 // A peer silent this long has left; a connection attempt gives up after this.
 inline constexpr std::chrono::milliseconds kSilenceLimit{10000};
 inline constexpr std::chrono::milliseconds kConnectTimeout{10000};
+// A joiner's connection has this long, in all, to get its welcome.
+inline constexpr std::chrono::milliseconds kHandshakeLimit{10000};
+
+// The frames (commands, heartbeats) a joiner may send each second on
+// average, and twice as many at once; one that sends more is flooding and
+// is dropped. Far above what players click, far below a flood.
+inline constexpr int kCommandsPerSecond = 50;
 
 // The longest player and session names a session carries.
 inline constexpr std::size_t kMaxNameLength = 20;
@@ -112,6 +124,9 @@ struct HostOptions {
   std::string bindAddress;            // empty: every interface, IPv4 and IPv6
   std::string version{kNetVersion};
   std::chrono::milliseconds silenceLimit = kSilenceLimit;
+  std::chrono::milliseconds handshakeLimit = kHandshakeLimit;
+  // Programs that play at machine speed (kelvaro-sim) allow more.
+  int commandsPerSecond = kCommandsPerSecond;
 };
 
 struct JoinOptions {
@@ -137,7 +152,8 @@ class Session {
   virtual ~Session() = default;
 
   // Sends a command into the one order. It is applied here, too, only when it
-  // comes back out of Poll(). Does nothing before Joined or after the end.
+  // comes back out of Poll(). Does nothing before Joined or after the end, or
+  // for a text longer than kMaxCommandText.
   virtual void Send(std::string_view text) = 0;
 
   // Every event queued since the last call, in order. Main thread.

@@ -3,7 +3,9 @@
 // order every instance applies.
 #include <algorithm>
 #include <list>
+#include <random>
 
+#include "net/admission.h"
 #include "net/discovery.h"
 #include "net/session_impl.h"
 
@@ -15,11 +17,25 @@ using asio::ip::udp;
 
 struct Peer {
   std::shared_ptr<Connection> conn;
+  std::string address;   // AddressKey
+  bool stranger = true;  // still in its handshake
   std::string name;
   int slot = 0;  // 0 until admitted
   bool awaitingAuth = false;
   Nonce challenge{};
 };
+
+// A listening socket. After an error (out of file handles) it waits before
+// accepting again, longer each time: at once, the error would come back at
+// once, and the thread would spin.
+struct Listener {
+  explicit Listener(tcp::acceptor a) : acceptor(std::move(a)), retry(acceptor.get_executor()) {}
+  tcp::acceptor acceptor;
+  asio::steady_timer retry;
+  std::chrono::milliseconds backOff{0};
+};
+constexpr std::chrono::milliseconds kFirstBackOff{10};
+constexpr std::chrono::milliseconds kMaxBackOff{1000};
 
 // One socket answering searches, with its own buffer.
 struct Answerer {
@@ -57,6 +73,7 @@ class HostSession final : public SessionBase {
   ~HostSession() override { Close(); }
 
   void Send(std::string_view text) override {
+    if (text.size() > kMaxCommandText) return;
     asio::post(io_, [this, t = std::string(text)] { Order(1, t); });
   }
   bool IsHost() const override { return true; }
@@ -91,7 +108,7 @@ class HostSession final : public SessionBase {
         continue;
       }
       port_ = acc.local_endpoint().port();
-      acceptors_.push_back(std::move(acc));
+      listeners_.emplace_back(std::move(acc));
       auto& u = udp_.emplace_back(io_).socket;
       udp::endpoint uep(ep.address(), port_);
       u.open(uep.protocol(), ec);
@@ -99,15 +116,24 @@ class HostSession final : public SessionBase {
       if (!ec) u.bind(uep, ec);
       if (ec) udp_.pop_back();  // no searching on this one; joining by address still works
     }
-    for (auto& a : acceptors_) Accept(a);
+    for (auto& l : listeners_) Accept(l);
     for (auto& u : udp_) Answer(u);
   }
 
-  void Accept(tcp::acceptor& acc) {
-    acc.async_accept([this, &acc](const asio::error_code& ec, tcp::socket s) {
-      if (ec == asio::error::operation_aborted || !acc.is_open()) return;
-      if (!ec) Admit(std::move(s));
-      Accept(acc);
+  void Accept(Listener& l) {
+    l.acceptor.async_accept([this, &l](const asio::error_code& ec, tcp::socket s) {
+      if (ec == asio::error::operation_aborted || !l.acceptor.is_open()) return;
+      if (ec) {
+        l.backOff = std::clamp(2 * l.backOff, kFirstBackOff, kMaxBackOff);
+        l.retry.expires_after(l.backOff);
+        l.retry.async_wait([this, &l](const asio::error_code& ec) {
+          if (!ec && l.acceptor.is_open()) Accept(l);
+        });
+        return;
+      }
+      l.backOff = {};
+      Admit(std::move(s));
+      Accept(l);
     });
   }
 
@@ -126,6 +152,8 @@ class HostSession final : public SessionBase {
             info.password = hasPassword_;
             info.started = started_;
             info.version = o_.version;
+            info.gameId = gameId_;
+            // No free seats to offer: a seat left after the start is given up.
             auto answer = std::make_shared<std::vector<std::uint8_t>>(EncodeAnswer(info));
             u.async_send_to(asio::buffer(*answer), a.from,
                             [answer](const asio::error_code&, std::size_t) {});
@@ -135,11 +163,21 @@ class HostSession final : public SessionBase {
   }
 
   void Admit(tcp::socket s) {
-    auto conn = std::make_shared<Connection>(std::move(s), 0, o_.silenceLimit);
-    auto it = peers_.insert(peers_.end(), Peer{.conn = conn});
+    asio::error_code ec;
+    const auto from = s.remote_endpoint(ec);
+    if (ec) return;
+    std::string address = AddressKey(from.address());
+    // Too many handshakes under way: this one is closed at once.
+    if (closing_ || !admission_.Enter(address)) return;
+    ConnectionLimits limits;
+    limits.silence = o_.silenceLimit;
+    limits.handshake = o_.handshakeLimit;
+    limits.framesPerSecond = o_.commandsPerSecond;
+    auto conn = std::make_shared<Connection>(std::move(s), 0, limits);
+    auto it = peers_.insert(peers_.end(), Peer{.conn = conn, .address = std::move(address)});
     Peer* p = &*it;
     conn->Start([this, p](FrameType t, std::span<const std::uint8_t> b) { OnFrame(*p, t, b); },
-                [this, p] { OnClosed(*p); });
+                [this, p](CloseReason) { OnClosed(*p); });
   }
 
   void Refuse(Peer& p, Refusal r) {
@@ -150,6 +188,7 @@ class HostSession final : public SessionBase {
   }
 
   void Remove(Peer& p) {
+    if (p.stranger) admission_.Leave(p.address);
     peers_.remove_if([&p](const Peer& q) { return &q == &p; });
   }
 
@@ -192,13 +231,18 @@ class HostSession final : public SessionBase {
     }
     // A seated player sends commands; anything else breaks the protocol.
     if (t != FrameType::Command) return Drop(p);
-    const std::string text = in.Str(kMaxFrame);
+    // A text longer than any command is not passed on: the others would
+    // have to take it.
+    const std::string text = in.Str(kMaxCommandText);
     if (!in.AtEnd()) return Drop(p);
     if (started_ && ioGone_.count(p.slot)) return;
     Order(p.slot, text);
   }
 
   void Seat(Peer& p) {
+    p.stranger = false;
+    admission_.Leave(p.address);
+    p.conn->Settle();
     p.slot = static_cast<int>(roster_.players.size()) + 1;
     roster_.players.push_back({p.slot, p.name});
     ByteWriter w;
@@ -225,6 +269,9 @@ class HostSession final : public SessionBase {
     e.roster = roster_;
     Push(std::move(e));
   }
+
+  // Every ordered command fits a frame every joiner takes.
+  static_assert(1 + 4 + 1 + 2 + kMaxCommandText <= kMaxFrame);
 
   void Order(int slot, const std::string& text) {
     if (closing_) return;
@@ -284,7 +331,10 @@ class HostSession final : public SessionBase {
   void Shutdown() override {
     closing_ = true;
     asio::error_code ec;
-    for (auto& a : acceptors_) a.close(ec);
+    for (auto& l : listeners_) {
+      l.acceptor.close(ec);
+      l.retry.cancel();
+    }
     for (auto& u : udp_) u.socket.close(ec);
     for (Peer& q : peers_) q.conn->Close();
     peers_.clear();
@@ -295,13 +345,19 @@ class HostSession final : public SessionBase {
   Salt salt_{};
   Key key_{};
   std::uint16_t port_ = 0;
-  std::list<tcp::acceptor> acceptors_;
+  std::list<Listener> listeners_;
+  Admission admission_;
   std::list<Answerer> udp_;
   std::list<Peer> peers_;
   Roster roster_;
   std::uint32_t seq_ = 0;
   bool started_ = false;
   bool closing_ = false;
+  // Tells this game's answers apart from another's at the same address.
+  const std::uint64_t gameId_ = [] {
+    std::random_device r;
+    return (static_cast<std::uint64_t>(r()) << 32) | r();
+  }();
 };
 
 }  // namespace

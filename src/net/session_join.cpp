@@ -18,6 +18,7 @@ class JoinSession final : public SessionBase {
   ~JoinSession() override { Close(); }
 
   void Send(std::string_view text) override {
+    if (text.size() > kMaxCommandText) return;
     asio::post(io_, [this, t = std::string(text)] {
       if (!conn_ || slot_ == 0) return;
       ByteWriter w;
@@ -56,9 +57,12 @@ class JoinSession final : public SessionBase {
 
   void Connected() {
     connected_ = true;
-    conn_ = std::make_shared<Connection>(std::move(socket_), 1, o_.silenceLimit);
+    ConnectionLimits limits;
+    limits.silence = o_.silenceLimit;
+    limits.handshake = o_.connectTimeout;
+    conn_ = std::make_shared<Connection>(std::move(socket_), 1, limits);
     conn_->Start([this](FrameType t, std::span<const std::uint8_t> b) { OnFrame(t, b); },
-                 [this] { OnClosed(); });
+                 [this](CloseReason) { OnClosed(); });
     ByteWriter w;
     w.Str(o_.version);
     w.Str(o_.playerName);
@@ -102,6 +106,7 @@ class JoinSession final : public SessionBase {
         return Broken();
       }
       slot_ = slot;
+      conn_->Settle();
       if (pendingKey_) {
         conn_->Protect(*pendingKey_);
         Wipe(*pendingKey_);
@@ -129,7 +134,7 @@ class JoinSession final : public SessionBase {
       case FrameType::Ordered: {
         const std::uint32_t seq = in.U32();
         const int sender = in.U8();
-        std::string text = in.Str(kMaxFrame);
+        std::string text = in.Str(kMaxCommandText);
         // The order has no gaps: anything else is not the host's.
         if (!in.AtEnd() || seq != seq_ + 1 || sender < 1 || sender > 4) return Broken();
         seq_ = seq;

@@ -28,6 +28,11 @@ enum class FrameType : std::uint8_t {
 };
 inline constexpr std::uint8_t kLastFrameType = 10;
 
+// Until a connection's handshake is over its frames are at most this long:
+// the handshake's own frames are small, and a stranger's may not make us
+// hold more.
+inline constexpr std::size_t kMaxHandshakeFrame = 256;
+
 inline constexpr std::size_t kKeyBytes = 32;
 inline constexpr std::size_t kMacBytes = 32;
 inline constexpr std::size_t kSaltBytes = 16;

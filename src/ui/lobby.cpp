@@ -4,10 +4,15 @@
 
 #include "core/game.h"
 #include "platform/draw.h"
+#include "platform/text.h"
 #include "ui/net_screens.h"
 
 namespace kelvaro {
 namespace {
+
+// The host's lines about being reachable from outside, centred between the
+// panel and Start.
+constexpr int kHostNoteY = 429, kHostNoteSize = 12;
 
 void PlaceArrows(NetScreens& n) {
   const int y = 285 + 30 * (std::clamp(n.ui.game.LocalSlot, 1, 4) - 1);
@@ -91,6 +96,21 @@ void DrawLobby(NetScreens& n) {
   s.BrushColor = clBlack;
   for (int slot = 1; slot <= static_cast<int>(n.LBPlayers.size()); ++slot) {
     WriteText(s, 330, 280 + 30 * (slot - 1), ui.game.Player(slot).Name.text());
+  }
+  if (n.IsHost) {
+    // Where others join from outside, or why they cannot: one line or two.
+    const int size = s.FontSize;
+    s.FontColor = clSilver;
+    s.FontSize = kHostNoteSize;
+    std::string_view note = n.HostNote;
+    for (int line = 0; line < 2 && !note.empty(); ++line) {
+      const auto end = note.find('\n');
+      const std::string_view text = note.substr(0, end);
+      const int width = s.Text ? s.Text->TextWidth(text, s.FontSize) : 0;
+      WriteText(s, 400 - width / 2, kHostNoteY + line * 18, text);
+      note = end == note.npos ? std::string_view() : note.substr(end + 1);
+    }
+    s.FontSize = size;
   }
   s.FontColor = font;
   s.BrushColor = brush;

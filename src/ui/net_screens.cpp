@@ -1,8 +1,11 @@
 #include "ui/net_screens.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/utf8.h"
 #include "platform/draw.h"
+#include "platform/text.h"
 
 namespace kelvaro {
 namespace {
@@ -28,6 +31,23 @@ void ShowSessionListParts(NetScreens& n, bool visible) {
   ShowSprites(n.SessionListSprites(), visible);
   n.PlayerName->Visible = visible;
   n.EAddress->Visible = visible;
+}
+
+// The list is read now and then again every kSessionRefresh while shown.
+void RefreshSessions(NetScreens& n) {
+  TimerSet& t = n.ui.game.Timers;
+  t.SetInterval(TimerConnect, kSessionRefresh);
+  t.Stop(TimerConnect);
+  t.Start(TimerConnect);
+  if (n.ReadSessions) n.ReadSessions(n.TypedAddress);
+}
+
+// Leaving the list: no more reading, and the next choice of TCP/IP reads
+// after the usual short delay.
+void StopRefresh(NetScreens& n) {
+  TimerSet& t = n.ui.game.Timers;
+  t.Stop(TimerConnect);
+  t.SetInterval(TimerConnect, kConnectDelay);
 }
 
 void ShowBoxes(NetScreens& n, bool visible) {
@@ -60,6 +80,7 @@ void BackToSessionList(NetScreens& n) {
   ShowSprites(n.JoinSprites(), false);
   ShowSessionListParts(n, true);
   n.ui.game.ScreenState = ssSessionList;
+  RefreshSessions(n);
 }
 
 void WriteAt(Surface& s, int x, int y, std::string_view text, TColor colour, int size,
@@ -75,7 +96,17 @@ void WriteAt(Surface& s, int x, int y, std::string_view text, TColor colour, int
   s.BrushColor = brush;
 }
 
-// The list of games: lime text on black, the selected row on blue.
+// The longest start of `text` that fits `width` pixels at the size.
+std::string Fit(Surface& s, std::string_view text, int size, int width) {
+  if (!s.Text) return std::string(CutText(text, 12));
+  for (std::size_t chars = CharCount(text);; --chars) {
+    const std::string_view cut = CutText(text, chars);
+    if (chars == 0 || s.Text->TextWidth(cut, size) <= width) return std::string(cut);
+  }
+}
+
+// The list of games: lime text on black for a game that can be joined, grey
+// for one that cannot; the selected row on blue; two lines of notes below.
 void DrawSessionPanel(NetScreens& n) {
   Surface& s = n.ui.surface;
   s.FillRect(Bounds(kSessionPanelX, kSessionPanelY, kSessionPanelW, kSessionPanelH),
@@ -83,9 +114,12 @@ void DrawSessionPanel(NetScreens& n) {
   s.FillRect(Bounds(kSessionPanelX, kSessionPanelY, kSessionPanelW, 21), PixelFromColor(0x402000));
   constexpr int kText = 10;  // 13 pixels high
   constexpr TColor kHeader = 0x402000, kSelected = 0x800000;
-  WriteAt(s, kSessionPanelX + 4, kSessionPanelY + 3, "Session", clSilver, kText, kHeader);
-  WriteAt(s, kSessionPanelX + 104, kSessionPanelY + 3, "Player", clSilver, kText, kHeader);
-  WriteAt(s, kSessionPanelX + 204, kSessionPanelY + 3, "PN", clSilver, kText, kHeader);
+  // Columns: session, host player, count.
+  constexpr int kColumn[] = {4, 88, 172}, kWidth[] = {80, 80, 72};
+  WriteAt(s, kSessionPanelX + kColumn[0], kSessionPanelY + 3, "Session", clSilver, kText, kHeader);
+  WriteAt(s, kSessionPanelX + kColumn[1], kSessionPanelY + 3, "Player", clSilver, kText, kHeader);
+  WriteAt(s, kSessionPanelX + kColumn[2], kSessionPanelY + 3, "Players", clSilver, kText, kHeader);
+  const std::string& player = n.PlayerName->Text();
   for (int i = 0; i < kSessionRowsShown && i < static_cast<int>(n.Sessions.size()); ++i) {
     const SessionRow& r = n.Sessions[static_cast<std::size_t>(i)];
     const int y = kSessionRowsY + i * kSessionRowHeight;
@@ -94,17 +128,60 @@ void DrawSessionPanel(NetScreens& n) {
       s.FillRect(Bounds(kSessionPanelX + 2, y, kSessionPanelW - 4, kSessionRowHeight),
                  PixelFromColor(brush));
     }
-    const TColor lime = clLime;
-    // Column widths 100, 100, 46: a long name stops at its column.
-    WriteAt(s, kSessionPanelX + 4, y + 1, CutText(r.Session, 12), lime, kText, brush);
-    WriteAt(s, kSessionPanelX + 104, y + 1, CutText(r.Player, 12), lime, kText, brush);
-    std::string pn = std::to_string(r.Players);
-    if (r.Password) pn += " *";
-    WriteAt(s, kSessionPanelX + 204, y + 1, pn, lime, kText, brush);
+    const TColor colour = RowJoinable(r, player) ? clLime : clGray;
+    const std::string texts[] = {r.Session, r.Player, RowCount(r)};
+    for (int c = 0; c < 3; ++c) {
+      WriteAt(s, kSessionPanelX + kColumn[c], y + 1, Fit(s, texts[c], kText, kWidth[c]), colour,
+              kText, brush);
+    }
+  }
+  const auto notes = SessionNotes(n);
+  for (int k = 0; k < 2; ++k) {
+    WriteAt(s, kSessionPanelX + 4, kSessionNotesY + k * kSessionRowHeight,
+            Fit(s, notes[static_cast<std::size_t>(k)], kText, kSessionPanelW - 8), clSilver, kText);
   }
 }
 
 }  // namespace
+
+bool RowJoinable(const SessionRow& row, std::string_view player) {
+  if (row.OtherVersion) return false;
+  if (row.Started) {
+    return std::find(row.FreeSeats.begin(), row.FreeSeats.end(), player) != row.FreeSeats.end();
+  }
+  return row.Joined < row.Players;
+}
+
+std::string RowCount(const SessionRow& row) {
+  std::string text;
+  if (row.Started) {
+    text = "started";
+  } else {
+    text = std::to_string(row.Joined) + "/" + std::to_string(row.Players);
+    if (row.Joined >= row.Players) text += " full";
+  }
+  if (row.Password) text += " *";
+  return text;
+}
+
+std::string RowNote(const SessionRow& row, std::string_view player) {
+  if (row.OtherVersion) return "Another version of Kelvaro.";
+  if (row.Started) {
+    if (row.FreeSeats.empty()) return "The game has started.";
+    if (RowJoinable(row, player)) return "Started: your seat is free.";
+    std::string names;
+    for (const std::string& s : row.FreeSeats) names += (names.empty() ? "" : ", ") + s;
+    return "Started; free seats: " + names + ".";
+  }
+  if (row.Joined >= row.Players) return "The game is full.";
+  if (row.Password) return "Joining needs the game's password.";
+  return {};
+}
+
+std::array<std::string, 2> SessionNotes(const NetScreens& n) {
+  const SessionRow* row = SelectedRow(n);
+  return {row ? RowNote(*row, n.PlayerName->Text()) : std::string(), n.SearchNote};
+}
 
 std::vector<ImageSprite*> NetScreens::SessionListSprites() const {
   return {SLBack, SLHost, SLJoin};
@@ -160,20 +237,38 @@ void CreateNetScreens(NetScreens& n) {
 std::string ChooseProvider(NetScreens& n, int provider) {
   if (provider != 1) return kOnlyTcpIp;
   n.Provider = provider;
+  n.TypedAddress = n.EAddress->Text();
+  n.Sessions.clear();
+  n.Selected = -1;
+  n.SearchNote.clear();
+  n.ui.game.Timers.SetInterval(TimerConnect, kConnectDelay);
   n.ui.game.Timers.Start(TimerConnect);
   return {};
 }
 
 void TimerConnectTimer(NetScreens& n) {
-  n.ui.game.Timers.Stop(TimerConnect);
-  n.Sessions.clear();
-  n.Selected = -1;
-  if (n.ReadSessions) n.ReadSessions(n.EAddress->Text());
+  const std::uint8_t state = n.ui.game.ScreenState;
+  // The first reading is asked for on the multiplayer menu, the later ones
+  // while the list is shown.
+  if (state != ssSessionList && state != ssMultiplayer) return StopRefresh(n);
+  n.ui.game.Timers.SetInterval(TimerConnect, kSessionRefresh);
+  if (n.ReadSessions) n.ReadSessions(n.TypedAddress);
 }
 
-void SessionsRead(NetScreens& n, std::vector<SessionRow> rows) {
+void SessionsRead(NetScreens& n, std::vector<SessionRow> rows, std::string note) {
+  const SessionRow* was = SelectedRow(n);
+  const std::optional<std::uint64_t> selected = was ? std::optional(was->Game) : std::nullopt;
   n.Sessions = std::move(rows);
+  n.SearchNote = std::move(note);
   n.Selected = n.Sessions.empty() ? -1 : 0;
+  if (selected) {
+    for (std::size_t i = 0; i < n.Sessions.size(); ++i) {
+      if (n.Sessions[i].Game == *selected) {
+        n.Selected = static_cast<int>(i);
+        break;
+      }
+    }
+  }
   Game& g = n.ui.game;
   // From the multiplayer menu (or again from the list itself, when an address
   // was typed): the list is shown.
@@ -185,9 +280,12 @@ void SessionsRead(NetScreens& n, std::vector<SessionRow> rows) {
 }
 
 void ReadAddress(NetScreens& n) {
-  n.Sessions.clear();
-  n.Selected = -1;
-  if (n.ReadSessions) n.ReadSessions(n.EAddress->Text());
+  n.TypedAddress = n.EAddress->Text();
+  if (n.ui.game.ScreenState == ssSessionList) {
+    RefreshSessions(n);
+  } else if (n.ReadSessions) {
+    n.ReadSessions(n.TypedAddress);
+  }
 }
 
 bool HostAvailable(const NetScreens& n) {
@@ -195,7 +293,8 @@ bool HostAvailable(const NetScreens& n) {
 }
 
 bool JoinAvailable(const NetScreens& n) {
-  return SelectedRow(n) != nullptr && !n.PlayerName->Text().empty();
+  const SessionRow* row = SelectedRow(n);
+  return row && !n.PlayerName->Text().empty() && RowJoinable(*row, n.PlayerName->Text());
 }
 
 bool CreateAvailable(const NetScreens& n) {
@@ -204,9 +303,7 @@ bool CreateAvailable(const NetScreens& n) {
 }
 
 bool JoinButtonAvailable(const NetScreens& n) {
-  const SessionRow* row = SelectedRow(n);
-  if (!row) return false;
-  return !row->Password || !n.EPassword->Text().empty();
+  return !n.Joining.Password || !n.EPassword->Text().empty();
 }
 
 void DrawSessionList(NetScreens& n) {
@@ -231,12 +328,14 @@ void ClickSessionList(NetScreens& n, int x, int y) {
   const int row = RowAt(n, x, y);
   if (row >= 0) n.Selected = row;
   if (Hit(n.SLBack, x, y)) {
+    StopRefresh(n);
     ShowSessionListParts(n, false);
     ShowSprites(n.menus.MultiplayerSprites(), true);
     g.ScreenState = ssMultiplayer;
     return;
   }
   if (Hit(n.SLHost, x, y) && HostAvailable(n)) {
+    StopRefresh(n);
     ShowSessionListParts(n, false);
     n.SessionName->Enabled = true;
     n.SessionName->SetText("Session1");
@@ -248,8 +347,10 @@ void ClickSessionList(NetScreens& n, int x, int y) {
     return;
   }
   if (Hit(n.SLJoin, x, y) && JoinAvailable(n)) {
+    StopRefresh(n);
+    n.Joining = *SelectedRow(n);
     ShowSessionListParts(n, false);
-    n.SessionName->SetText(SelectedRow(n)->Session);
+    n.SessionName->SetText(n.Joining.Session);
     n.SessionName->Enabled = false;
     n.EPassword->SetText("");
     ShowBoxes(n, true);
@@ -310,7 +411,7 @@ void ClickJoinGame(NetScreens& n, int x, int y) {
     return;
   }
   if (Hit(n.JoinJoin, x, y) && JoinButtonAvailable(n) && n.OpenSession) {
-    n.OpenSession(*SelectedRow(n));
+    n.OpenSession(n.Joining);
   }
 }
 

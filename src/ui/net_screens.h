@@ -26,7 +26,23 @@ struct SessionRow {
   std::string Version;
   std::string Address;  // where it answered from, for joining
   std::uint16_t Port = 0;
+  // The host's number for its game: a refresh keeps the selection on it.
+  std::uint64_t Game = 0;
+  bool Started = false;
+  // After the start: the seats whose player lost the connection.
+  std::vector<std::string> FreeSeats;
+  // Another version of the game (its host would refuse the join).
+  bool OtherVersion = false;
 };
+
+// What a row offers the player named `player`: the game can be joined while
+// it has room, or after the start when one of its free seats has his name.
+bool RowJoinable(const SessionRow& row, std::string_view player);
+// The row's last column: "joined/seats", or that it is full or started, and
+// "*" when it needs a password.
+std::string RowCount(const SessionRow& row);
+// A line about the row when it cannot simply be joined (empty otherwise).
+std::string RowNote(const SessionRow& row, std::string_view player);
 
 // Picture of IL_Sessions that labels the address box (drawn by the skins).
 inline constexpr int kAddressLabelPicture = 23;
@@ -35,7 +51,13 @@ inline constexpr int kSessionPanelX = 265, kSessionPanelY = 129;
 inline constexpr int kSessionPanelW = 250, kSessionPanelH = 281;
 inline constexpr int kSessionRowsY = kSessionPanelY + 21;
 inline constexpr int kSessionRowHeight = 16;
-inline constexpr int kSessionRowsShown = 15;
+inline constexpr int kSessionRowsShown = 14;
+// Under the rows: a line about the selected game and one about the search.
+inline constexpr int kSessionNotesY = kSessionRowsY + kSessionRowsShown * kSessionRowHeight + 2;
+// The list is first read this long after TCP/IP is chosen, then again this
+// often while it is shown (milliseconds).
+inline constexpr std::uint32_t kConnectDelay = 300;
+inline constexpr std::uint32_t kSessionRefresh = 2000;
 inline constexpr int kAddressLabelX = 265, kAddressLabelY = 418;
 inline constexpr int kAddressBoxX = 267, kAddressBoxY = 437;
 // The lines of the error box for the connection kinds this computer lacks.
@@ -62,6 +84,16 @@ struct NetScreens {
   // The games found, in the order they answered, and the selected row.
   std::vector<SessionRow> Sessions;
   int Selected = -1;
+  // The address the list asks besides the local network: the box's text as
+  // it was when Enter was pressed (or the list first read), not mid-typing.
+  std::string TypedAddress;
+  // What the search has to say (a typed address that does not answer, ...).
+  std::string SearchNote;
+  // The game of the join screen, as it was chosen (the list may change
+  // meanwhile).
+  SessionRow Joining;
+  // The host's line in the lobby: where others can join from outside.
+  std::string HostNote;
   // The names of the players in the session; a name's position is its slot.
   std::vector<std::string> LBPlayers;
   // Start may be clicked in the lobby.
@@ -88,7 +120,8 @@ struct NetScreens {
   std::array<ImageSprite*, 4> LobbyTokens{};
 
   // Looks for games: on the local network, and at `address` when it is not
-  // empty. The application calls SessionsRead with what it found.
+  // empty. The application calls SessionsRead with what it found, as often
+  // as the list changes.
   std::function<void(const std::string& address)> ReadSessions;
   // Creates the session of the host set-up. False when it failed (the
   // application has shown why); the screen then stays.
@@ -122,10 +155,14 @@ void CreateNetScreens(NetScreens& n);
 // read when TimerConnect fires); the others are not on this computer and
 // return the message for the error box.
 std::string ChooseProvider(NetScreens& n, int provider);
-// TimerConnect: the search starts.
+// TimerConnect: the list is read, and again every kSessionRefresh while it
+// is shown.
 void TimerConnectTimer(NetScreens& n);
-// The search is over: the rows fill the list, which is shown.
-void SessionsRead(NetScreens& n, std::vector<SessionRow> rows);
+// The list as the search has it now: the rows fill the list, which is shown
+// (the selection stays on its game), and the search's line under it.
+void SessionsRead(NetScreens& n, std::vector<SessionRow> rows, std::string note = {});
+// The two lines under the rows: the selected game's, the search's.
+std::array<std::string, 2> SessionNotes(const NetScreens& n);
 
 // Whether each button may be clicked now.
 bool HostAvailable(const NetScreens& n);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <asio.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,13 @@ class NetGameTest : public ::testing::Test {
     }
     return false;
   }
+  // The list of games shows `count` rows (the answers come while the
+  // window runs on).
+  bool AwaitGames(Instance& in, std::size_t count) {
+    return RunUntil([&] {
+      return in.app.game.ScreenState == ssSessionList && in.screens().Sessions.size() == count;
+    });
+  }
   std::string HostAddress() { return "127.0.0.1:" + std::to_string(all[0]->net->link->Port()); }
   // The first instance hosts a game of `players`; the next ones join it by
   // the typed address.
@@ -141,7 +149,7 @@ class NetGameTest : public ::testing::Test {
     for (std::size_t i = 1; i < all.size(); ++i) {
       Instance& j = *all[i];
       j.ToSessionList(HostAddress());
-      ASSERT_EQ(j.screens().Sessions.size(), 1u);
+      ASSERT_TRUE(AwaitGames(j, 1));
       EXPECT_EQ(j.screens().Sessions[0].Player, "Ann");
       j.Type(j.screens().PlayerName, "P" + std::to_string(i + 1));
       j.Press(j.screens().SLJoin);
@@ -305,7 +313,7 @@ TEST_F(NetGameTest, AWrongPasswordLeavesTheJoinScreenAsItWas) {
   ASSERT_EQ(h.app.game.ScreenState, ssLobby);
   EXPECT_TRUE(h.screens().EPassword->Text().empty());  // not kept
   j.ToSessionList(HostAddress());
-  ASSERT_EQ(j.screens().Sessions.size(), 1u);
+  ASSERT_TRUE(AwaitGames(j, 1));
   EXPECT_TRUE(j.screens().Sessions[0].Password);
   j.Press(j.screens().SLJoin);
   j.Type(j.screens().EPassword, "sun");
@@ -374,9 +382,55 @@ TEST_F(NetGameTest, AnAddressGivenAtStartGoesStraightToThatHostsGame) {
   StartWithAddress(*j.net, HostAddress());
   ASSERT_TRUE(RunUntil([&] { return j.app.game.ScreenState == ssSessionList; }));
   EXPECT_EQ(j.screens().EAddress->Text(), HostAddress());
-  ASSERT_EQ(j.screens().Sessions.size(), 1u);
+  ASSERT_TRUE(AwaitGames(j, 1));
   EXPECT_EQ(j.screens().Sessions[0].Session, "Session1");
   EXPECT_FALSE(j.menus->menus.BNewGame->Visible);
+}
+
+TEST_F(NetGameTest, TheListFollowsAGameFromOpenToFullToStarted) {
+  Add();
+  Add();
+  // Someone else looks at the list all along.
+  Instance watcher(dir, folder / "watcher", 99);
+  watcher.ToSessionList("");
+  const auto row = [&]() -> const SessionRow* {
+    watcher.Tick(300);
+    const auto& rows = watcher.screens().Sessions;
+    return rows.size() == 1 ? &rows[0] : nullptr;
+  };
+  ASSERT_NO_FATAL_FAILURE(Gather(2));
+  watcher.Type(watcher.screens().EAddress, HostAddress());
+  watcher.app.KeyDown(ControlKey::Enter);
+  ASSERT_EQ(watcher.app.game.ScreenState, ssSessionList);
+  ASSERT_TRUE(RunUntil([&] { return row() && row()->Joined == 2; }));
+  EXPECT_EQ(RowCount(*row()), "2/2 full");
+  EXPECT_FALSE(JoinAvailable(watcher.screens()));
+  ASSERT_NO_FATAL_FAILURE(Start(2));
+  ASSERT_TRUE(RunUntil([&] { return row() && row()->Started; }));
+  EXPECT_EQ(RowCount(*row()), "started");
+  EXPECT_FALSE(JoinAvailable(watcher.screens()));
+  // The host leaves: a round later the game is off the list.
+  all[0].reset();
+  ASSERT_TRUE(RunUntil([&] { return row() == nullptr; }));
+}
+
+TEST_F(NetGameTest, ATypedAddressThatDoesNotAnswerSaysSo) {
+  // Something listens there, and never answers.
+  asio::io_context io;
+  asio::ip::udp::socket quiet(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const std::string there = "127.0.0.1:" + std::to_string(quiet.local_endpoint().port());
+  Instance& a = Add();
+  a.ToSessionList(there);
+  ASSERT_EQ(a.app.game.ScreenState, ssSessionList);
+  ASSERT_TRUE(RunUntil([&] { return a.screens().SearchNote == "No answer from " + there + "."; }))
+      << a.screens().SearchNote;
+  EXPECT_TRUE(a.screens().Sessions.empty());
+  // What is no address at all says so at once.
+  a.Type(a.screens().EAddress, "a b");
+  a.app.KeyDown(ControlKey::Enter);
+  ASSERT_TRUE(
+      RunUntil([&] { return a.screens().SearchNote == "Not a host name or address: a b"; }));
+  EXPECT_FALSE(a.app.ErrorShown());
 }
 
 TEST_F(NetGameTest, ALobbyDepartureMovesTheLaterPlayerUp) {

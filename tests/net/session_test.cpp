@@ -9,75 +9,13 @@
 #include <functional>
 #include <memory>
 
-#include "net/discovery.h"
+#include "net/session_peers.h"
 #include "net/wire.h"
 
 namespace kelvaro::net {
 namespace {
 
-using namespace std::chrono_literals;
-using Kind = SessionEvent::Kind;
-
-// A session and every event it gave so far.
-struct Peer {
-  std::unique_ptr<Session> s;
-  std::vector<SessionEvent> seen;
-
-  // Polls until an event matching `want` arrives (a bound keeps a broken
-  // build from hanging the suite; it is no timing check).
-  const SessionEvent* Await(const std::function<bool(const SessionEvent&)>& want) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    for (std::size_t i = 0;;) {
-      for (; i < seen.size(); ++i) {
-        if (want(seen[i])) return &seen[i];
-      }
-      if (std::chrono::steady_clock::now() > deadline) return nullptr;
-      s->WaitForEvent(100ms);
-      for (auto& e : s->Poll()) seen.push_back(std::move(e));
-    }
-  }
-  const SessionEvent* Await(Kind k) {
-    return Await([k](const SessionEvent& e) { return e.kind == k; });
-  }
-  const SessionEvent* AwaitCommand(std::string_view text) {
-    return Await(
-        [text](const SessionEvent& e) { return e.kind == Kind::Command && e.text == text; });
-  }
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> out;
-    for (const auto& e : seen) {
-      if (e.kind == Kind::Command)
-        out.push_back(std::to_string(e.seq) + ":" + std::to_string(e.slot) + ":" + e.text);
-    }
-    return out;
-  }
-};
-
-HostOptions Hosting(int players, std::string password = {}) {
-  HostOptions o;
-  o.sessionName = "Rings";
-  o.playerName = "Ada";
-  o.password = std::move(password);
-  o.playerCount = players;
-  o.port = 0;
-  o.bindAddress = "127.0.0.1";
-  return o;
-}
-
-Peer HostPeer(HostOptions o) {
-  return Peer{Session::Host(std::move(o)), {}};
-}
-
-Peer JoinPeer(const Peer& host, std::string name, std::string password = {},
-              std::string version = std::string(kNetVersion)) {
-  JoinOptions o;
-  o.host = "127.0.0.1";
-  o.port = host.s->Port();
-  o.playerName = std::move(name);
-  o.password = std::move(password);
-  o.version = std::move(version);
-  return Peer{Session::Join(std::move(o)), {}};
-}
+using namespace test;
 
 TEST(Session, ThreePlayersShareOneRosterAndOneOrder) {
   Peer host = HostPeer(Hosting(3));
@@ -291,81 +229,6 @@ TEST(Session, TheHostLeavingEndsTheSession) {
   ASSERT_NE(cy.Await(Kind::HostLeft), nullptr);
 }
 
-// A peer that writes frames by hand, to break the rules on purpose.
-struct RawPeer {
-  asio::io_context io;
-  asio::ip::tcp::socket socket{io};
-  std::optional<Key> key;
-  std::uint64_t sent = 0;
-
-  explicit RawPeer(std::uint16_t port) {
-    socket.connect({asio::ip::make_address("127.0.0.1"), port});
-    // A blocking read gives up rather than hang the suite.
-    timeval tv{20, 0};
-    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  }
-  void Write(const std::vector<std::uint8_t>& bytes) {
-    asio::error_code ec;
-    asio::write(socket, asio::buffer(bytes), ec);
-  }
-  void Frame(FrameType t, const std::vector<std::uint8_t>& payload) {
-    Write(EncodeFrame(t, payload, key ? &*key : nullptr, 1, sent));
-    if (key) ++sent;
-  }
-  // The next frame's type and payload; nullopt when the host closed.
-  std::optional<std::pair<FrameType, std::vector<std::uint8_t>>> Read() {
-    std::array<std::uint8_t, 4> head{};
-    asio::error_code ec;
-    asio::read(socket, asio::buffer(head), ec);
-    if (ec) return std::nullopt;
-    const std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24;
-    std::vector<std::uint8_t> body(n);
-    asio::read(socket, asio::buffer(body), ec);
-    if (ec || body.empty()) return std::nullopt;
-    return std::make_pair(static_cast<FrameType>(body[0]),
-                          std::vector<std::uint8_t>(body.begin() + 1, body.end()));
-  }
-  void Hello(const std::string& name) {
-    ByteWriter w;
-    w.Str(kNetVersion);
-    w.Str(name);
-    Frame(FrameType::Hello, w.bytes);
-  }
-  // Hello and the host's welcome (a password answered on the way).
-  bool Seat(const std::string& name, const std::string& password = {}) {
-    Hello(name);
-    auto f = Read();
-    if (f && f->first == FrameType::Challenge) {
-      ByteReader in(f->second);
-      const auto salt = in.Fixed<kSaltBytes>();
-      const auto challenge = in.Fixed<kNonceBytes>();
-      Key k{};
-      if (!DeriveKey(password, salt, k)) return false;
-      Nonce nonce{};
-      RandomBytes(nonce);
-      ByteWriter w;
-      w.Raw(nonce);
-      w.Raw(AuthMac(k, challenge, nonce));
-      Frame(FrameType::Auth, w.bytes);
-      f = Read();
-      key = SessionKey(k, challenge, nonce);
-    }
-    return f && f->first == FrameType::Welcome;
-  }
-  void Command(const std::string& text) {
-    ByteWriter w;
-    w.Str(text);
-    Frame(FrameType::Command, w.bytes);
-  }
-  // Whether the host closed the connection (reads whatever it still sends).
-  bool ClosedByHost() {
-    for (int i = 0; i < 10000; ++i) {
-      if (!Read()) return true;
-    }
-    return false;
-  }
-};
-
 TEST(Session, AFrameWithABadMacIsDropped) {
   Peer host = HostPeer(Hosting(3, "pw"));
   RawPeer raw(host.s->Port());
@@ -448,72 +311,6 @@ TEST(Session, ASilentPeerHasLeft) {
     return e.kind == Kind::RosterChanged && e.roster.players.size() == 1;
   }),
             nullptr);
-}
-
-TEST(Discovery, AHostAnswersAQueryToItsAddress) {
-  Peer host = HostPeer(Hosting(3, "pw"));
-  Peer bo = JoinPeer(host, "Bo", "pw");
-  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
-  FindOptions o;
-  o.broadcast = false;  // a test never broadcasts
-  o.typed = {{"127.0.0.1", host.s->Port()}};
-  const auto rows = FindSessions(o);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].address, "127.0.0.1");
-  EXPECT_EQ(rows[0].port, host.s->Port());
-  EXPECT_EQ(rows[0].sessionName, "Rings");
-  EXPECT_EQ(rows[0].hostName, "Ada");
-  EXPECT_EQ(rows[0].playerCount, 3);
-  EXPECT_EQ(rows[0].joined, 2);
-  EXPECT_TRUE(rows[0].password);
-  EXPECT_FALSE(rows[0].started);
-  EXPECT_EQ(rows[0].version, kNetVersion);
-}
-
-TEST(Discovery, AnswersRoundTripAndJunkIsNoAnswer) {
-  SessionInfo info{"", 4000, "S", "H", 4, 2, true, false, "v"};
-  EXPECT_EQ(DecodeAnswer(EncodeAnswer(info)), info);
-  auto bytes = EncodeAnswer(info);
-  const std::vector<std::vector<std::uint8_t>> junk = {
-      {},
-      EncodeQuery(),
-      std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1),  // short
-      [&] {
-        auto b = bytes;
-        b.push_back(0);
-        return b;
-      }(),  // trailing byte
-      [&] {
-        auto b = bytes;
-        b[b.size() - 7] = 9;
-        return b;
-      }(),  // 9 players
-  };
-  for (const auto& j : junk) EXPECT_FALSE(DecodeAnswer(j)) << j.size();
-  EXPECT_TRUE(IsQuery(EncodeQuery()));
-}
-
-TEST(Discovery, TypedAddresses) {
-  struct Case {
-    std::string text;
-    std::optional<Address> want;
-  };
-  const Case cases[] = {
-      {"10.0.0.5", Address{"10.0.0.5", kDefaultPort}},
-      {" host.example:5000 ", Address{"host.example", 5000}},
-      {"::1", Address{"::1", kDefaultPort}},
-      {"[::1]:6000", Address{"::1", 6000}},
-      {"[fe80::1]", Address{"fe80::1", kDefaultPort}},
-      {"", std::nullopt},
-      {"host:", std::nullopt},
-      {"host:70000", std::nullopt},
-      {"host:0", std::nullopt},
-      {"host:12a", std::nullopt},
-      {"[::1", std::nullopt},
-      {"[::1]x", std::nullopt},
-      {"a b", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseAddress(c.text), c.want) << c.text;
 }
 
 }  // namespace

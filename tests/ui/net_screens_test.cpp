@@ -62,12 +62,21 @@ class NetScreensTest : public MenuTest {
     ASSERT_TRUE(refusal.empty());
     ASSERT_TRUE(game.Timers.Enabled(TimerConnect));
     TimerConnectTimer(*net);
-    EXPECT_FALSE(game.Timers.Enabled(TimerConnect));
+    // It reads the list again while the list is shown.
+    EXPECT_TRUE(game.Timers.Enabled(TimerConnect));
+    EXPECT_EQ(game.Timers.Interval(TimerConnect), kSessionRefresh);
     SessionsRead(*net, std::move(rows));
     ASSERT_EQ(game.ScreenState, ssSessionList);
   }
-  static SessionRow Row(std::string name, bool password = false) {
+  // Runs the clock on by `ms`, TimerConnect's firings included.
+  void Pass(std::uint64_t ms) {
+    game.Timers.AdvanceTo(game.Timers.Now() + ms, [this](TimerId id) {
+      if (id == TimerConnect) TimerConnectTimer(*net);
+    });
+  }
+  static SessionRow Row(std::string name, bool password = false, std::uint64_t id = 0) {
     SessionRow r;
+    r.Game = id;
     r.Session = std::move(name);
     r.Player = "Host";
     r.Players = 3;
@@ -152,8 +161,7 @@ TEST_F(NetScreensTest, JoinNeedsAPasswordOnlyForAGameWithOne) {
   };
   for (const Case c : {Case{false, "", true}, Case{false, "x", true}, Case{true, "", false},
                        Case{true, "secret", true}}) {
-    net->Sessions = {Row("Game", c.password)};
-    net->Selected = 0;
+    net->Joining = Row("Game", c.password);
     net->EPassword->SetText(c.typed);
     EXPECT_EQ(JoinButtonAvailable(*net), c.available) << c.password << " '" << c.typed << "'";
   }
@@ -209,6 +217,90 @@ TEST_F(NetScreensTest, TheAddressBoxAsksThatAddressToo) {
   EXPECT_EQ(searches.back(), "127.0.0.1:4100");
   SessionsRead(*net, {Row("There")});
   EXPECT_EQ(game.ScreenState, ssSessionList);
+  EXPECT_EQ(net->Selected, 0);
+}
+
+TEST_F(NetScreensTest, TheListIsReadAgainWhileItIsShownAndOnlyThen) {
+  net->EAddress->SetText("10.0.0.9");
+  ToSessionList({Row("Alpha")});
+  ASSERT_EQ(searches, std::vector<std::string>{"10.0.0.9"});
+  Pass(kSessionRefresh);
+  Pass(kSessionRefresh);
+  EXPECT_EQ(searches.size(), 3u);
+  // A half-typed address is not asked until Enter is pressed; then at once.
+  NetClick(kAddressBoxX + 5, kAddressBoxY + 5);
+  controls.TextInput(":4100");
+  Pass(kSessionRefresh);
+  EXPECT_EQ(searches.back(), "10.0.0.9");
+  controls.KeyDown(ControlKey::Enter);
+  EXPECT_EQ(searches.back(), "10.0.0.9:4100");
+  // Not while the host set-up is shown; again on coming back.
+  const std::size_t before = searches.size();
+  Press(net->SLHost);
+  Pass(3 * kSessionRefresh);
+  EXPECT_EQ(searches.size(), before);
+  Press(net->HostBack);
+  EXPECT_EQ(searches.size(), before + 1);
+  Pass(kSessionRefresh);
+  EXPECT_EQ(searches.size(), before + 2);
+  // Not after leaving the list; the next TCP/IP reads after the short delay.
+  Press(net->SLBack);
+  Pass(3 * kSessionRefresh);
+  EXPECT_EQ(searches.size(), before + 2);
+  EXPECT_FALSE(game.Timers.Enabled(TimerConnect));
+  EXPECT_EQ(game.Timers.Interval(TimerConnect), kConnectDelay);
+}
+
+TEST_F(NetScreensTest, RowsShowTheirCountAndWhetherTheyCanBeJoined) {
+  struct Case {
+    int joined, players;
+    bool started;
+    std::vector<std::string> free;
+    bool password, otherVersion;
+    std::string count;
+    bool joinable;
+    std::string note;
+  };
+  const Case cases[] = {
+      {1, 3, false, {}, false, false, "1/3", true, ""},
+      {2, 2, false, {}, false, false, "2/2 full", false, "The game is full."},
+      {1, 4, false, {}, true, false, "1/4 *", true, "Joining needs the game's password."},
+      {4, 4, true, {}, false, false, "started", false, "The game has started."},
+      {4, 4, true, {"Bo"}, false, false, "started", true, "Started: your seat is free."},
+      {4, 4, true, {"Cy", "Di"}, true, false, "started *", false, "Started; free seats: Cy, Di."},
+      {1, 3, false, {}, false, true, "1/3", false, "Another version of Kelvaro."},
+  };
+  ToSessionList({});
+  net->PlayerName->SetText("Bo");
+  for (const Case& c : cases) {
+    SessionRow r = Row("Game", c.password);
+    r.Joined = c.joined;
+    r.Players = c.players;
+    r.Started = c.started;
+    r.FreeSeats = c.free;
+    r.OtherVersion = c.otherVersion;
+    EXPECT_EQ(RowCount(r), c.count);
+    EXPECT_EQ(RowJoinable(r, "Bo"), c.joinable) << c.count;
+    SessionsRead(*net, {r}, "No answer from 10.0.0.9.");
+    EXPECT_EQ(JoinAvailable(*net), c.joinable) << c.count;
+    EXPECT_EQ(SessionNotes(*net), (std::array<std::string, 2>{c.note, "No answer from 10.0.0.9."}));
+  }
+}
+
+TEST_F(NetScreensTest, ARefreshKeepsTheSelectionOnItsGameAndTheJoinScreenOnItsChoice) {
+  ToSessionList({Row("Alpha", false, 1), Row("Beta", false, 2)});
+  NetClick(kSessionPanelX + 20, kSessionRowsY + kSessionRowHeight + 3);
+  ASSERT_EQ(net->Selected, 1);
+  SessionsRead(*net, {Row("Gamma", false, 3), Row("Alpha", false, 1), Row("Beta", false, 2)});
+  EXPECT_EQ(net->Selected, 2);
+  Press(net->SLJoin);
+  ASSERT_EQ(game.ScreenState, ssJoinGame);
+  // Beta stops answering while the password is typed: the join is still Beta's.
+  SessionsRead(*net, {Row("Alpha", false, 1)});
+  EXPECT_EQ(game.ScreenState, ssJoinGame);
+  Press(net->JoinJoin);
+  EXPECT_EQ(joins, std::vector<std::string>{"Beta"});
+  Press(net->JoinBack);
   EXPECT_EQ(net->Selected, 0);
 }
 

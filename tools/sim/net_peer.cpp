@@ -28,6 +28,7 @@ constexpr auto kStallLimit = 60s;
 // How long a finished host waits for the others to take the last commands.
 constexpr auto kGoodbyeLimit = 10s;
 constexpr std::string_view kTurnLimit = "turn limit ";
+constexpr int kHeadlessCommandsPerSecond = 20000;
 
 std::uint64_t WholeNumber(const std::string& option, const std::string& v, std::uint64_t lo,
                           std::uint64_t hi) {
@@ -186,6 +187,9 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
       h.playerCount = o.players;
       h.startMoney = g.StartMoney;
       h.port = o.port;
+      // Headless peers play at machine speed: many more commands a second
+      // than players click, still far below a flood.
+      h.commandsPerSecond = kHeadlessCommandsPerSecond;
       session = net::Session::Host(std::move(h));
       // With --port 0 the joiners learn the port from here.
       std::cout << "port " << session->Port() << std::endl;

@@ -1,0 +1,187 @@
+// What the session tests share: sessions with their events, and a peer that
+// writes frames by hand. Every socket talks to 127.0.0.1 only (or another
+// loopback address), on ports the system picks.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <asio.hpp>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "net/session.h"
+#include "net/wire.h"
+
+namespace kelvaro::net::test {
+
+using namespace std::chrono_literals;
+using Kind = SessionEvent::Kind;
+
+// A session and every event it gave so far.
+struct Peer {
+  std::unique_ptr<Session> s;
+  std::vector<SessionEvent> seen;
+
+  // Polls until an event matching `want` arrives (a bound keeps a broken
+  // build from hanging the suite; it is no timing check).
+  const SessionEvent* Await(const std::function<bool(const SessionEvent&)>& want) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    for (std::size_t i = 0;;) {
+      for (; i < seen.size(); ++i) {
+        if (want(seen[i])) return &seen[i];
+      }
+      if (std::chrono::steady_clock::now() > deadline) return nullptr;
+      s->WaitForEvent(100ms);
+      for (auto& e : s->Poll()) seen.push_back(std::move(e));
+    }
+  }
+  const SessionEvent* Await(Kind k) {
+    return Await([k](const SessionEvent& e) { return e.kind == k; });
+  }
+  const SessionEvent* AwaitCommand(std::string_view text) {
+    return Await(
+        [text](const SessionEvent& e) { return e.kind == Kind::Command && e.text == text; });
+  }
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> out;
+    for (const auto& e : seen) {
+      if (e.kind == Kind::Command)
+        out.push_back(std::to_string(e.seq) + ":" + std::to_string(e.slot) + ":" + e.text);
+    }
+    return out;
+  }
+};
+
+inline HostOptions Hosting(int players, std::string password = {}) {
+  HostOptions o;
+  o.sessionName = "Rings";
+  o.playerName = "Ada";
+  o.password = std::move(password);
+  o.playerCount = players;
+  o.port = 0;
+  o.bindAddress = "127.0.0.1";
+  return o;
+}
+
+inline Peer HostPeer(HostOptions o) {
+  return Peer{Session::Host(std::move(o)), {}};
+}
+
+inline Peer JoinPeer(const Peer& host, std::string name, std::string password = {},
+                     std::string version = std::string(kNetVersion)) {
+  JoinOptions o;
+  o.host = "127.0.0.1";
+  o.port = host.s->Port();
+  o.playerName = std::move(name);
+  o.password = std::move(password);
+  o.version = std::move(version);
+  return Peer{Session::Join(std::move(o)), {}};
+}
+
+// A peer that writes frames by hand, to break the rules on purpose.
+struct RawPeer {
+  asio::io_context io;
+  asio::ip::tcp::socket socket{io};
+  std::optional<Key> key;
+  std::uint64_t sent = 0;
+
+  // `from`: the loopback address to connect from; `receiveBuffer`: a small
+  // one makes a peer that does not read fall behind sooner.
+  explicit RawPeer(std::uint16_t port, const char* from = nullptr, int receiveBuffer = 0) {
+    socket.open(asio::ip::tcp::v4());
+    if (receiveBuffer > 0) socket.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+    if (from) socket.bind({asio::ip::make_address(from), 0});
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    Timeout(20s);
+  }
+  // A blocking read gives up after this rather than hang the suite.
+  void Timeout(std::chrono::milliseconds t) {
+    timeval tv{static_cast<time_t>(t.count() / 1000),
+               static_cast<suseconds_t>(t.count() % 1000 * 1000)};
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+  void Write(const std::vector<std::uint8_t>& bytes) {
+    asio::error_code ec;
+    asio::write(socket, asio::buffer(bytes), ec);
+  }
+  void Frame(FrameType t, const std::vector<std::uint8_t>& payload) {
+    Write(EncodeFrame(t, payload, key ? &*key : nullptr, 1, sent));
+    if (key) ++sent;
+  }
+  // The next frame's type and payload; nullopt when the host closed, or
+  // nothing came in time (then `waited` is set).
+  std::optional<std::pair<FrameType, std::vector<std::uint8_t>>> Read() {
+    waited = false;
+    std::array<std::uint8_t, 4> head{};
+    if (!Take(head.data(), head.size())) return std::nullopt;
+    const std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24;
+    std::vector<std::uint8_t> body(n);
+    if (!Take(body.data(), n) || body.empty()) return std::nullopt;
+    return std::make_pair(static_cast<FrameType>(body[0]),
+                          std::vector<std::uint8_t>(body.begin() + 1, body.end()));
+  }
+  void Hello(const std::string& name) {
+    ByteWriter w;
+    w.Str(kNetVersion);
+    w.Str(name);
+    Frame(FrameType::Hello, w.bytes);
+  }
+  // Hello and the host's welcome (a password answered on the way).
+  bool Seat(const std::string& name, const std::string& password = {}) {
+    Hello(name);
+    auto f = Read();
+    if (f && f->first == FrameType::Challenge) {
+      ByteReader in(f->second);
+      const auto salt = in.Fixed<kSaltBytes>();
+      const auto challenge = in.Fixed<kNonceBytes>();
+      Key k{};
+      if (!DeriveKey(password, salt, k)) return false;
+      Nonce nonce{};
+      RandomBytes(nonce);
+      ByteWriter w;
+      w.Raw(nonce);
+      w.Raw(AuthMac(k, challenge, nonce));
+      Frame(FrameType::Auth, w.bytes);
+      f = Read();
+      key = SessionKey(k, challenge, nonce);
+    }
+    return f && f->first == FrameType::Welcome;
+  }
+  void Command(const std::string& text) {
+    ByteWriter w;
+    w.Str(text);
+    Frame(FrameType::Command, w.bytes);
+  }
+  // Whether the host closed the connection (reads whatever it still sends);
+  // false when it stays open past the read timeout.
+  bool ClosedByHost() {
+    for (int i = 0; i < 100000; ++i) {
+      if (!Read()) return !waited;
+    }
+    return false;
+  }
+  bool waited = false;
+
+ private:
+  // Exactly n bytes. Asio's own blocking read would wait past the timeout.
+  bool Take(std::uint8_t* to, std::size_t n) {
+    while (n > 0) {
+      const ssize_t got = ::recv(socket.native_handle(), to, n, 0);
+      if (got > 0) {
+        to += got;
+        n -= static_cast<std::size_t>(got);
+        continue;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      waited = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace kelvaro::net::test
