@@ -25,9 +25,9 @@ namespace {
 // The settings' skin has a folder (the space skin is always looked for).
 bool IsSpaceSkin(const std::string& name);
 
-bool SkinFolderExists(const Game& g) {
-  if (IsSpaceSkin(g.SkinName)) return true;
-  const std::filesystem::path folder = SkinFolder(g, g.SkinName);
+bool SkinFolderExists(const View& v) {
+  if (IsSpaceSkin(v.SkinName)) return true;
+  const std::filesystem::path folder = SkinFolder(v, v.SkinName);
   std::error_code ec;
   return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }
@@ -83,7 +83,7 @@ const char* StateName(std::uint8_t state) {
 
 App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
     : host_(host), seed_(seed) {
-  game.AppFolder = appFolder.string();
+  view.AppFolder = appFolder.string();
   game.shell = this;
   WireBoard(*this);
 }
@@ -121,14 +121,14 @@ void App::FormCreate() {
     step(startup.NetworkDefaults);
     ResetDeck(game.AlienDeck);
     ResetDeck(game.NewsDeck);
-    game.SkinName = "space";
+    view.SkinName = "space";
     game.Random.Seed(seed_);
-    notices = ReadSettings(game).notices;
-    if (!SkinFolderExists(game)) {
+    notices = ReadSettings(view).notices;
+    if (!SkinFolderExists(view)) {
       // A skin that is not there any more must not keep the program from starting.
-      notices.push_back("The skin \"" + game.SkinName +
+      notices.push_back("The skin \"" + view.SkinName +
                         "\" was not found: the space skin is used.");
-      game.SkinName = "space";
+      view.SkinName = "space";
     }
     // The steps that read the chosen skin. When one fails, the skin's name
     // and why go into the notices and start-up goes on with the space skin
@@ -138,14 +138,14 @@ void App::FormCreate() {
         part();
         return true;
       } catch (const std::exception& e) {
-        if (IsSpaceSkin(game.SkinName)) {
+        if (IsSpaceSkin(view.SkinName)) {
           throw GameError(std::string("The space skin cannot be loaded, and the game cannot start "
                                       "without it: ") +
                           e.what());
         }
-        notices.push_back("The skin \"" + game.SkinName + "\" cannot be used: " +
+        notices.push_back("The skin \"" + view.SkinName + "\" cannot be used: " +
                           ErrorBox::Displayed(e.what()) + " The space skin is used.");
-        game.SkinName = "space";
+        view.SkinName = "space";
         return false;
       }
     };
@@ -164,17 +164,17 @@ void App::FormCreate() {
         sharedLoaded = true;
       }
       if (!skinPart([&] {
-            NewGameSetup(game);
+            NewGameSetup(game, view);
             step(startup.LoadSkin);
           })) {
         continue;
       }
       break;
     }
-    host_.OpenClickSound(ResolveIn(game.AppFolder, "Sound\\button.wav"));
+    host_.OpenClickSound(ResolveIn(view.AppFolder, "Sound\\button.wav"));
     game.CurrentPlayer = 1;
     game.Timers.Start(Timer_Logo);
-    game.ScreenState = ssLogo;
+    view.ScreenState = ssLogo;
     if (!notices.empty()) ShowError(JoinLines(notices));
   } catch (const std::exception& e) {
     if (!notices.empty()) ShowError(JoinLines(notices));
@@ -197,13 +197,13 @@ void App::ScreenRoutine(std::uint8_t state) {
 }
 
 void App::DXTimerTimer() {
-  FrameTick(game);
+  FrameTick(game, view);
 }
 
 void App::IntroStep() {
-  std::filesystem::path video = SkinPath(game, game.SkinName, "Video\\intro.avi");
+  std::filesystem::path video = SkinPath(view, view.SkinName, "Video\\intro.avi");
   if (video.empty() || !std::filesystem::exists(video)) {
-    video = SkinPath(game, "Space", "Video\\intro.avi");
+    video = SkinPath(view, "Space", "Video\\intro.avi");
   }
   if (std::filesystem::exists(video)) {
     game.Timers.Stop(DXTimer);
@@ -211,7 +211,7 @@ void App::IntroStep() {
   }
   // No video, or none that plays: straight to the main menu.
   host_.ShowIntroPlayer(false);
-  game.ScreenState = ssMainMenu;
+  view.ScreenState = ssMainMenu;
   game.Timers.Start(DXTimer);
 }
 
@@ -224,7 +224,7 @@ void App::IntroVideoEnded() {
   ScreenChanged();
   Guarded([this] {
     host_.ShowIntroPlayer(false);
-    if (game.ScreenState == ssIntro) game.ScreenState = ssMainMenu;
+    if (view.ScreenState == ssIntro) view.ScreenState = ssMainMenu;
     game.Timers.Start(DXTimer);
   });
 }
@@ -257,7 +257,7 @@ void App::Placeholder(std::uint8_t state) {
 
 void App::Timer_LogoTimer() {
   host_.ShowIntroPlayer(true);
-  game.ScreenState = ssIntro;
+  view.ScreenState = ssIntro;
   game.Timers.Stop(Timer_Logo);
 }
 
@@ -269,7 +269,7 @@ void App::AutoSave() {
   if (game.NoGameRunning || game.Winner != 0) return;
   const std::string name = AutoSaveName();
   if (name.empty()) return;
-  SaveGame(game, name);
+  SaveGame(game, view, name);
   if (name == kAutoSaveName) keptIsThisGame_ = true;
 }
 
@@ -287,13 +287,13 @@ void App::ForgetWonGame() {
   if (!keptIsThisGame_ || game.Winner == 0 || game.NetworkGame) return;
   keptIsThisGame_ = false;
   std::error_code ec;
-  std::filesystem::remove(SaveFolder(game) / kAutoSaveName, ec);
+  std::filesystem::remove(SaveFolder(view) / kAutoSaveName, ec);
 }
 
 void App::ExitProgram() {
   try {
     AutoSave();
-    WriteSettings(game);
+    WriteSettings(view);
   } catch (const std::exception&) {
     // Shown once; the next Exit leaves, so a read-only folder traps nobody.
     if (!exitWriteFailed_) {
@@ -307,7 +307,7 @@ void App::ExitProgram() {
 void App::WindowClose() {
   try {
     AutoSave();
-    WriteSettings(game);
+    WriteSettings(view);
   } catch (const std::exception& e) {
     ShowError(e.what(), true);
     return;
@@ -318,7 +318,7 @@ void App::WindowClose() {
 void App::Terminate() {
   try {
     AutoSave();
-    WriteSettings(game);
+    WriteSettings(view);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvaro: %s\n", e.what());
   }
@@ -326,10 +326,12 @@ void App::Terminate() {
 }
 
 void App::AfterEvent() {
+  FollowTurnScreen(view, game);
   if (ErrorShown()) return;
   // The walk has ended: the keys pressed during it act now.
   if (!keysAhead.empty() && !WalkShown(*this)) {
     Guarded([this] { PressKeysAhead(*this); });
+    FollowTurnScreen(view, game);
     if (ErrorShown()) return;
   }
   const GameGlance now = Glance(game);
@@ -344,7 +346,7 @@ void App::AfterEvent() {
 }
 
 void App::TurnStartSave() {
-  if (game.NoGameRunning || game.Winner != 0 || game.ScreenState != ssBoard || game.TokenMoving ||
+  if (game.NoGameRunning || game.Winner != 0 || view.ScreenState != ssBoard || game.TokenMoving ||
       game.CurrentPlayer < 1 || game.CurrentPlayer > game.PlayerCount) {
     return;
   }
@@ -382,22 +384,23 @@ void App::DXDrawClick(int x, int y) {
     return;
   }
   if (!game.Timers.Enabled(DXTimer)) return;
+  FollowTurnScreen(view, game);
   Guarded([this, x, y] {
-    switch (game.ScreenState) {
+    switch (view.ScreenState) {
       case ssLogo:
         game.Timers.Stop(Timer_Logo);
-        game.ScreenState = ssMainMenu;
+        view.ScreenState = ssMainMenu;
         game.Timers.Start(DXTimer);
         break;
       case ssIntro:
         host_.StopIntroVideo();
         host_.ShowIntroPlayer(false);
-        game.ScreenState = ssMainMenu;
+        view.ScreenState = ssMainMenu;
         game.Timers.Start(DXTimer);
         break;
       default:
-        if (game.ScreenState < screens_.size() && screens_[game.ScreenState].Click) {
-          screens_[game.ScreenState].Click(*this, x, y);
+        if (view.ScreenState < screens_.size() && screens_[view.ScreenState].Click) {
+          screens_[view.ScreenState].Click(*this, x, y);
         }
     }
   });
@@ -415,11 +418,11 @@ void App::DXDrawMouseMove(int x, int y) {
   if (HelpShown()) return;
   Guarded([this, x, y] {
     // Back on the surface from an overlay panel: the frame runs again.
-    if (game.ScreenState == ssOptions || game.ScreenState == ssSessionList) {
+    if (view.ScreenState == ssOptions || view.ScreenState == ssSessionList) {
       game.Timers.Start(DXTimer);
     }
-    if (game.ScreenState < screens_.size() && screens_[game.ScreenState].MouseMove) {
-      screens_[game.ScreenState].MouseMove(*this, x, y);
+    if (view.ScreenState < screens_.size() && screens_[view.ScreenState].MouseMove) {
+      screens_[view.ScreenState].MouseMove(*this, x, y);
     }
   });
 }
@@ -497,7 +500,7 @@ std::filesystem::path App::SaveScreenshot() {
   // The frame as the player sees it, the controls over it.
   const Surface& frame =
       !controls.Passthrough && controls.HasFrame() ? controls.Composed() : surface;
-  const std::filesystem::path folder = SaveFolder(game).parent_path() / "Screenshots";
+  const std::filesystem::path folder = SaveFolder(view).parent_path() / "Screenshots";
   EnsureFolder(folder, "Screenshots");
   std::error_code ec;
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -516,9 +519,9 @@ std::filesystem::path App::SaveScreenshot() {
 std::string App::ShownPath(const std::filesystem::path& file) const {
   // A portable game's files are found in its own folder; an installed one's
   // in the home folder.
-  if (game.HomeDataFolder.empty()) {
+  if (view.HomeDataFolder.empty()) {
     std::error_code ec;
-    const std::filesystem::path relative = std::filesystem::relative(file, game.AppFolder, ec);
+    const std::filesystem::path relative = std::filesystem::relative(file, view.AppFolder, ec);
     if (!ec && !relative.empty() && *relative.begin() != "..") return relative.generic_string();
   }
   const char* home = std::getenv("HOME");
@@ -533,7 +536,7 @@ std::string App::ShownPath(const std::filesystem::path& file) const {
 void App::TellScreenshot(const std::filesystem::path& file) {
   const std::string text = "Screenshot saved: " + ShownPath(file);
   // The screens with an event line tell it there; the others in the box.
-  const std::uint8_t state = game.ScreenState;
+  const std::uint8_t state = view.ScreenState;
   if (!game.NoGameRunning && (state == ssBoard || state == ssTrade || state == ssBuild) &&
       !HelpShown()) {
     TellMessage(ui, text);
@@ -618,7 +621,7 @@ std::optional<std::uint64_t> App::NextWake() const {
   // A still screen whose frame is shown needs no frame tick until something
   // happens: the loop sleeps until an event or another timer. The frame
   // timer keeps its beat and fires (once) when the loop is awake again.
-  std::optional<std::uint64_t> due = StillFrameCurrent(game.ScreenState)
+  std::optional<std::uint64_t> due = StillFrameCurrent(view.ScreenState)
                                          ? game.Timers.NextDueExcept(DXTimer)
                                          : game.Timers.NextDue();
   if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
@@ -667,7 +670,7 @@ void App::ShowError(const std::string& message, bool closeAfter) {
 }
 
 void App::ClickSound() {
-  if (game.SoundOn) host_.PlayClickSound();
+  if (view.SoundOn) host_.PlayClickSound();
 }
 
 void App::Ask(const std::string& question, std::function<void()> onOk) {

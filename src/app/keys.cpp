@@ -59,7 +59,7 @@ void PressKeysAhead(App& app) {
     const KeyAhead next = app.keysAhead.front();
     app.keysAhead.pop_front();
     // Meant for this board and this player's turn only.
-    if (g.ScreenState != ssBoard || g.CurrentPlayer != next.player || !PlayersTurn(g) ||
+    if (app.view.ScreenState != ssBoard || g.CurrentPlayer != next.player || !PlayersTurn(g) ||
         !g.Timers.Enabled(DXTimer)) {
       app.keysAhead.clear();
       return;
@@ -70,6 +70,7 @@ void PressKeysAhead(App& app) {
 
 bool PressGameKey(App& app, GameKey key) {
   Game& g = app.game;
+  View& v = app.view;
   if (key == GameKey::Help) {
     app.ShowHelp();
     return true;
@@ -79,7 +80,7 @@ bool PressGameKey(App& app, GameKey key) {
     return true;
   }
   if (!g.Timers.Enabled(DXTimer)) return false;  // as for clicks
-  switch (g.ScreenState) {
+  switch (v.ScreenState) {
     case ssBoard:
       return BoardKey(app, key);
     case ssTrade:

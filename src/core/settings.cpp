@@ -5,8 +5,8 @@
 
 #include "core/file_io.h"
 #include "core/folders.h"
-#include "core/game.h"
 #include "core/paths.h"
+#include "core/view.h"
 
 namespace kelvaro {
 namespace {
@@ -41,10 +41,10 @@ std::string_view Trimmed(std::string_view s) {
 
 }  // namespace
 
-SettingsReadResult ParseSettings(Game& g, std::string_view text) {
+SettingsReadResult ParseSettings(View& v, std::string_view text) {
   SettingsReadResult result;
   result.fileFound = true;
-  g.SkinName = std::string(NextLine(text));
+  v.SkinName = std::string(NextLine(text));
   // A switch is on only for its exact word; any other line reads as off, as it
   // always has, but the player hears of it.
   const auto readSwitch = [&](int number, std::string_view on, std::string_view off,
@@ -57,10 +57,10 @@ SettingsReadResult ParseSettings(Game& g, std::string_view text) {
     }
     return 0;
   };
-  g.SoundOn = readSwitch(2, "sound", "no sound", "the sound is off");
-  g.ShowPlanetNames =
+  v.SoundOn = readSwitch(2, "sound", "no sound", "the sound is off");
+  v.ShowPlanetNames =
       readSwitch(3, "planet names", "no planet names", "the planet names are not shown");
-  g.FadePlayers = readSwitch(4, "fade players", "no fade players", "the players do not fade");
+  v.FadePlayers = readSwitch(4, "fade players", "no fade players", "the players do not fade");
 
   // The whole line is the number, blanks around it aside: "12abc" is no 12.
   const std::string_view line = NextLine(text);
@@ -71,10 +71,10 @@ SettingsReadResult ParseSettings(Game& g, std::string_view text) {
   const bool whole = ec == std::errc() && end == digits.data() + digits.size();
   // A game must be able to pay its bonuses and be saved and loaded again.
   if (whole && value >= kMinStartMoney && value <= kMaxStartMoney) {
-    g.StartMoney = static_cast<std::int32_t>(value);
+    v.StartMoney = static_cast<std::int32_t>(value);
     return result;
   }
-  g.StartMoney = 1500;
+  v.StartMoney = 1500;
   result.badStartMoney = true;
   result.notices.push_back(LineNotice(5, line) + " not a whole number from " +
                            std::to_string(kMinStartMoney) + " to " +
@@ -82,30 +82,30 @@ SettingsReadResult ParseSettings(Game& g, std::string_view text) {
   return result;
 }
 
-std::string FormatSettings(const Game& g) {
+std::string FormatSettings(const View& v) {
   std::string out;
-  out += g.SkinName + "\r\n";
-  out += g.SoundOn ? "sound\r\n" : "no sound\r\n";
-  out += g.ShowPlanetNames ? "planet names\r\n" : "no planet names\r\n";
-  out += g.FadePlayers ? "fade players\r\n" : "no fade players\r\n";
-  out += std::to_string(g.StartMoney) + "\r\n";
+  out += v.SkinName + "\r\n";
+  out += v.SoundOn ? "sound\r\n" : "no sound\r\n";
+  out += v.ShowPlanetNames ? "planet names\r\n" : "no planet names\r\n";
+  out += v.FadePlayers ? "fade players\r\n" : "no fade players\r\n";
+  out += std::to_string(v.StartMoney) + "\r\n";
   return out;
 }
 
-SettingsReadResult ReadSettings(Game& g) {
-  const auto path = SettingsFile(g);
+SettingsReadResult ReadSettings(View& v) {
+  const auto path = SettingsFile(v);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
   const auto bytes = ReadFileBytes(path, kFileName, 1 << 16);
-  return ParseSettings(g,
+  return ParseSettings(v,
                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void WriteSettings(const Game& g) {
-  const std::string text = FormatSettings(g);
-  const auto path = SettingsFile(g);
+void WriteSettings(const View& v) {
+  const std::string text = FormatSettings(v);
+  const auto path = SettingsFile(v);
   // The home folder is made on first need; a game folder is never made up.
-  if (!g.HomeConfigFolder.empty()) EnsureFolder(g.HomeConfigFolder, g.HomeConfigFolder);
+  if (!v.HomeConfigFolder.empty()) EnsureFolder(v.HomeConfigFolder, v.HomeConfigFolder);
   WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                   kFileName);
 }

@@ -49,6 +49,7 @@ void SetPlayerCount(MenuScreens& m, int count) {
 // The single and hot-seat buttons lead to the set-up with these defaults.
 void EnterSetup(MenuScreens& m, std::uint8_t hotSeat) {
   Game& g = m.ui.game;
+  View& v = m.ui.view;
   m.HotSeat = hotSeat;
   for (int p = 2; p <= 4; ++p) {
     g.Player(p).Human = hotSeat;
@@ -59,7 +60,7 @@ void EnterSetup(MenuScreens& m, std::uint8_t hotSeat) {
   ShowSprites(m.MultiplayerSprites(), false);
   ShowSetup(m, true);
   SetPlayerCount(m, 2);
-  g.ScreenState = ssLocalSetup;
+  v.ScreenState = ssLocalSetup;
 }
 
 void StepToken(MenuScreens& m, int p, int step) {
@@ -75,7 +76,8 @@ void StepToken(MenuScreens& m, int p, int step) {
 void StartLocalGame(MenuScreens& m) {
   Ui& ui = m.ui;
   Game& g = ui.game;
-  if (g.ScreenState != ssLocalSetup) return;  // the question's answer came late
+  View& v = ui.view;
+  if (v.ScreenState != ssLocalSetup) return;  // the question's answer came late
   for (int p = 1; p <= 4; ++p) {
     // The record holds ten bytes; a name is never cut inside a character.
     g.Player(p).Name.assign(CutText(m.EPName[p - 1]->Text(), 10, 10));
@@ -84,7 +86,7 @@ void StartLocalGame(MenuScreens& m) {
   ShowSetup(m, false);
   ShowMainMenu(m, false);
   g.NoGameRunning = 0;
-  g.ScreenState = ssBoard;
+  v.ScreenState = ssBoard;
   if (m.GameBegun) m.GameBegun(false);
 }
 
@@ -171,17 +173,17 @@ void ShowSprites(const std::vector<ImageSprite*>& sprites, bool visible) {
 void ShowMainMenu(MenuScreens& m, bool visible) {
   ShowSprites(m.MainMenuSprites(), visible);
   // Continue is there only while there is a game to continue.
-  if (m.BContinue) m.BContinue->Visible = visible && KeptGameExists(m.ui.game);
+  if (m.BContinue) m.BContinue->Visible = visible && KeptGameExists(m.ui.view);
 }
 
-bool KeptGameExists(const Game& g) {
+bool KeptGameExists(const View& v) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(SaveFolder(g) / kAutoSaveName, ec);
+  return std::filesystem::is_regular_file(SaveFolder(v) / kAutoSaveName, ec);
 }
 
-std::string KeptGameTime(const Game& g) {
+std::string KeptGameTime(const View& v) {
   std::error_code ec;
-  const auto written = std::filesystem::last_write_time(SaveFolder(g) / kAutoSaveName, ec);
+  const auto written = std::filesystem::last_write_time(SaveFolder(v) / kAutoSaveName, ec);
   if (ec) return {};
   const std::time_t t =
       std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
@@ -192,14 +194,14 @@ std::string KeptGameTime(const Game& g) {
   return date;
 }
 
-std::string ReplaceKeptQuestion(const Game& g, const std::string& action) {
-  const std::string when = KeptGameTime(g);
+std::string ReplaceKeptQuestion(const View& v, const std::string& action) {
+  const std::string when = KeptGameTime(v);
   return action + " The game kept" + (when.empty() ? "" : " from " + when) + " is replaced.";
 }
 
 void AskBeforeReplacingKept(MenuScreens& m, const std::string& action, std::function<void()> then) {
-  if (KeptGameExists(m.ui.game) && m.Ask) {
-    m.Ask(ReplaceKeptQuestion(m.ui.game, action), std::move(then));
+  if (KeptGameExists(m.ui.view) && m.Ask) {
+    m.Ask(ReplaceKeptQuestion(m.ui.view, action), std::move(then));
   } else {
     then();
   }
@@ -262,10 +264,10 @@ void DrawMainMenu(MenuScreens& m) {
 }
 
 void ClickMainMenu(MenuScreens& m, int x, int y) {
-  Game& g = m.ui.game;
+  View& v = m.ui.view;
   if (Hit(m.BContinue, x, y)) {
     // As the options screen's Load does with the same file.
-    LoadGame(g, kAutoSaveName);
+    LoadGame(m.ui.game, v, kAutoSaveName);
     ShowMainMenu(m, false);
     ShowPlanets(m.ui, true);
     if (m.GameBegun) m.GameBegun(true);
@@ -274,7 +276,7 @@ void ClickMainMenu(MenuScreens& m, int x, int y) {
   if (Hit(m.BNewGame, x, y)) {
     ShowMainMenu(m, false);
     ShowSprites(m.NewGameSprites(), true);
-    g.ScreenState = ssNewGame;
+    v.ScreenState = ssNewGame;
   }
   if (Hit(m.BOptions, x, y) && m.OpenOptions) m.OpenOptions();
   if (Hit(m.BExit, x, y)) ExitProgram(m);
@@ -282,7 +284,7 @@ void ClickMainMenu(MenuScreens& m, int x, int y) {
 
 void ExitProgram(MenuScreens& m) {
   try {
-    WriteSettings(m.ui.game);
+    WriteSettings(m.ui.view);
   } catch (const std::exception&) {
     // A settings file that cannot be written must not keep the player in:
     // the error is shown once, and the next Exit leaves without it.
@@ -304,17 +306,17 @@ void DrawNewGame(MenuScreens& m) {
 }
 
 void ClickNewGame(MenuScreens& m, int x, int y) {
-  Game& g = m.ui.game;
+  View& v = m.ui.view;
   if (Hit(m.NGBack, x, y)) {
     ShowSprites(m.NewGameSprites(), false);
     ShowMainMenu(m, true);
-    g.ScreenState = ssMainMenu;
+    v.ScreenState = ssMainMenu;
   }
   if (Hit(m.NGSingle, x, y)) EnterSetup(m, 0);
   if (Hit(m.NGMulti, x, y)) {
     ShowSprites(m.NewGameSprites(), false);
     ShowSprites(m.MultiplayerSprites(), true);
-    g.ScreenState = ssMultiplayer;
+    v.ScreenState = ssMultiplayer;
   }
 }
 
@@ -352,14 +354,15 @@ void DrawLocalSetup(MenuScreens& m) {
 void ClickLocalSetup(MenuScreens& m, int x, int y) {
   Ui& ui = m.ui;
   Game& g = ui.game;
+  View& v = ui.view;
   if (Hit(m.SetupBack, x, y)) {
     ShowSetup(m, false);
     if (m.HotSeat) {
       ShowSprites(m.MultiplayerSprites(), true);
-      g.ScreenState = ssMultiplayer;
+      v.ScreenState = ssMultiplayer;
     } else {
       ShowSprites(m.NewGameSprites(), true);
-      g.ScreenState = ssNewGame;
+      v.ScreenState = ssNewGame;
     }
   }
   if (Hit(m.SetupStart, x, y)) {
@@ -391,11 +394,11 @@ void DrawMultiplayer(MenuScreens& m) {
 }
 
 void ClickMultiplayer(MenuScreens& m, int x, int y) {
-  Game& g = m.ui.game;
+  View& v = m.ui.view;
   if (Hit(m.Multy[0], x, y)) {
     ShowSprites(m.MultiplayerSprites(), false);
     ShowSprites(m.NewGameSprites(), true);
-    g.ScreenState = ssNewGame;
+    v.ScreenState = ssNewGame;
   }
   if (Hit(m.Multy[1], x, y)) EnterSetup(m, 1);
   // tcpip, modem, serial, ipx

@@ -82,12 +82,12 @@ struct MenuScreens {
 
 // The game kept when the program was left (the autosave of a local game): it
 // exists, and when it was written ("2025-06-01 14:32"; empty when unknown).
-bool KeptGameExists(const Game& g);
-std::string KeptGameTime(const Game& g);
+bool KeptGameExists(const View& v);
+std::string KeptGameTime(const View& v);
 // "Start a new game? The game kept from ... is replaced." and the like: what
 // the player is asked before `action` (a sentence ending in "?") lets the
 // kept game go.
-std::string ReplaceKeptQuestion(const Game& g, const std::string& action);
+std::string ReplaceKeptQuestion(const View& v, const std::string& action);
 // Asks that question first when a kept game exists, else runs `then` at once.
 void AskBeforeReplacingKept(MenuScreens& m, const std::string& action, std::function<void()> then);
 

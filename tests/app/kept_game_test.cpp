@@ -23,7 +23,7 @@ class KeptGameTest : public GameFolderTest {
   void ToMainMenu() {
     app_->PointerClick(400, 300);
     app_->DXTimerTimer();
-    ASSERT_EQ(app_->game.ScreenState, ssMainMenu);
+    ASSERT_EQ(app_->view.ScreenState, ssMainMenu);
   }
   // New game, single player, Start.
   void PressStart() {
@@ -44,7 +44,7 @@ TEST_F(KeptGameTest, ContinueTakesUpTheKeptGameAndANewGameAsksBeforeReplacingIt)
   // A game left on the board is kept.
   PressStart();
   ASSERT_FALSE(app_->ErrorShown());
-  ASSERT_EQ(app_->game.ScreenState, ssBoard);
+  ASSERT_EQ(app_->view.ScreenState, ssBoard);
   app_->game.Player(1).Money = 1234;
   app_->PointerClick(8 + 10, 488 + 10);  // exit
   ASSERT_EQ(host_.closes, 1);
@@ -62,7 +62,7 @@ TEST_F(KeptGameTest, ContinueTakesUpTheKeptGameAndANewGameAsksBeforeReplacingIt)
   EXPECT_EQ(question.rfind("Start a new game? The game kept from 20", 0), 0u) << question;
   EXPECT_NE(question.find(" is replaced."), std::string::npos) << question;
   BoxCancel();
-  EXPECT_EQ(app_->game.ScreenState, ssLocalSetup);
+  EXPECT_EQ(app_->view.ScreenState, ssLocalSetup);
   Play(300);
   EXPECT_EQ(Bytes(SaveFile("autosave.sav")), kept);
 
@@ -72,9 +72,9 @@ TEST_F(KeptGameTest, ContinueTakesUpTheKeptGameAndANewGameAsksBeforeReplacingIt)
   app_->DXTimerTimer();
   ClickSprite(menus_->menus.NGBack);
   app_->DXTimerTimer();
-  ASSERT_EQ(app_->game.ScreenState, ssMainMenu);
+  ASSERT_EQ(app_->view.ScreenState, ssMainMenu);
   ClickSprite(menus_->menus.BContinue);
-  ASSERT_EQ(app_->game.ScreenState, ssBoard);
+  ASSERT_EQ(app_->view.ScreenState, ssBoard);
   EXPECT_EQ(app_->game.Player(1).Money, 1234);
   EXPECT_FALSE(menus_->menus.BContinue->Visible);
   EXPECT_TRUE(app_->ui.PlanetSprites[0]->Visible);
@@ -86,29 +86,29 @@ TEST_F(KeptGameTest, ContinueTakesUpTheKeptGameAndANewGameAsksBeforeReplacingIt)
   PressStart();
   ASSERT_TRUE(app_->MessageBox().Asking());
   BoxOk();
-  EXPECT_EQ(app_->game.ScreenState, ssBoard);
+  EXPECT_EQ(app_->view.ScreenState, ssBoard);
   Play(100);
   EXPECT_NE(Bytes(SaveFile("autosave.sav")), kept);
-  EXPECT_EQ(app_->game.Player(1).Money, app_->game.StartMoney);
+  EXPECT_EQ(app_->game.Player(1).Money, app_->view.StartMoney);
 }
 
 TEST_F(KeptGameTest, LoadingAnotherGameAsksLoadingTheKeptOneDoesNot) {
   Run();
   StartGame();
-  SaveGame(app_->game, "other");
+  SaveGame(app_->game, app_->view, "other");
   app_->PointerClick(84 + 10, 488 + 10);  // options
   app_->DXTimerTimer();
-  ASSERT_EQ(app_->game.ScreenState, ssOptions);
+  ASSERT_EQ(app_->view.ScreenState, ssOptions);
   options().EFileName->SetText("other");
   ClickSprite(options().BLoad);
   ASSERT_TRUE(app_->MessageBox().Asking());
   EXPECT_EQ(app_->MessageBox().Message().rfind("Load \"other\"? The game kept from ", 0), 0u);
   BoxCancel();
-  EXPECT_EQ(app_->game.ScreenState, ssOptions);
+  EXPECT_EQ(app_->view.ScreenState, ssOptions);
   options().EFileName->SetText("autosave");
   ClickSprite(options().BLoad);
   EXPECT_FALSE(app_->ErrorShown());
-  EXPECT_EQ(app_->game.ScreenState, ssBoard);
+  EXPECT_EQ(app_->view.ScreenState, ssBoard);
 }
 
 TEST_F(KeptGameTest, TheFirstHumanTurnOfEveryGameIsKeptWhoeverStarts) {
@@ -117,18 +117,17 @@ TEST_F(KeptGameTest, TheFirstHumanTurnOfEveryGameIsKeptWhoeverStarts) {
   ASSERT_TRUE(std::filesystem::exists(SaveFile("autosave.sav")));
   // A game of its own with player 1 on turn too, loaded while no copy is kept.
   app_->game.Player(1).Money = 777;
-  SaveGame(app_->game, "same player");
+  SaveGame(app_->game, app_->view, "same player");
   std::filesystem::remove(SaveFile("autosave.sav"));
   app_->PointerClick(84 + 10, 488 + 10);  // options
   app_->DXTimerTimer();
   options().EFileName->SetText("same player");
   ClickSprite(options().BLoad);
   ASSERT_FALSE(app_->ErrorShown());
-  ASSERT_EQ(app_->game.ScreenState, ssBoard);
+  ASSERT_EQ(app_->view.ScreenState, ssBoard);
   ASSERT_EQ(app_->game.CurrentPlayer, 1);
   ASSERT_TRUE(std::filesystem::exists(SaveFile("autosave.sav")));
   Game back;
-  back.AppFolder = app_->game.AppFolder;
   ReadSaveFile(back, SaveFile("autosave.sav"));
   EXPECT_EQ(back.Player(1).Money, 777);
 }
@@ -148,7 +147,7 @@ TEST_F(KeptGameTest, AWonGameLetsItsKeptCopyGo) {
   // The winner's card leads to a main menu with nothing to continue.
   app_->DXTimerTimer();
   app_->PointerClick(700, 550);
-  ASSERT_EQ(g.ScreenState, ssMainMenu);
+  ASSERT_EQ(app_->view.ScreenState, ssMainMenu);
   EXPECT_FALSE(menus_->menus.BContinue->Visible);
 }
 

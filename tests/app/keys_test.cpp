@@ -19,6 +19,7 @@ TEST_F(KeysTest, TheTurnsKeysActForThePlayerOnTurnOnly) {
   App& app = Run();
   StartGame();
   Game& g = app.game;
+  View& v = app.view;
   ASSERT_TRUE(g.Current().Human);
   // Nothing to buy, nothing shown: B and Enter do nothing yet.
   EXPECT_TRUE(app.GameKeyDown(GameKey::Buy));
@@ -40,7 +41,7 @@ TEST_F(KeysTest, TheTurnsKeysActForThePlayerOnTurnOnly) {
     EXPECT_FALSE(app.GameKeyDown(k));
   }
   EXPECT_EQ(MakeSaveRecord(g), before);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
 }
 
 TEST_F(KeysTest, AKeyPressedWhileTheShipWalksActsWhenItStands) {
@@ -84,7 +85,7 @@ TEST_F(KeysTest, KeysAheadAreFewAndOnlyForTheTurnTheyWerePressedIn) {
   // The options opened meanwhile: the keys were for the board.
   app.PointerClick(84 + 10, 488 + 10);
   app.DXTimerTimer();
-  ASSERT_EQ(g.ScreenState, ssOptions);
+  ASSERT_EQ(app.view.ScreenState, ssOptions);
   g.TokenMoving = 0;
   g.Current().Position = g.TargetSquare;
   app.DXTimerTimer();
@@ -97,16 +98,17 @@ TEST_F(KeysTest, EscapeLeavesTheTradeAndOptionsScreens) {
   App& app = Run();
   StartGame();
   Game& g = app.game;
+  View& v = app.view;
   g.Actions[actTrade] = {true, true};
   app.GameKeyDown(GameKey::Trade);
-  ASSERT_EQ(g.ScreenState, ssTrade);
+  ASSERT_EQ(v.ScreenState, ssTrade);
   app.GameKeyDown(GameKey::Back);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
   app.PointerClick(84 + 10, 488 + 10);  // options
   app.DXTimerTimer();
-  ASSERT_EQ(g.ScreenState, ssOptions);
+  ASSERT_EQ(v.ScreenState, ssOptions);
   app.GameKeyDown(GameKey::Back);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
 }
 
 TEST_F(KeysTest, HelpHoldsTheGameUntilAKeyAndScreenshotsArePngFiles) {
@@ -134,12 +136,13 @@ TEST_F(KeysTest, AClickOnTheWinnerPictureGoesBackToTheMainMenu) {
   App& app = Run();
   StartGame();
   Game& g = app.game;
+  View& v = app.view;
   g.Player(2).Bankrupt = 1;
   g.Winner = 1;
   g.Player(1).Money = 4000;
   app.DXTimerTimer();
   app.PointerClick(700, 550);
-  EXPECT_EQ(g.ScreenState, ssMainMenu);
+  EXPECT_EQ(v.ScreenState, ssMainMenu);
   EXPECT_EQ(g.NoGameRunning, 1);
   EXPECT_EQ(g.Winner, 0);
   EXPECT_EQ(g.Player(1).Money, g.StartMoney);
@@ -152,7 +155,7 @@ TEST_F(KeysTest, AClickOnTheWinnerPictureGoesBackToTheMainMenu) {
   ClickSprite(menus_->menus.NGSingle);
   app.DXTimerTimer();
   ClickSprite(menus_->menus.SetupStart);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
   EXPECT_EQ(g.Player(2).Bankrupt, 0);
 }
 

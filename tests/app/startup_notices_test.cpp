@@ -31,11 +31,11 @@ TEST_F(StartupNoticesTest, EveryNoticeShowsInOneBoxAndABrokenSkinGivesWayToSpace
   app.KeyAcknowledge();
   EXPECT_FALSE(app.ErrorShown());
   EXPECT_EQ(host_.closes, 0);
-  EXPECT_EQ(app.game.ScreenState, ssLogo);
-  EXPECT_EQ(app.game.SkinName, "space");
+  EXPECT_EQ(app.view.ScreenState, ssLogo);
+  EXPECT_EQ(app.view.SkinName, "space");
   EXPECT_EQ(app.ui.LoadedSkin, "space");
-  EXPECT_EQ(app.game.StartMoney, 1500);
-  EXPECT_EQ(app.game.SoundOn, 0);
+  EXPECT_EQ(app.view.StartMoney, 1500);
+  EXPECT_EQ(app.view.SoundOn, 0);
   // The menus were made with the space skin's pictures: a game can start.
   StartGame();
   EXPECT_EQ(app.game.Player(1).Money, 1500);
@@ -48,9 +48,9 @@ TEST_F(StartupNoticesTest, ABrokenSkinWithoutItsCoordinatesGivesWayToo) {
   ASSERT_TRUE(app.ErrorShown());
   EXPECT_EQ(app.MessageBox().Message().rfind("The skin \"aurora\" cannot be used: ", 0), 0u);
   app.KeyAcknowledge();
-  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.view.ScreenState, ssLogo);
   EXPECT_EQ(app.ui.LoadedSkin, "space");
-  EXPECT_EQ(app.game.StartMoney, 2000);
+  EXPECT_EQ(app.view.StartMoney, 2000);
 }
 
 TEST_F(StartupNoticesTest, ABrokenSpaceSkinIsNamedAndStopsTheProgram) {
@@ -65,7 +65,7 @@ TEST_F(StartupNoticesTest, ABrokenSpaceSkinIsNamedAndStopsTheProgram) {
             0u)
       << box;
   EXPECT_NE(box.find("Dice/3.bmp"), std::string::npos) << box;
-  EXPECT_NE(app.game.ScreenState, ssLogo);
+  EXPECT_NE(app.view.ScreenState, ssLogo);
   app.KeyAcknowledge();
   EXPECT_EQ(host_.closes, 1);
 }
@@ -74,7 +74,7 @@ TEST_F(StartupNoticesTest, AGoodFileShowsNoBox) {
   WriteSettingsFile("space\r\nno sound\r\nno planet names\r\nfade players\r\n1500\r\n");
   App& app = Run();
   EXPECT_FALSE(app.ErrorShown());
-  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.view.ScreenState, ssLogo);
 }
 
 }  // namespace
