@@ -41,13 +41,10 @@ const Game& MidGame() {
   static const Game start = [] {
     Game g;
     const char* dir = std::getenv("KELVARO_GAME_DIR");
-    g.AppFolder = dir ? dir : "build/game";
-    g.StartMoney = 1500;
     SetUpNewPlayers(g);
-    g.Squares = ReadBoardFile(BoardFilePath(g.AppFolder, "space"));
+    g.Squares = ReadBoardFile(BoardFilePath(dir ? dir : "build/game", "space"));
     g.PlayerCount = 4;
     g.CurrentPlayer = 2;
-    g.ScreenState = ssBoard;
     g.NoGameRunning = 0;
     g.NetworkGame = 1;
     g.LocalSlot = 0;

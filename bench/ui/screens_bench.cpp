@@ -19,9 +19,10 @@ namespace {
 
 struct MidGame {
   Game game;
+  View view;
   Surface surface;
   TtfText text{GameFontPath(KELVARO_GAME_DIR)};
-  Ui ui{game, surface};
+  Ui ui{game, view, surface};
   test::PictureShell shell;
 
   MidGame() {

@@ -21,11 +21,11 @@ namespace kelvaro {
 namespace {
 
 // The settings' skin has a folder (the space skin is always looked for).
-bool SkinFolderExists(const Game& g) {
-  std::string lower = g.SkinName;
+bool SkinFolderExists(const View& v) {
+  std::string lower = v.SkinName;
   for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
   if (lower == "space") return true;
-  const std::filesystem::path folder = SkinFolder(g, g.SkinName);
+  const std::filesystem::path folder = SkinFolder(v, v.SkinName);
   std::error_code ec;
   return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }
@@ -65,7 +65,7 @@ const char* StateName(std::uint8_t state) {
 
 App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
     : host_(host), seed_(seed) {
-  game.AppFolder = appFolder.string();
+  view.AppFolder = appFolder.string();
   game.shell = this;
   WireBoard(*this);
 }
@@ -101,28 +101,28 @@ void App::FormCreate() {
     step(startup.NetworkDefaults);
     ResetDeck(game.AlienDeck);
     ResetDeck(game.NewsDeck);
-    game.SkinName = "space";
+    view.SkinName = "space";
     game.Random.Seed(seed_);
     std::string notice;
-    if (ReadSettings(game).badStartMoney) {
+    if (ReadSettings(view).badStartMoney) {
       notice = "The start money in kelvaro.ini is not a number from 1 to 1000000: 1500 is used.";
     }
-    if (!SkinFolderExists(game)) {
+    if (!SkinFolderExists(view)) {
       // A skin that is not there any more must not keep the program from starting.
-      notice = "The skin \"" + game.SkinName + "\" was not found: the space skin is used.";
-      game.SkinName = "space";
+      notice = "The skin \"" + view.SkinName + "\" was not found: the space skin is used.";
+      view.SkinName = "space";
     }
     step(startup.ReadHouseFile);
     // The window stands at (0, 0) with its 800 x 600 surface already.
     step(startup.ReadCoordinates);
     step(startup.LoadImageLists);
     step(startup.LogoReady);
-    NewGameSetup(game);
+    NewGameSetup(game, view);
     step(startup.LoadSkin);
-    host_.OpenClickSound(ResolveIn(game.AppFolder, "Sound\\button.wav"));
+    host_.OpenClickSound(ResolveIn(view.AppFolder, "Sound\\button.wav"));
     game.CurrentPlayer = 1;
     game.Timers.Start(Timer_Logo);
-    game.ScreenState = ssLogo;
+    view.ScreenState = ssLogo;
     if (!notice.empty()) ShowError(notice);
   } catch (const std::exception& e) {
     ShowError(e.what(), true);
@@ -144,13 +144,13 @@ void App::ScreenRoutine(std::uint8_t state) {
 }
 
 void App::DXTimerTimer() {
-  FrameTick(game);
+  FrameTick(game, view);
 }
 
 void App::IntroStep() {
-  std::filesystem::path video = SkinPath(game, game.SkinName, "Video\\intro.avi");
+  std::filesystem::path video = SkinPath(view, view.SkinName, "Video\\intro.avi");
   if (video.empty() || !std::filesystem::exists(video)) {
-    video = SkinPath(game, "Space", "Video\\intro.avi");
+    video = SkinPath(view, "Space", "Video\\intro.avi");
   }
   if (std::filesystem::exists(video)) {
     game.Timers.Stop(DXTimer);
@@ -158,7 +158,7 @@ void App::IntroStep() {
   }
   // No video, or none that plays: straight to the main menu.
   host_.ShowIntroPlayer(false);
-  game.ScreenState = ssMainMenu;
+  view.ScreenState = ssMainMenu;
   game.Timers.Start(DXTimer);
 }
 
@@ -171,7 +171,7 @@ void App::IntroVideoEnded() {
   ScreenChanged();
   Guarded([this] {
     host_.ShowIntroPlayer(false);
-    if (game.ScreenState == ssIntro) game.ScreenState = ssMainMenu;
+    if (view.ScreenState == ssIntro) view.ScreenState = ssMainMenu;
     game.Timers.Start(DXTimer);
   });
 }
@@ -204,7 +204,7 @@ void App::Placeholder(std::uint8_t state) {
 
 void App::Timer_LogoTimer() {
   host_.ShowIntroPlayer(true);
-  game.ScreenState = ssIntro;
+  view.ScreenState = ssIntro;
   game.Timers.Stop(Timer_Logo);
 }
 
@@ -215,13 +215,13 @@ std::string App::AutoSaveName() const {
 void App::AutoSave() {
   if (game.NoGameRunning || game.Winner != 0) return;
   const std::string name = AutoSaveName();
-  if (!name.empty()) SaveGame(game, name);
+  if (!name.empty()) SaveGame(game, view, name);
 }
 
 void App::ExitProgram() {
   try {
     AutoSave();
-    WriteSettings(game);
+    WriteSettings(view);
   } catch (const std::exception&) {
     // Shown once; the next Exit leaves, so a read-only folder traps nobody.
     if (!exitWriteFailed_) {
@@ -235,7 +235,7 @@ void App::ExitProgram() {
 void App::WindowClose() {
   try {
     AutoSave();
-    WriteSettings(game);
+    WriteSettings(view);
   } catch (const std::exception& e) {
     ShowError(e.what(), true);
     return;
@@ -246,7 +246,7 @@ void App::WindowClose() {
 void App::Terminate() {
   try {
     AutoSave();
-    WriteSettings(game);
+    WriteSettings(view);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kelvaro: %s\n", e.what());
   }
@@ -254,6 +254,7 @@ void App::Terminate() {
 }
 
 void App::AfterEvent() {
+  FollowTurnScreen(view, game);
   if (ErrorShown()) return;
   const GameGlance now = Glance(game);
   for (const std::string& line : Happenings(ui, glance_, now)) TellMessage(ui, line);
@@ -263,7 +264,7 @@ void App::AfterEvent() {
 }
 
 void App::TurnStartSave() {
-  if (game.NoGameRunning || game.Winner != 0 || game.ScreenState != ssBoard || game.TokenMoving ||
+  if (game.NoGameRunning || game.Winner != 0 || view.ScreenState != ssBoard || game.TokenMoving ||
       game.CurrentPlayer < 1 || game.CurrentPlayer > game.PlayerCount) {
     return;
   }
@@ -301,22 +302,23 @@ void App::DXDrawClick(int x, int y) {
     return;
   }
   if (!game.Timers.Enabled(DXTimer)) return;
+  FollowTurnScreen(view, game);
   Guarded([this, x, y] {
-    switch (game.ScreenState) {
+    switch (view.ScreenState) {
       case ssLogo:
         game.Timers.Stop(Timer_Logo);
-        game.ScreenState = ssMainMenu;
+        view.ScreenState = ssMainMenu;
         game.Timers.Start(DXTimer);
         break;
       case ssIntro:
         host_.StopIntroVideo();
         host_.ShowIntroPlayer(false);
-        game.ScreenState = ssMainMenu;
+        view.ScreenState = ssMainMenu;
         game.Timers.Start(DXTimer);
         break;
       default:
-        if (game.ScreenState < screens_.size() && screens_[game.ScreenState].Click) {
-          screens_[game.ScreenState].Click(*this, x, y);
+        if (view.ScreenState < screens_.size() && screens_[view.ScreenState].Click) {
+          screens_[view.ScreenState].Click(*this, x, y);
         }
     }
   });
@@ -334,11 +336,11 @@ void App::DXDrawMouseMove(int x, int y) {
   if (HelpShown()) return;
   Guarded([this, x, y] {
     // Back on the surface from an overlay panel: the frame runs again.
-    if (game.ScreenState == ssOptions || game.ScreenState == ssSessionList) {
+    if (view.ScreenState == ssOptions || view.ScreenState == ssSessionList) {
       game.Timers.Start(DXTimer);
     }
-    if (game.ScreenState < screens_.size() && screens_[game.ScreenState].MouseMove) {
-      screens_[game.ScreenState].MouseMove(*this, x, y);
+    if (view.ScreenState < screens_.size() && screens_[view.ScreenState].MouseMove) {
+      screens_[view.ScreenState].MouseMove(*this, x, y);
     }
   });
 }
@@ -416,7 +418,7 @@ std::filesystem::path App::SaveScreenshot() {
   // The frame as the player sees it, the controls over it.
   const Surface& frame =
       !controls.Passthrough && controls.HasFrame() ? controls.Composed() : surface;
-  const std::filesystem::path folder = SaveFolder(game).parent_path() / "Screenshots";
+  const std::filesystem::path folder = SaveFolder(view).parent_path() / "Screenshots";
   EnsureFolder(folder, "Screenshots");
   std::error_code ec;
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -508,7 +510,7 @@ std::optional<std::uint64_t> App::NextWake() const {
   // A still screen whose frame is shown needs no frame tick until something
   // happens: the loop sleeps until an event or another timer. The frame
   // timer keeps its beat and fires (once) when the loop is awake again.
-  std::optional<std::uint64_t> due = StillFrameCurrent(game.ScreenState)
+  std::optional<std::uint64_t> due = StillFrameCurrent(view.ScreenState)
                                          ? game.Timers.NextDueExcept(DXTimer)
                                          : game.Timers.NextDue();
   if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
@@ -527,7 +529,7 @@ void App::ShowError(const std::string& message, bool closeAfter) {
 }
 
 void App::ClickSound() {
-  if (game.SoundOn) host_.PlayClickSound();
+  if (view.SoundOn) host_.PlayClickSound();
 }
 
 void App::Ask(const std::string& question, std::function<void()> onOk) {

@@ -86,12 +86,14 @@ class App : public Shell {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
+  // The game, and this computer's view of it (core/view.h).
   Game game;
+  View view;
   // The command line this run was started with.
   LaunchOptions launch;
   Surface surface;
   // The picture lists, skin texts, sprites and pointer the screens share.
-  Ui ui{game, surface};
+  Ui ui{game, view, surface};
   StartupSteps startup;
   // Draws the board screen; the board's per-tick rules end with it, and the
   // walk redraws with it after each step.

@@ -46,13 +46,14 @@ void OpenOptionsFromBoard(App& app) {
   for (ImageSprite* s : app.ui.PlanetSprites) {
     if (s) s->Visible = false;
   }
-  app.game.ScreenState = ssOptions;
+  app.view.ScreenState = ssOptions;
 }
 
 namespace {
 
 void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
+  View& v = app.view;
   // The board's small land video stops first.
   app.StopLandVideo();
   // After a winner the winner picture leads back to the main menu.
@@ -64,7 +65,7 @@ void BoardClick(App& app, int x, int y) {
   // A network game waits until every player has pressed Start (the bar's
   // areas check it themselves).
   const bool everyoneIn = !g.NetworkGame || g.StartedCount == g.PlayerCount;
-  if (g.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
+  if (v.ScreenState == ssBoard && everyoneIn) BoardBuildClick(g, SquareUnderCursor(app.ui, x, y));
 }
 
 void TradeScreenRoutineClick(App& app, int x, int y) {
@@ -129,8 +130,8 @@ void WireBoard(App& app) {
   app.RegisterScreen(ssBuild, {[](App& a) { DrawBuildScreen(a.ui); }, BuildScreenRoutineClick, {}});
   app.SetTimerHandler(TimerDice, [](App& a) {
     const bool over =
-        a.game.ScreenState == ssBoard && MouseOverDice(a.ui, a.ui.MouseX, a.ui.MouseY);
-    DiceBlinkTick(a.game, over);
+        a.view.ScreenState == ssBoard && MouseOverDice(a.ui, a.ui.MouseX, a.ui.MouseY);
+    DiceBlinkTick(a.view, a.game, over);
     // Nothing to blink: the timer rests until the pointer or the computer's
     // roll wakes it (a blink that stops keeps its picture, as before).
     if (!over && !(a.game.Timers.Enabled(TimerComputer) && a.game.ComputerAction == caRoll)) {
@@ -161,7 +162,7 @@ void App::PlayLandVideo(int square) {
   const int group = GroupOf(square);
   if (group < 1) return;
   const std::filesystem::path video =
-      SkinPath(game, game.SkinName, "video\\land_" + std::to_string(group) + ".avi");
+      SkinPath(view, view.SkinName, "video\\land_" + std::to_string(group) + ".avi");
   // A skin without the group's video shows none, silently.
   if (video.empty() || !std::filesystem::exists(video)) return;
   host_.PlayLandVideo(video);

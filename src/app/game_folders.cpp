@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/game.h"
+#include "core/view.h"
 
 namespace kelvaro {
 namespace {
@@ -101,10 +101,10 @@ bool FolderWritable(const fs::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0;
 }
 
-void ApplyGameFolders(Game& g, const GameFolders& folders) {
-  g.AppFolder = folders.data.string();
-  g.HomeConfigFolder = folders.portable ? std::string() : folders.config.string();
-  g.HomeDataFolder = folders.portable ? std::string() : folders.userData.string();
+void ApplyGameFolders(View& v, const GameFolders& folders) {
+  v.AppFolder = folders.data.string();
+  v.HomeConfigFolder = folders.portable ? std::string() : folders.config.string();
+  v.HomeDataFolder = folders.portable ? std::string() : folders.userData.string();
 }
 
 }  // namespace kelvaro

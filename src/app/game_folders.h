@@ -13,7 +13,7 @@
 
 namespace kelvaro {
 
-struct Game;
+struct View;
 
 struct GameFolders {
   std::filesystem::path data;
@@ -40,6 +40,6 @@ HomeEnvironment ReadHomeEnvironment();
 bool FolderWritable(const std::filesystem::path& folder);
 
 // Points the game at its folders.
-void ApplyGameFolders(Game& g, const GameFolders& folders);
+void ApplyGameFolders(View& v, const GameFolders& folders);
 
 }  // namespace kelvaro

@@ -41,6 +41,7 @@ bool BoardKey(App& app, GameKey key) {
 
 bool PressGameKey(App& app, GameKey key) {
   Game& g = app.game;
+  View& v = app.view;
   if (key == GameKey::Help) {
     app.ShowHelp();
     return true;
@@ -50,7 +51,7 @@ bool PressGameKey(App& app, GameKey key) {
     return true;
   }
   if (!g.Timers.Enabled(DXTimer)) return false;  // as for clicks
-  switch (g.ScreenState) {
+  switch (v.ScreenState) {
     case ssBoard:
       return BoardKey(app, key);
     case ssTrade:

@@ -198,7 +198,7 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
       std::random_device{}();
   App app(host, folder, seed);
   host.Attach(&app);
-  ApplyGameFolders(app.game, folders);
+  ApplyGameFolders(app.view, folders);
   app.launch = options;
   app.surface.Text = text.get();
   // Frames pass the edit boxes and panels, then the video windows, on their

@@ -13,22 +13,15 @@ namespace {
 // The game is over: a fresh one as at start-up, kept settings, the main menu.
 void BackToMainMenu(App& app, MenuSet& set) {
   Game& g = app.game;
+  View& v = app.view;
   Game fresh;
-  fresh.AppFolder = g.AppFolder;
-  fresh.HomeConfigFolder = g.HomeConfigFolder;
-  fresh.HomeDataFolder = g.HomeDataFolder;
-  fresh.SkinName = g.SkinName;
-  fresh.SoundOn = g.SoundOn;
-  fresh.ShowPlanetNames = g.ShowPlanetNames;
-  fresh.FadePlayers = g.FadePlayers;
-  fresh.StartMoney = g.StartMoney;
   fresh.Timers = g.Timers;
   fresh.Random = g.Random;
   fresh.shell = g.shell;
   for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
     fresh.Timers.Stop(id);
   }
-  NewGameSetup(fresh);
+  NewGameSetup(fresh, v);
   g = fresh;
   // The skin names the squares.
   ReadLabels(app.ui);
@@ -37,7 +30,7 @@ void BackToMainMenu(App& app, MenuSet& set) {
   app.TradeLandsCleared(2);
   ShowPlanets(app.ui, false);
   ShowMainMenu(set.menus, true);
-  g.ScreenState = ssMainMenu;
+  v.ScreenState = ssMainMenu;
   g.Timers.Start(DXTimer);
 }
 

@@ -19,7 +19,8 @@ constexpr const char* kHostLeft = "The host has left the game.";
 void BackToMultiplayerMenu(NetWiring& w) {
   NetScreens& n = w.screens;
   Game& g = w.app.game;
-  if (g.ScreenState != ssLobby && g.ScreenState != ssJoinGame) return;
+  View& v = w.app.view;
+  if (v.ScreenState != ssLobby && v.ScreenState != ssJoinGame) return;
   for (ImageSprite* s : n.LobbySprites()) s->Visible = false;
   for (ImageSprite* s : n.LobbyTokens) s->Visible = false;
   for (ImageSprite* s : n.JoinSprites()) s->Visible = false;
@@ -30,7 +31,7 @@ void BackToMultiplayerMenu(NetWiring& w) {
   g.LocalSlot = 0;
   ShowSprites(n.menus.MultiplayerSprites(), true);
   w.app.surface.FontSize = 8;
-  g.ScreenState = ssMultiplayer;
+  v.ScreenState = ssMultiplayer;
 }
 
 void HostLeft(NetWiring& w) {
@@ -48,7 +49,7 @@ void HostLeft(NetWiring& w) {
   w.app.ShowError(kHostLeft);
   // Nothing of the game is lost: it can be loaded as a hot-seat game.
   try {
-    const std::string name = SaveGame(g, NetworkFileName(".sav"));
+    const std::string name = SaveGame(g, w.app.view, NetworkFileName(".sav"));
     w.app.ShowError("The game was saved as Save\\" + name + ".");
   } catch (const std::exception& e) {
     w.app.ShowError(e.what());
@@ -56,7 +57,7 @@ void HostLeft(NetWiring& w) {
 }
 
 void OpenLog(NetWiring& w) {
-  w.log.Open(SaveFolder(w.app.game).parent_path(), w.app.game.PlayerCount);
+  w.log.Open(SaveFolder(w.app.view).parent_path(), w.app.game.PlayerCount);
 }
 
 }  // namespace
@@ -132,11 +133,11 @@ void NetWiring::Poll() {
       app.ShowError(ex.what());
     }
   }
-  if (app.game.ScreenState == ssLobby) UpdateStartRule(screens);
+  if (app.view.ScreenState == ssLobby) UpdateStartRule(screens);
 }
 
 void NetWiring::Handle(const NetEvent& e) {
-  Game& g = app.game;
+  View& v = app.view;
   switch (e.kind) {
     case NetEvent::Kind::SessionsFound:
       app.SetCursor(CursorKind::Arrow);
@@ -146,13 +147,13 @@ void NetWiring::Handle(const NetEvent& e) {
       screens.HostNote = e.text;
       break;
     case NetEvent::Kind::Joined:
-      if (g.ScreenState == ssJoinGame) {
+      if (v.ScreenState == ssJoinGame) {
         hostGone = false;
         screens.EPassword->SetText("");
         JoinAccepted(screens);
         OpenLog(*this);
       }
-      if (g.ScreenState == ssLobby) {
+      if (v.ScreenState == ssLobby) {
         ShowRoster(screens, e.names);
       } else if (link) {
         // The player went back from the join screen before the answer came.
@@ -160,7 +161,7 @@ void NetWiring::Handle(const NetEvent& e) {
       }
       break;
     case NetEvent::Kind::Roster:
-      if (g.ScreenState == ssLobby) ShowRoster(screens, e.names);
+      if (v.ScreenState == ssLobby) ShowRoster(screens, e.names);
       break;
     case NetEvent::Kind::Refused:
       // The join screen stays as it was.
@@ -179,12 +180,13 @@ void NetWiring::Handle(const NetEvent& e) {
 
 void StartWithAddress(NetWiring& w, const std::string& address) {
   Game& g = w.app.game;
+  View& v = w.app.view;
   if (w.app.ErrorShown() || !w.screens.EAddress) return;
   w.screens.EAddress->SetText(address);
   g.Timers.Stop(Timer_Logo);
   ShowMainMenu(w.screens.menus, false);
   ShowSprites(w.screens.menus.MultiplayerSprites(), true);
-  g.ScreenState = ssMultiplayer;
+  v.ScreenState = ssMultiplayer;
   g.Timers.Start(DXTimer);
   if (w.screens.menus.ChooseProvider) w.screens.menus.ChooseProvider(1);
 }
@@ -217,7 +219,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.player = s.PlayerName->Text();
     r.password = s.EPassword->Text();
     r.players = wp->app.game.PlayerCount;
-    r.startMoney = wp->app.game.StartMoney;
+    r.startMoney = wp->app.view.StartMoney;
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
     s.HostNote.clear();

@@ -10,6 +10,7 @@
 #include "core/folders.h"
 #include "core/game.h"
 #include "core/paths.h"
+#include "core/view.h"
 
 namespace kelvaro {
 
@@ -23,11 +24,11 @@ std::filesystem::path BoardFilePath(const std::string& appFolder, const std::str
   return ResolveIn(appFolder, "Skins\\Space\\Data\\prices.dat");
 }
 
-std::filesystem::path BoardFilePath(const Game& g) {
-  auto own = SkinPath(g, g.SkinName, "Data\\prices.dat");
+std::filesystem::path BoardFilePath(const View& v) {
+  auto own = SkinPath(v, v.SkinName, "Data\\prices.dat");
   std::error_code ec;
   if (!own.empty() && std::filesystem::is_regular_file(own, ec)) return own;
-  return SkinPath(g, "Space", "Data\\prices.dat");
+  return SkinPath(v, "Space", "Data\\prices.dat");
 }
 
 bool LandAmountsInRange(const TLand& land) {

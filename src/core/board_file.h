@@ -10,7 +10,7 @@
 
 namespace kelvaro {
 
-struct Game;
+struct View;
 
 using Board = std::array<TLand, kSquareCount>;
 
@@ -23,8 +23,8 @@ bool LandAmountsInRange(const TLand& land);
 
 // The skin's prices.dat, or the space skin's when the skin has none.
 std::filesystem::path BoardFilePath(const std::string& appFolder, const std::string& skinName);
-// The same for the game's skin, the player's own skins included.
-std::filesystem::path BoardFilePath(const Game& g);
+// The same for the view's skin, the player's own skins included.
+std::filesystem::path BoardFilePath(const View& v);
 
 // Reads the first 2880 bytes; throws GameError when the file is missing or short.
 Board ReadBoardFile(const std::filesystem::path& path);

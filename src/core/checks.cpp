@@ -110,7 +110,7 @@ bool CanDealCard(const Game& g, bool news) {
 }
 
 bool TradeOpen(const Game& g) {
-  return g.ScreenState == ssTrade && TurnValid(g) && g.Winner == 0 && PartnerValid(g);
+  return g.TurnScreen == ssTrade && TurnValid(g) && g.Winner == 0 && PartnerValid(g);
 }
 
 bool CanTradeSelect(const Game& g, int player) {
@@ -167,14 +167,14 @@ bool OwnsCompleteGroup(const Game& g, int group) {
 }
 
 bool CanSelectBuild(const Game& g, int square) {
-  if (!TurnValid(g) || g.TokenMoving != 0 || g.Winner != 0 || g.ScreenState == ssTrade) {
+  if (!TurnValid(g) || g.TokenMoving != 0 || g.Winner != 0 || g.TurnScreen == ssTrade) {
     return false;
   }
   return OwnsCompleteGroup(g, GroupOf(square));
 }
 
 bool CanApplyBuild(const Game& g, int n) {
-  if (g.ScreenState != ssBuild || !TurnValid(g) || g.TokenMoving != 0 || g.Winner != 0) {
+  if (g.TurnScreen != ssBuild || !TurnValid(g) || g.TokenMoving != 0 || g.Winner != 0) {
     return false;
   }
   if (n < 0 || n > kMaxHouses) return false;
@@ -188,7 +188,7 @@ bool CanApplyBuild(const Game& g, int n) {
 }
 
 bool CanCloseBuild(const Game& g) {
-  return g.ScreenState == ssBuild;
+  return g.TurnScreen == ssBuild;
 }
 
 bool LobbyOpen(const Game& g) {

@@ -86,7 +86,7 @@ void ComputerStep(Game& g) {
       }
     }
     if (build) {
-      g.ScreenState = ssBuild;
+      g.TurnScreen = ssBuild;
       g.Timers.Start(Timer_Build);
     } else {
       Act(g, caNext);
@@ -167,7 +167,7 @@ void PlanSale(Game& g, int group) {
   g.BuildGroup = group;
   g.BuildTarget = t;
   g.SelectedSquare = squares.front();
-  g.ScreenState = ssBuild;
+  g.TurnScreen = ssBuild;
   g.Timers.Start(Timer_Build);
 }
 
@@ -177,7 +177,7 @@ void Timer_BuildTimer(Game& g) {
   if (g.BuildGroup < 1 || g.BuildGroup > kStreetGroups || it == squares.end() ||
       g.BuildTarget < 0 || g.BuildTarget > kMaxHouses) {
     // Nothing sensible to build on: end the run rather than touch a square.
-    g.ScreenState = ssBoard;
+    g.TurnScreen = ssBoard;
     g.BuildTarget = -1;
     g.Timers.Stop(Timer_Build);
     return;
@@ -188,7 +188,7 @@ void Timer_BuildTimer(Game& g) {
   land.Houses = static_cast<std::int8_t>(g.BuildTarget);
   g.Current().Money -= cost;
   if (it + 1 == squares.end()) {
-    g.ScreenState = ssBoard;
+    g.TurnScreen = ssBoard;
     g.BuildTarget = -1;
     g.Timers.Stop(Timer_Build);
   } else {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "core/game.h"
 #include "core/paths.h"
+#include "core/view.h"
 
 namespace kelvaro {
 namespace {
@@ -47,36 +47,36 @@ std::optional<fs::path> XdgHome(const std::string& variable, const std::string& 
 
 }  // namespace
 
-fs::path UserFolder(const Game& g) {
-  return fs::path(g.HomeDataFolder.empty() ? g.AppFolder : g.HomeDataFolder);
+fs::path UserFolder(const View& v) {
+  return fs::path(v.HomeDataFolder.empty() ? v.AppFolder : v.HomeDataFolder);
 }
 
-fs::path SettingsFile(const Game& g) {
-  return ResolveIn(g.HomeConfigFolder.empty() ? g.AppFolder : g.HomeConfigFolder, "kelvaro.ini");
+fs::path SettingsFile(const View& v) {
+  return ResolveIn(v.HomeConfigFolder.empty() ? v.AppFolder : v.HomeConfigFolder, "kelvaro.ini");
 }
 
-fs::path SkinFolder(const Game& g, std::string_view name) {
+fs::path SkinFolder(const View& v, std::string_view name) {
   if (!PlainFolderName(name)) return {};
   const std::string gamePath = "Skins\\" + std::string(name);
-  if (!g.HomeDataFolder.empty()) {
-    fs::path own = ResolveIn(g.HomeDataFolder, gamePath);
+  if (!v.HomeDataFolder.empty()) {
+    fs::path own = ResolveIn(v.HomeDataFolder, gamePath);
     if (IsFolder(own)) return own;
   }
-  return ResolveIn(g.AppFolder, gamePath);
+  return ResolveIn(v.AppFolder, gamePath);
 }
 
-fs::path SkinPath(const Game& g, std::string_view name, std::string_view skinPath) {
-  const fs::path folder = SkinFolder(g, name);
+fs::path SkinPath(const View& v, std::string_view name, std::string_view skinPath) {
+  const fs::path folder = SkinFolder(v, name);
   if (folder.empty()) return {};
   return ResolvePath(folder, skinPath);
 }
 
-std::vector<std::string> ListSkinNames(const Game& g) {
+std::vector<std::string> ListSkinNames(const View& v) {
   std::vector<std::string> names;
-  if (!g.HomeDataFolder.empty()) names = SubFolders(ResolveIn(g.HomeDataFolder, "Skins"));
+  if (!v.HomeDataFolder.empty()) names = SubFolders(ResolveIn(v.HomeDataFolder, "Skins"));
   std::vector<std::string> seen;
   for (const std::string& n : names) seen.push_back(Lower(n));
-  for (std::string& n : SubFolders(ResolveIn(g.AppFolder, "Skins"))) {
+  for (std::string& n : SubFolders(ResolveIn(v.AppFolder, "Skins"))) {
     // The player's own skin of the same name is the one that loads.
     if (std::find(seen.begin(), seen.end(), Lower(n)) == seen.end()) names.push_back(std::move(n));
   }

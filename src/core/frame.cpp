@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "core/turn.h"
+#include "core/view.h"
 
 namespace kelvaro {
 namespace {
@@ -28,13 +29,14 @@ constexpr std::array<std::uint8_t, 256> kRoutinePlace = [] {
 
 }  // namespace
 
-void FrameTick(Game& g) {
+void FrameTick(Game& g, View& view) {
+  FollowTurnScreen(view, g);
   // The intro starts its video (or falls through to the main menu) first.
-  if (g.ScreenState == ssIntro) g.shell->ScreenRoutine(ssIntro);
+  if (view.ScreenState == ssIntro) g.shell->ScreenRoutine(ssIntro);
   // Walking the order and testing the state afresh at each place comes down
   // to: run the state's routine, then that of the state it changed to if
   // that comes later in the order, and so on.
-  std::size_t place = kRoutinePlace[g.ScreenState];
+  std::size_t place = kRoutinePlace[view.ScreenState];
   while (place < kRoutineOrder.size()) {
     const std::uint8_t state = kRoutineOrder[place];
     if (state == ssBoard) {
@@ -42,10 +44,16 @@ void FrameTick(Game& g) {
     } else {
       g.shell->ScreenRoutine(state);
     }
-    const std::size_t next = kRoutinePlace[g.ScreenState];
+    FollowTurnScreen(view, g);
+    const std::size_t next = kRoutinePlace[view.ScreenState];
     if (next <= place) break;
     place = next;
   }
+  if (g.TokenMoving == 1) StepToken(g);
+}
+
+void FrameTick(Game& g) {
+  if (g.TurnScreen == ssBoard) BoardTick(g);
   if (g.TokenMoving == 1) StepToken(g);
 }
 

@@ -1,6 +1,7 @@
 #include "core/game.h"
 
 #include "core/board_file.h"
+#include "core/view.h"
 
 namespace kelvaro {
 namespace {
@@ -36,18 +37,19 @@ TGameActions::TGameActions() {
 
 Game::Game() = default;
 
-void NewGameSetup(Game& g) {
-  SetUpNewPlayers(g);
-  LoadBoardFile(g);
+void NewGameSetup(Game& g, const View& view) {
+  SetUpNewPlayers(g, view.StartMoney);
+  LoadBoardFile(g, view);
 }
 
-void SetUpNewPlayers(Game& g) {
+void SetUpNewPlayers(Game& g, std::int32_t startMoney) {
+  g.StartMoney = startMoney;
   g.CurrentPlayer = 0;
   g.Pot = 0;
   g.PlayerCount = 4;
   for (int p = 1; p <= 4; ++p) {
     TPlayer& pl = g.Player(p);
-    pl.Money = g.StartMoney;
+    pl.Money = startMoney;
     pl.Position = 0;
     pl.Name.assign("Player " + std::to_string(p));
     pl.Token = static_cast<std::uint8_t>(p);
@@ -60,8 +62,8 @@ void SetUpNewPlayers(Game& g) {
   }
 }
 
-void LoadBoardFile(Game& g) {
-  g.Squares = ReadBoardFile(BoardFilePath(g));
+void LoadBoardFile(Game& g, const View& view) {
+  g.Squares = ReadBoardFile(BoardFilePath(view));
 }
 
 }  // namespace kelvaro

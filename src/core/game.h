@@ -7,28 +7,12 @@
 
 #include "core/random.h"
 #include "core/records.h"
+#include "core/screen_state.h"
 #include "core/shell.h"
 #include "core/timers.h"
+#include "core/view.h"
 
 namespace kelvaro {
-
-enum TScreenState : std::uint8_t {
-  ssNone = 0,
-  ssLogo = 1,
-  ssIntro = 2,
-  ssMainMenu = 3,
-  ssBoard = 4,
-  ssTrade = 5,
-  ssBuild = 6,
-  ssNewGame = 8,
-  ssLocalSetup = 9,
-  ssMultiplayer = 10,
-  ssSessionList = 11,
-  ssHostSetup = 12,
-  ssJoinGame = 13,
-  ssLobby = 14,
-  ssOptions = 15,
-};
 
 enum TGameAction : int {
   actDice,
@@ -88,7 +72,10 @@ struct Game {
   TCardDeck NewsDeck;
 
   // The global game variables.
-  std::uint8_t ScreenState = ssNone;
+  // The screen of the turn: the board, or the trade or build screen the
+  // player on turn (or the computer) has opened. Every computer shows it
+  // unless its own view covers it (the options, a menu).
+  std::uint8_t TurnScreen = ssBoard;
   std::int32_t CurrentPlayer = 0;
   std::uint8_t PlayerCount = 4;
   std::uint8_t Die1 = 0;
@@ -104,21 +91,10 @@ struct Game {
   std::uint8_t CardDue = 0;
   std::array<std::uint8_t, 8> GroupComplete{};
   std::int32_t Winner = 0;
-  std::int32_t StartMoney = 1500;
+  // The money every player started with.
+  std::int32_t StartMoney = kDefaultStartMoney;
   std::uint8_t NetworkGame = 0;
   std::uint8_t NoGameRunning = 1;
-  std::int32_t DiceBlink = 0;
-  std::string AppFolder = ".";
-  // An installed game's own folders in the player's home (core/folders.h);
-  // empty in a portable game, whose files all stay in AppFolder.
-  std::string HomeConfigFolder;
-  std::string HomeDataFolder;
-  std::string SkinName = "space";
-
-  // Display options kept in the settings file.
-  std::uint8_t SoundOn = 1;
-  std::uint8_t ShowPlanetNames = 0;
-  std::uint8_t FadePlayers = 1;
 
   // Network: this instance's player (0 = none) and how many players started.
   std::int32_t LocalSlot = 0;
@@ -158,13 +134,14 @@ struct Game {
 };
 
 // Players, counters and the board file for a new game (start-up, once the
-// settings are read).
-void NewGameSetup(Game& g);
-// The players and counters of NewGameSetup, without the board file.
-void SetUpNewPlayers(Game& g);
+// settings are read): the view's start money and skin.
+void NewGameSetup(Game& g, const View& view);
+// The players and counters of NewGameSetup, without the board file, each
+// player with `startMoney`.
+void SetUpNewPlayers(Game& g, std::int32_t startMoney = kDefaultStartMoney);
 
-// Fills the squares from the skin's board file, or the space skin's when the
-// skin has none. Throws GameError when the file is missing or short.
-void LoadBoardFile(Game& g);
+// Fills the squares from the view's skin's board file, or the space skin's
+// when the skin has none. Throws GameError when the file is missing or short.
+void LoadBoardFile(Game& g, const View& view);
 
 }  // namespace kelvaro

@@ -4,6 +4,7 @@
 #include "core/frame.h"
 #include "core/game.h"
 #include "core/trade.h"
+#include "core/view.h"
 
 namespace kelvaro {
 
@@ -11,9 +12,6 @@ void FireGameTimer(Game& g, TimerId id) {
   switch (id) {
     case DXTimer:
       FrameTick(g);
-      break;
-    case TimerDice:
-      DiceBlinkTick(g, false);
       break;
     case TimerComputer:
       TimerComputerTimer(g);
@@ -32,9 +30,9 @@ void FireGameTimer(Game& g, TimerId id) {
   }
 }
 
-void DiceBlinkTick(Game& g, bool mouseOverDice) {
+void DiceBlinkTick(View& view, const Game& g, bool mouseOverDice) {
   if (mouseOverDice || (g.Timers.Enabled(TimerComputer) && g.ComputerAction == caRoll)) {
-    g.DiceBlink = g.DiceBlink == 0 ? 1 : 0;
+    view.DiceBlink = view.DiceBlink == 0 ? 1 : 0;
   }
 }
 

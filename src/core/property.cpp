@@ -100,7 +100,7 @@ void ApplyBuild(Game& g, int n) {
   if (cost > player.Money && cost >= 0) return;
   land.Houses = static_cast<std::int8_t>(n);
   player.Money -= cost;
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
 }
 
 int MortgageValue(const TLand& land) {
@@ -113,7 +113,7 @@ void BoardBuildClick(Game& g, int squareUnderCursor) {
   if (!CanSelectBuild(g, squareUnderCursor)) return;
   if (g.NetworkGame == 0) {
     g.SelectedSquare = squareUnderCursor;
-    g.ScreenState = ssBuild;
+    g.TurnScreen = ssBuild;
   } else if (OnTurnHere(g)) {
     g.shell->SendCommand("BLH " + TwoDigits(squareUnderCursor));
   }
@@ -126,7 +126,7 @@ void BuildScreenClick(Game& g, int squareUnderCursor, BuildButton button) {
   if (button == BuildButton::Close) {
     if (!CanCloseBuild(g)) return;
     if (g.NetworkGame == 0) {
-      g.ScreenState = ssBoard;
+      g.TurnScreen = ssBoard;
     } else if (OnTurnHere(g)) {
       g.shell->SendCommand("BLC ");
     }

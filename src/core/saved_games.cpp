@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/paths.h"
 #include "core/property.h"
+#include "core/view.h"
 
 namespace kelvaro {
 namespace {
@@ -199,43 +200,44 @@ void ReadSaveFile(Game& g, const std::filesystem::path& path) {
   ApplySaveRecord(g, r);
 }
 
-std::filesystem::path SaveFolder(const Game& g) {
-  return ResolvePath(UserFolder(g), "Save");
+std::filesystem::path SaveFolder(const View& v) {
+  return ResolvePath(UserFolder(v), "Save");
 }
 
-std::string SaveGame(const Game& g, std::string_view boxName) {
+std::string SaveGame(const Game& g, const View& v, std::string_view boxName) {
   const std::string name = SaveFileName(boxName);
   CheckSaveName(name);
-  const auto folder = SaveFolder(g);
+  const auto folder = SaveFolder(v);
   EnsureFolder(folder, "Save");
   WriteSaveFile(g, folder / name);
   return name;
 }
 
-void LoadGame(Game& g, std::string_view boxName) {
+void LoadGame(Game& g, View& v, std::string_view boxName) {
   CheckSaveName(boxName);
-  LoadGameFile(g, SaveFolder(g) / std::string(boxName));
+  LoadGameFile(g, SaveFolder(v) / std::string(boxName));
+  v.ScreenState = ssBoard;
 }
 
 void LoadGameFile(Game& g, const std::filesystem::path& path) {
   ReadSaveFile(g, path);
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
   g.NoGameRunning = 0;
   g.Timers.Start(DXTimer);
 }
 
-void DeleteGame(const Game& g, std::string_view boxName) {
+void DeleteGame(const View& v, std::string_view boxName) {
   CheckSaveName(boxName);
   std::error_code ec;
-  if (!std::filesystem::remove(SaveFolder(g) / std::string(boxName), ec) || ec) {
+  if (!std::filesystem::remove(SaveFolder(v) / std::string(boxName), ec) || ec) {
     throw GameError("Cannot delete file " + std::string(boxName));
   }
 }
 
-std::vector<std::string> ListSavedGames(const Game& g) {
+std::vector<std::string> ListSavedGames(const View& v) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(SaveFolder(g), ec), last; !ec && it != last;
+  for (std::filesystem::directory_iterator it(SaveFolder(v), ec), last; !ec && it != last;
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string name = it->path().filename().string();

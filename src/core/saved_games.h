@@ -11,6 +11,7 @@
 namespace kelvaro {
 
 struct Game;
+struct View;
 
 inline constexpr std::size_t kSaveRecordSize = 3104;
 using SaveRecord = std::array<std::uint8_t, kSaveRecordSize>;
@@ -32,17 +33,19 @@ void WriteSaveFile(const Game& g, const std::filesystem::path& path);
 // Reads and applies a saved game file (no screen change).
 void ReadSaveFile(Game& g, const std::filesystem::path& path);
 
-std::filesystem::path SaveFolder(const Game& g);
+std::filesystem::path SaveFolder(const View& v);
 
 // The save button: `boxName` gets ".sav" as needed; returns the file name used.
-std::string SaveGame(const Game& g, std::string_view boxName);
-// The load button: the game resumes on the board with the frame timer running.
-void LoadGame(Game& g, std::string_view boxName);
-// Loads a saved game file given by its path exactly as the load button does.
+std::string SaveGame(const Game& g, const View& v, std::string_view boxName);
+// The load button: the game resumes on the board with the frame timer
+// running, and the view shows it.
+void LoadGame(Game& g, View& v, std::string_view boxName);
+// Loads a saved game file given by its path as the load button does, for the
+// game alone.
 void LoadGameFile(Game& g, const std::filesystem::path& path);
 // The delete button.
-void DeleteGame(const Game& g, std::string_view boxName);
+void DeleteGame(const View& v, std::string_view boxName);
 // The saved games of the Save folder, sorted by name.
-std::vector<std::string> ListSavedGames(const Game& g);
+std::vector<std::string> ListSavedGames(const View& v);
 
 }  // namespace kelvaro

@@ -7,7 +7,7 @@
 
 namespace kelvaro {
 
-struct Game;
+struct View;
 
 // The start money a settings file may give; any other value, or none, is
 // reported and replaced by 1500.
@@ -21,14 +21,14 @@ struct SettingsReadResult {
   bool badStartMoney = false;
 };
 
-// Parses the file's text into the game's settings.
-SettingsReadResult ParseSettings(Game& g, std::string_view text);
-std::string FormatSettings(const Game& g);
+// Parses the file's text into the view's settings.
+SettingsReadResult ParseSettings(View& v, std::string_view text);
+std::string FormatSettings(const View& v);
 
 // Reads AppFolder\kelvaro.ini if it exists; a missing file keeps the start
 // values. Throws GameError when the file exists but cannot be read.
-SettingsReadResult ReadSettings(Game& g);
+SettingsReadResult ReadSettings(View& v);
 // Writes the file whole (temporary file, then rename). Throws GameError.
-void WriteSettings(const Game& g);
+void WriteSettings(const View& v);
 
 }  // namespace kelvaro

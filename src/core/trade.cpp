@@ -152,7 +152,7 @@ void OpenTrade(Game& g) {
   g.MortgageMode = 1;
   g.shell->TradeLandsCleared(kOwnSide);
   g.shell->TradeLandsCleared(kPartnerSide);
-  g.ScreenState = ssTrade;
+  g.TurnScreen = ssTrade;
   if (g.Current().Human == 0) ComputerOpenTrade(g);
 }
 
@@ -352,11 +352,11 @@ void ExecuteTrade(Game& g) {
     return;
   }
   TransferWith(g, g.PartnerSide.Player);
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
 }
 
 void CancelTrade(Game& g) {
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
 }
 
 void Timer_ProposeTimer(Game& g) {
@@ -365,7 +365,7 @@ void Timer_ProposeTimer(Game& g) {
   const int p = g.PartnerSide.Player;
   if (g.ComputerAccepts != 0 && g.PartnerIsComputer != 0 && p >= 1 && p <= 4) TransferWith(g, p);
   g.shell->SetCursor(CursorKind::Hand);
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
 }
 
 void SettleWithBank(Game& g) {
@@ -378,7 +378,7 @@ void SettleWithBank(Game& g) {
   for (int i = 0; i < g.OwnSide.Count && i < kMaxOfferLands; ++i) {
     g.Square(g.OwnSide.Lands[static_cast<std::size_t>(i)]).Mortgaged = mortgage ? 1 : 0;
   }
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
 }
 
 }  // namespace kelvaro

@@ -104,11 +104,11 @@ Receipt Left(Game& g, int sender, std::string_view text) {
   PlayerLeft(g, *player);
   const bool onTurn = g.CurrentPlayer == *player;
   const bool inTrade = onTurn || g.PartnerSide.Player == *player;
-  if (g.ScreenState == ssTrade && inTrade) {
+  if (g.TurnScreen == ssTrade && inTrade) {
     g.ProposalPending = 0;
     CancelTrade(g);
   }
-  if (g.ScreenState == ssBuild && onTurn) g.ScreenState = ssBoard;
+  if (g.TurnScreen == ssBuild && onTurn) g.TurnScreen = ssBoard;
   if (!wasIn || g.Winner != 0) return Receipt::Performed;
   int remaining = 0;
   for (int q = 1; q <= g.PlayerCount; ++q) remaining += g.Player(q).Bankrupt == 0 ? 1 : 0;

@@ -95,7 +95,7 @@ Receipt BuildSelect(Game& g, int, std::string_view text) {
   if (!square) return Receipt::BadArgument;
   if (!CanSelectBuild(g, *square)) return Receipt::Refused;
   g.SelectedSquare = *square;
-  g.ScreenState = ssBuild;
+  g.TurnScreen = ssBuild;
   return Receipt::Performed;
 }
 
@@ -109,7 +109,7 @@ Receipt BuildApply(Game& g, int, std::string_view text) {
 
 Receipt BuildClose(Game& g, int, std::string_view) {
   if (!CanCloseBuild(g)) return Receipt::Refused;
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
   return Receipt::Performed;
 }
 

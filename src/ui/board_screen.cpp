@@ -74,7 +74,7 @@ void DrawOkButton(Ui& ui) {
 }
 
 void DrawDiceButton(Ui& ui) {
-  DrawImage(ui.surface, ui.lists.ILButtons, 14 + (ui.game.DiceBlink != 0 ? 1 : 0), kDiceX, kDiceY);
+  DrawImage(ui.surface, ui.lists.ILButtons, 14 + (ui.view.DiceBlink != 0 ? 1 : 0), kDiceX, kDiceY);
 }
 
 void HumanButtons(Ui& ui) {
@@ -151,6 +151,7 @@ void TokenOffset(const Game& g, int player, int& dx, int& dy) {
 
 void DrawTokens(Ui& ui) {
   const Game& g = ui.game;
+  const View& v = ui.view;
   const MainLists& l = ui.lists;
   for (int p = 1; p <= g.PlayerCount; ++p) {
     const TPlayer& pl = g.Player(p);
@@ -159,7 +160,7 @@ void DrawTokens(Ui& ui) {
     int dx = 0, dy = 0;
     TokenOffset(g, p, dx, dy);
     const int x = l.IL_Land[pl.Position].Left + dx, y = l.IL_Land[pl.Position].Top + dy;
-    if (p == g.CurrentPlayer && g.FadePlayers) {
+    if (p == g.CurrentPlayer && v.FadePlayers) {
       BlendImage(ui.surface, l.ILP, pl.Token, Bounds(x, y, kSquareSize, kSquareSize), ui.GlowAlpha);
       AdvanceBoardPulse(ui);
     } else {
@@ -249,6 +250,7 @@ CursorKind BoardCursor(const Game& g) {
 
 void DrawBoardScreen(Ui& ui) {
   const Game& g = ui.game;
+  const View& v = ui.view;
   const MainLists& l = ui.lists;
   Surface& s = ui.surface;
   const TPlayer& current = g.Current();
@@ -258,7 +260,7 @@ void DrawBoardScreen(Ui& ui) {
   DrawBoardBackground(ui);
   for (int p = 1; p <= g.PlayerCount; ++p) {
     const int token = g.Player(p).Token;
-    if (p == g.CurrentPlayer && g.FadePlayers) {
+    if (p == g.CurrentPlayer && v.FadePlayers) {
       BlendImage(s, l.ILPCard, token, Bounds(PlayerSlotX(p), 527, 80, 60), ui.GlowAlpha);
     } else {
       DrawImage(s, l.ILPCard, token, PlayerSlotX(p), 527);
@@ -301,7 +303,7 @@ void DrawBoardScreen(Ui& ui) {
     if (g.Player(p).Bankrupt) DrawOut(ui, p);
   }
   if (current.Bankrupt && current.Human) DrawGiveUp(ui);
-  if (g.ShowPlanetNames) DrawBoardNames(ui);
+  if (v.ShowPlanetNames) DrawBoardNames(ui);
   DrawSquareFacts(ui, shown);
   if (g.Winner > 0 && g.Winner <= 4) {
     DrawImage(s, l.ILMisc, 18, kCardX, kCardY);

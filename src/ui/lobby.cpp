@@ -22,9 +22,10 @@ void PlaceArrows(NetScreens& n) {
 
 void ShowLobbyTokens(NetScreens& n) {
   const Game& g = n.ui.game;
+  const View& v = n.ui.view;
   for (int s = 1; s <= 4; ++s) {
     ImageSprite* t = n.LobbyTokens[s - 1];
-    t->Visible = g.ScreenState == ssLobby && s <= static_cast<int>(n.LBPlayers.size());
+    t->Visible = v.ScreenState == ssLobby && s <= static_cast<int>(n.LBPlayers.size());
     t->ImageIndex = std::max(1, static_cast<int>(g.Player(s).Token)) - 1;
   }
 }
@@ -60,6 +61,7 @@ void ChangeLobbyToken(NetScreens& n, int step) {
 void BBStartGameClick(NetScreens& n) {
   Ui& ui = n.ui;
   Game& g = ui.game;
+  View& v = ui.view;
   if (n.StartGame) n.StartGame(n.PlayerName->Text());
   ShowMainMenu(n.menus, false);
   ShowSprites(n.menus.MultiplayerSprites(), false);
@@ -67,12 +69,13 @@ void BBStartGameClick(NetScreens& n) {
   ui.surface.FontSize = 8;
   ui.surface.FontColor = clWhite;
   n.EChat->Visible = true;
-  g.ScreenState = ssBoard;
+  v.ScreenState = ssBoard;
   if (n.GameStarted) n.GameStarted();
 }
 
 void LeaveLobby(NetScreens& n) {
   Game& g = n.ui.game;
+  View& v = n.ui.view;
   if (n.CloseSession) n.CloseSession();
   HideLobby(n);
   n.LBPlayers.clear();
@@ -81,7 +84,7 @@ void LeaveLobby(NetScreens& n) {
   g.LocalSlot = 0;
   ShowSprites(n.menus.MultiplayerSprites(), true);
   n.ui.surface.FontSize = 8;
-  g.ScreenState = ssMultiplayer;
+  v.ScreenState = ssMultiplayer;
 }
 
 void DrawLobby(NetScreens& n) {

@@ -42,6 +42,7 @@ void SetPlayerCount(MenuScreens& m, int count) {
 // The single and hot-seat buttons lead to the set-up with these defaults.
 void EnterSetup(MenuScreens& m, std::uint8_t hotSeat) {
   Game& g = m.ui.game;
+  View& v = m.ui.view;
   m.HotSeat = hotSeat;
   for (int p = 2; p <= 4; ++p) {
     g.Player(p).Human = hotSeat;
@@ -52,7 +53,7 @@ void EnterSetup(MenuScreens& m, std::uint8_t hotSeat) {
   ShowSprites(m.MultiplayerSprites(), false);
   ShowSetup(m, true);
   SetPlayerCount(m, 2);
-  g.ScreenState = ssLocalSetup;
+  v.ScreenState = ssLocalSetup;
 }
 
 void StepToken(MenuScreens& m, int p, int step) {
@@ -196,11 +197,11 @@ void DrawMainMenu(MenuScreens& m) {
 }
 
 void ClickMainMenu(MenuScreens& m, int x, int y) {
-  Game& g = m.ui.game;
+  View& v = m.ui.view;
   if (Hit(m.BNewGame, x, y)) {
     ShowMainMenu(m, false);
     ShowSprites(m.NewGameSprites(), true);
-    g.ScreenState = ssNewGame;
+    v.ScreenState = ssNewGame;
   }
   if (Hit(m.BOptions, x, y) && m.OpenOptions) m.OpenOptions();
   if (Hit(m.BExit, x, y)) ExitProgram(m);
@@ -208,7 +209,7 @@ void ClickMainMenu(MenuScreens& m, int x, int y) {
 
 void ExitProgram(MenuScreens& m) {
   try {
-    WriteSettings(m.ui.game);
+    WriteSettings(m.ui.view);
   } catch (const std::exception&) {
     // A settings file that cannot be written must not keep the player in:
     // the error is shown once, and the next Exit leaves without it.
@@ -230,17 +231,17 @@ void DrawNewGame(MenuScreens& m) {
 }
 
 void ClickNewGame(MenuScreens& m, int x, int y) {
-  Game& g = m.ui.game;
+  View& v = m.ui.view;
   if (Hit(m.NGBack, x, y)) {
     ShowSprites(m.NewGameSprites(), false);
     ShowMainMenu(m, true);
-    g.ScreenState = ssMainMenu;
+    v.ScreenState = ssMainMenu;
   }
   if (Hit(m.NGSingle, x, y)) EnterSetup(m, 0);
   if (Hit(m.NGMulti, x, y)) {
     ShowSprites(m.NewGameSprites(), false);
     ShowSprites(m.MultiplayerSprites(), true);
-    g.ScreenState = ssMultiplayer;
+    v.ScreenState = ssMultiplayer;
   }
 }
 
@@ -278,14 +279,15 @@ void DrawLocalSetup(MenuScreens& m) {
 void ClickLocalSetup(MenuScreens& m, int x, int y) {
   Ui& ui = m.ui;
   Game& g = ui.game;
+  View& v = ui.view;
   if (Hit(m.SetupBack, x, y)) {
     ShowSetup(m, false);
     if (m.HotSeat) {
       ShowSprites(m.MultiplayerSprites(), true);
-      g.ScreenState = ssMultiplayer;
+      v.ScreenState = ssMultiplayer;
     } else {
       ShowSprites(m.NewGameSprites(), true);
-      g.ScreenState = ssNewGame;
+      v.ScreenState = ssNewGame;
     }
   }
   if (Hit(m.SetupStart, x, y)) {
@@ -297,7 +299,7 @@ void ClickLocalSetup(MenuScreens& m, int x, int y) {
     ShowSetup(m, false);
     ShowMainMenu(m, false);
     g.NoGameRunning = 0;
-    g.ScreenState = ssBoard;
+    v.ScreenState = ssBoard;
   }
   for (int k = 0; k < 3; ++k) {
     if (Hit(m.SetupPlayers[k], x, y)) SetPlayerCount(m, k + 2);
@@ -325,11 +327,11 @@ void DrawMultiplayer(MenuScreens& m) {
 }
 
 void ClickMultiplayer(MenuScreens& m, int x, int y) {
-  Game& g = m.ui.game;
+  View& v = m.ui.view;
   if (Hit(m.Multy[0], x, y)) {
     ShowSprites(m.MultiplayerSprites(), false);
     ShowSprites(m.NewGameSprites(), true);
-    g.ScreenState = ssNewGame;
+    v.ScreenState = ssNewGame;
   }
   if (Hit(m.Multy[1], x, y)) EnterSetup(m, 1);
   // tcpip, modem, serial, ipx

@@ -79,7 +79,7 @@ void BackToSessionList(NetScreens& n) {
   ShowSprites(n.HostSprites(), false);
   ShowSprites(n.JoinSprites(), false);
   ShowSessionListParts(n, true);
-  n.ui.game.ScreenState = ssSessionList;
+  n.ui.view.ScreenState = ssSessionList;
   RefreshSessions(n);
 }
 
@@ -247,7 +247,7 @@ std::string ChooseProvider(NetScreens& n, int provider) {
 }
 
 void TimerConnectTimer(NetScreens& n) {
-  const std::uint8_t state = n.ui.game.ScreenState;
+  const std::uint8_t state = n.ui.view.ScreenState;
   // The first reading is asked for on the multiplayer menu, the later ones
   // while the list is shown.
   if (state != ssSessionList && state != ssMultiplayer) return StopRefresh(n);
@@ -270,18 +270,19 @@ void SessionsRead(NetScreens& n, std::vector<SessionRow> rows, std::string note)
     }
   }
   Game& g = n.ui.game;
+  View& v = n.ui.view;
   // From the multiplayer menu (or again from the list itself, when an address
   // was typed): the list is shown.
-  if (g.ScreenState == ssMultiplayer || g.ScreenState == ssSessionList) {
+  if (v.ScreenState == ssMultiplayer || v.ScreenState == ssSessionList) {
     ShowSprites(n.menus.MultiplayerSprites(), false);
     ShowSessionListParts(n, true);
-    g.ScreenState = ssSessionList;
+    v.ScreenState = ssSessionList;
   }
 }
 
 void ReadAddress(NetScreens& n) {
   n.TypedAddress = n.EAddress->Text();
-  if (n.ui.game.ScreenState == ssSessionList) {
+  if (n.ui.view.ScreenState == ssSessionList) {
     RefreshSessions(n);
   } else if (n.ReadSessions) {
     n.ReadSessions(n.TypedAddress);
@@ -325,13 +326,14 @@ void DrawSessionList(NetScreens& n) {
 
 void ClickSessionList(NetScreens& n, int x, int y) {
   Game& g = n.ui.game;
+  View& v = n.ui.view;
   const int row = RowAt(n, x, y);
   if (row >= 0) n.Selected = row;
   if (Hit(n.SLBack, x, y)) {
     StopRefresh(n);
     ShowSessionListParts(n, false);
     ShowSprites(n.menus.MultiplayerSprites(), true);
-    g.ScreenState = ssMultiplayer;
+    v.ScreenState = ssMultiplayer;
     return;
   }
   if (Hit(n.SLHost, x, y) && HostAvailable(n)) {
@@ -343,7 +345,7 @@ void ClickSessionList(NetScreens& n, int x, int y) {
     ShowBoxes(n, true);
     ShowSprites(n.HostSprites(), true);
     g.PlayerCount = 2;
-    g.ScreenState = ssHostSetup;
+    v.ScreenState = ssHostSetup;
     return;
   }
   if (Hit(n.SLJoin, x, y) && JoinAvailable(n)) {
@@ -355,7 +357,7 @@ void ClickSessionList(NetScreens& n, int x, int y) {
     n.EPassword->SetText("");
     ShowBoxes(n, true);
     ShowSprites(n.JoinSprites(), true);
-    g.ScreenState = ssJoinGame;
+    v.ScreenState = ssJoinGame;
   }
 }
 
@@ -417,6 +419,7 @@ void ClickJoinGame(NetScreens& n, int x, int y) {
 
 void EnterLobby(NetScreens& n) {
   Game& g = n.ui.game;
+  View& v = n.ui.view;
   ShowBoxes(n, false);
   ShowSprites(n.HostSprites(), false);
   ShowSprites(n.JoinSprites(), false);
@@ -426,7 +429,7 @@ void EnterLobby(NetScreens& n) {
   n.LobbyTokens[0]->Visible = true;
   n.BBStartGame = false;
   n.ui.surface.FontSize = 16;
-  g.ScreenState = ssLobby;
+  v.ScreenState = ssLobby;
 }
 
 void JoinAccepted(NetScreens& n) {

@@ -76,12 +76,12 @@ void Ask(OptionsScreen& o, const std::string& question, std::function<void()> on
 void SaveNow(OptionsScreen& o, const std::string& name) {
   Game& g = o.ui.game;
   if (g.NoGameRunning) return;
-  const std::string file = SaveGame(g, name);
+  const std::string file = SaveGame(g, o.ui.view, name);
   RereadFiles(o, Stem(file));
 }
 
 void DeleteNow(OptionsScreen& o, const std::string& file) {
-  DeleteGame(o.ui.game, file);
+  DeleteGame(o.ui.view, file);
   RereadFiles(o, "");
   o.SaveAvailable = false;
 }
@@ -90,7 +90,7 @@ void DeleteNow(OptionsScreen& o, const std::string& file) {
 void MarkSkins(OptionsScreen& o) {
   for (int i = 0; i < kSkinLabels && i < static_cast<int>(o.Skins.size()); ++i) {
     TextLabel& l = *o.SkinLabels[i];
-    const bool current = o.Skins[i] == o.ui.game.SkinName;
+    const bool current = o.Skins[i] == o.ui.view.SkinName;
     l.Text = current ? "> " + o.Skins[i] : o.Skins[i];
     l.NormalColor = current ? clLime : clWhite;
     l.Color = l.NormalColor;
@@ -103,10 +103,10 @@ void RestoreCursor(OptionsScreen& o) {
 
 }  // namespace
 
-std::string SavedGameLabel(const Game& g, const std::string& fileName) {
+std::string SavedGameLabel(const View& v, const std::string& fileName) {
   std::string label = Stem(fileName);
   std::error_code ec;
-  const auto written = std::filesystem::last_write_time(SaveFolder(g) / fileName, ec);
+  const auto written = std::filesystem::last_write_time(SaveFolder(v) / fileName, ec);
   if (ec) return label;
   const std::time_t t =
       std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
@@ -127,8 +127,8 @@ std::string ListedSave(const OptionsScreen& o, const std::string& boxName) {
   return {};
 }
 
-std::vector<std::string> ListSkins(const Game& g) {
-  return ListSkinNames(g);
+std::vector<std::string> ListSkins(const View& v) {
+  return ListSkinNames(v);
 }
 
 void CreateOptions(OptionsScreen& o) {
@@ -144,7 +144,7 @@ void CreateOptions(OptionsScreen& o) {
   o.BSound = Button(ui, opt2, 0, 460, 330);
   o.BNames = Button(ui, opt2, 4, 460, 370);
 
-  const std::filesystem::path panels = ResolveIn(ui.game.AppFolder, "Data\\Builtin\\panels.il");
+  const std::filesystem::path panels = ResolveIn(ui.view.AppFolder, "Data\\Builtin\\panels.il");
   if (std::filesystem::exists(panels)) o.Panels.LoadFromFile(panels);
   // The panels' own copies of their pictures, keyed: a window panel shows no
   // key colour, whatever the list item says.
@@ -193,7 +193,7 @@ void CreateOptions(OptionsScreen& o) {
 
 void SavedGamesChanged(OptionsScreen& o) {
   const Game& g = o.ui.game;
-  o.SavedGames = ListSavedGames(g);
+  o.SavedGames = ListSavedGames(o.ui.view);
   if (o.SavedGames.empty()) {
     o.LoadAvailable = o.DeleteAvailable = o.SaveAvailable = false;
     return;
@@ -201,7 +201,7 @@ void SavedGamesChanged(OptionsScreen& o) {
   for (int i = 0; i < kFileLabels; ++i) {
     TextLabel* l = o.FileLabels[i];
     if (i < static_cast<int>(o.SavedGames.size())) {
-      l->Text = SavedGameLabel(g, o.SavedGames[static_cast<std::size_t>(i)]);
+      l->Text = SavedGameLabel(o.ui.view, o.SavedGames[static_cast<std::size_t>(i)]);
       l->Visible = true;
     }
   }
@@ -212,7 +212,7 @@ void SavedGamesChanged(OptionsScreen& o) {
 
 void BOpenOptionsClick(OptionsScreen& o) {
   HideLabels(o);
-  o.Skins = ListSkins(o.ui.game);
+  o.Skins = ListSkins(o.ui.view);
   for (int i = 0; i < kSkinLabels && i < static_cast<int>(o.Skins.size()); ++i) {
     o.SkinLabels[i]->Visible = true;
   }
@@ -225,6 +225,7 @@ void BOpenOptionsClick(OptionsScreen& o) {
 
 void OpenOptions(OptionsScreen& o, bool fromBoard) {
   Game& g = o.ui.game;
+  View& v = o.ui.view;
   BOpenOptionsClick(o);
   o.BBack->Visible = true;
   const bool network = g.NetworkGame != 0;
@@ -236,7 +237,7 @@ void OpenOptions(OptionsScreen& o, bool fromBoard) {
   } else if (g.NoGameRunning) {
     ShowMainMenu(o.menus, false);
   }
-  g.ScreenState = ssOptions;
+  v.ScreenState = ssOptions;
 }
 
 void EFileNameChange(OptionsScreen& o) {
@@ -256,27 +257,29 @@ void FileLabelClick(OptionsScreen& o, int i) {
 
 void SkinLabelClick(OptionsScreen& o, int i) {
   Game& g = o.ui.game;
+  View& v = o.ui.view;
   g.shell->SetCursor(CursorKind::Hourglass);
   if (i >= static_cast<int>(o.Skins.size())) return;
-  if (!g.Timers.Enabled(TimerChangeSkin)) o.PreviousSkin = g.SkinName;
-  g.SkinName = o.Skins[static_cast<std::size_t>(i)];
+  if (!g.Timers.Enabled(TimerChangeSkin)) o.PreviousSkin = v.SkinName;
+  v.SkinName = o.Skins[static_cast<std::size_t>(i)];
   g.Timers.Start(TimerChangeSkin);
 }
 
 void TimerChangeSkinTimer(OptionsScreen& o) {
   Game& g = o.ui.game;
+  View& v = o.ui.view;
   g.Timers.Stop(TimerChangeSkin);
   try {
     if (o.LoadSkin) o.LoadSkin();
   } catch (...) {
     // The old skin stays, and so does its name in the settings file.
-    if (!o.PreviousSkin.empty()) g.SkinName = o.PreviousSkin;
+    if (!o.PreviousSkin.empty()) v.SkinName = o.PreviousSkin;
     RestoreCursor(o);
     MarkSkins(o);
     throw;
   }
   try {
-    WriteSettings(g);
+    WriteSettings(v);
   } catch (...) {
     RestoreCursor(o);
     MarkSkins(o);
@@ -289,13 +292,14 @@ void TimerChangeSkinTimer(OptionsScreen& o) {
 void DrawOptions(OptionsScreen& o) {
   Ui& ui = o.ui;
   const Game& g = ui.game;
+  const View& v = ui.view;
   DrawMenuBackground(ui);
   o.BBack->ImageIndex = Picture(o.BBack, 0, true, ui);
   o.BLoad->ImageIndex = Picture(o.BLoad, 2, o.LoadAvailable, ui);
   o.BDelete->ImageIndex = Picture(o.BDelete, 4, o.DeleteAvailable, ui);
   o.BSave->ImageIndex = Picture(o.BSave, 6, o.SaveAvailable, ui);
-  o.BSound->ImageIndex = Picture(o.BSound, g.SoundOn ? 0 : 2, true, ui);
-  o.BNames->ImageIndex = Picture(o.BNames, g.ShowPlanetNames ? 4 : 6, true, ui);
+  o.BSound->ImageIndex = Picture(o.BSound, v.SoundOn ? 0 : 2, true, ui);
+  o.BNames->ImageIndex = Picture(o.BNames, v.ShowPlanetNames ? 4 : 6, true, ui);
   ui.sprites.Draw(ui.surface);
   // Without a game there is nothing to save: the button says so.
   if (g.NoGameRunning && o.BSave->Visible) {
@@ -310,21 +314,22 @@ void DrawOptions(OptionsScreen& o) {
 void ClickOptions(OptionsScreen& o, int x, int y) {
   Ui& ui = o.ui;
   Game& g = ui.game;
+  View& v = ui.view;
   if (Hit(o.BBack, x, y)) {
     ClosePanels(o);
     o.EFileName->SetText("");
     if (g.NoGameRunning) {
       ShowMainMenu(o.menus, true);
-      g.ScreenState = ssMainMenu;
+      v.ScreenState = ssMainMenu;
     } else {
       ShowPlanets(ui, true);
-      g.ScreenState = ssBoard;
+      v.ScreenState = ssBoard;
     }
     g.Timers.Start(DXTimer);
   }
   if (Hit(o.BLoad, x, y) && o.LoadAvailable) {
     const std::string listed = ListedSave(o, o.EFileName->Text());
-    LoadGame(g, listed.empty() ? o.EFileName->Text() : listed);
+    LoadGame(g, ui.view, listed.empty() ? o.EFileName->Text() : listed);
     ClosePanels(o);
     RereadFiles(o, "");
     HideLabels(o);
@@ -348,8 +353,8 @@ void ClickOptions(OptionsScreen& o, int x, int y) {
       SaveNow(o, file);
     }
   }
-  if (Hit(o.BSound, x, y)) g.SoundOn = g.SoundOn ? 0 : 1;
-  if (Hit(o.BNames, x, y)) g.ShowPlanetNames = g.ShowPlanetNames ? 0 : 1;
+  if (Hit(o.BSound, x, y)) v.SoundOn = v.SoundOn ? 0 : 1;
+  if (Hit(o.BNames, x, y)) v.ShowPlanetNames = v.ShowPlanetNames ? 0 : 1;
 }
 
 }  // namespace kelvaro

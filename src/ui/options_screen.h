@@ -81,11 +81,11 @@ void DrawOptions(OptionsScreen& o);
 void ClickOptions(OptionsScreen& o, int x, int y);
 
 // The skins on offer, in name order: the player's own and the installed ones.
-std::vector<std::string> ListSkins(const Game& g);
+std::vector<std::string> ListSkins(const View& v);
 
 // A saved game as its label shows it: the name without ".sav", then the day
 // and time it was written.
-std::string SavedGameLabel(const Game& g, const std::string& fileName);
+std::string SavedGameLabel(const View& v, const std::string& fileName);
 // The listed file a name in the box stands for ("four" or "four.sav"), or
 // empty when it stands for none.
 std::string ListedSave(const OptionsScreen& o, const std::string& boxName);

@@ -266,7 +266,7 @@ void LoadSkin(Ui& ui) {
   for (int i = 0; i < static_cast<int>(std::size(kMoney)); ++i) {
     Picture(ui, l.ILMoney, i, std::string("trade\\") + kMoney[i] + ".bmp");
   }
-  if (!gCheckOnly) ui.LoadedSkin = ui.game.SkinName;
+  if (!gCheckOnly) ui.LoadedSkin = ui.view.SkinName;
 }
 
 void SwitchSkin(Ui& ui) {
@@ -303,15 +303,15 @@ void SwitchSkin(Ui& ui) {
     LoadSkin(ui);
   } catch (...) {
     // A file changed since the check: the old skin is read again.
-    const std::string wanted = ui.game.SkinName;
+    const std::string wanted = ui.view.SkinName;
     restoreTexts();
     if (!ui.LoadedSkin.empty() && ui.LoadedSkin != wanted) {
-      ui.game.SkinName = ui.LoadedSkin;
+      ui.view.SkinName = ui.LoadedSkin;
       try {
         LoadSkin(ui);
       } catch (...) {
       }
-      ui.game.SkinName = wanted;
+      ui.view.SkinName = wanted;
       restoreTexts();
     }
     throw;

@@ -31,7 +31,7 @@ void LoadImageLists(Ui& ui);          // the shared image-list files in Data
 // positions, LoadSkin, the money buttons' positions and the planet sprites.
 void SetUpPictureLists(Ui& ui);
 
-// Loads the selected skin (ui.game.SkinName) into the lists set up above:
+// Loads the selected skin (ui.view.SkinName) into the lists set up above:
 // texts, square names, cells and every skin picture, replaced in place. Item
 // positions and the planet sprites keep their start-up values.
 void LoadSkin(Ui& ui);

@@ -22,9 +22,9 @@ constexpr int kCellLimit = 1'000'000;
 
 // The path as written, for a message about a skin whose files cannot exist.
 std::string ShownSkinPath(const Ui& ui, std::string_view skinPath) {
-  const fs::path folder = SkinFolder(ui.game, ui.game.SkinName);
+  const fs::path folder = SkinFolder(ui.view, ui.view.SkinName);
   std::string shown =
-      (folder.empty() ? fs::path(ui.game.AppFolder) / "Skins" / ui.game.SkinName : folder).string();
+      (folder.empty() ? fs::path(ui.view.AppFolder) / "Skins" / ui.view.SkinName : folder).string();
   shown += '/';
   for (const char c : skinPath) shown += c == '\\' ? '/' : c;
   return shown;
@@ -67,12 +67,12 @@ bool NextNumber(std::string_view& rest, int& value) {
 }  // namespace
 
 fs::path AppFile(const Ui& ui, std::string_view gamePath) {
-  return ResolveIn(ui.game.AppFolder, gamePath);
+  return ResolveIn(ui.view.AppFolder, gamePath);
 }
 
 fs::path SkinFile(const Ui& ui, std::string_view skinPath) {
-  if (!PlainFolderName(ui.game.SkinName)) return {};
-  return SkinPath(ui.game, ui.game.SkinName, skinPath);
+  if (!PlainFolderName(ui.view.SkinName)) return {};
+  return SkinPath(ui.view, ui.view.SkinName, skinPath);
 }
 
 void ReadHouseFile(Ui& ui, bool withStationWord) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/view.h"
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
@@ -36,9 +37,12 @@ struct MainLists {
 };
 
 struct Ui {
-  explicit Ui(Game& game, Surface& surface) : game(game), surface(surface) {}
+  Ui(Game& game, View& view, Surface& surface) : game(game), view(view), surface(surface) {}
 
+  // The game every computer of a network game shares, and this computer's
+  // view of it.
   Game& game;
+  View& view;
   Surface& surface;
   MainLists lists;
 

@@ -67,11 +67,11 @@ class AppTest : public ::testing::Test {
 TEST_F(AppTest, StartUpEndsInTheLogoStateWithTheLogoTimerOn) {
   App& app = Started();
   EXPECT_FALSE(app.ErrorShown());
-  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.view.ScreenState, ssLogo);
   EXPECT_EQ(app.game.CurrentPlayer, 1);
   EXPECT_TRUE(app.game.Timers.Enabled(Timer_Logo));
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
-  EXPECT_EQ(app.game.SkinName, "space");
+  EXPECT_EQ(app.view.SkinName, "space");
   // The logo list is empty until its file exists: the logo draws nothing.
   app.DXTimerTimer();
   EXPECT_EQ(app.surface.FlipCount, 1);
@@ -89,11 +89,11 @@ TEST_F(AppTest, TheLogoShowsBeforeTheSkinLoadsAndTheTicksKeepItsPicture) {
   };
   app.startup.LoadSkin = [&](App& a) { flipsAtSkin = a.surface.FlipCount; };
   app.FormCreate();
-  ASSERT_EQ(app.game.ScreenState, ssLogo);
+  ASSERT_EQ(app.view.ScreenState, ssLogo);
   EXPECT_EQ(flipsAtLogo, 1);
   EXPECT_EQ(flipsAtSkin, 1);  // the skin loaded behind the logo
   app.AdvanceClock(300);
-  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.view.ScreenState, ssLogo);
   EXPECT_EQ(app.surface.Pixels(), early);
 }
 
@@ -101,7 +101,7 @@ TEST_F(AppTest, StartUpFileErrorSkipsTheRestAndClosesWhenAcknowledged) {
   std::filesystem::remove(folder_ / "Skins/space/Data/prices.dat");
   App& app = Started();
   ASSERT_TRUE(app.ErrorShown());
-  EXPECT_EQ(app.game.ScreenState, ssNone);
+  EXPECT_EQ(app.view.ScreenState, ssNone);
   EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
   EXPECT_FALSE(app.NextWake().has_value());
   app.DXDrawClick(0, 0);  // not on OK
@@ -116,27 +116,28 @@ TEST_F(AppTest, FrameTickRunsEachStateThatIsCurrentWhenItsTurnComes) {
   Logging(ssTrade, "trade");
   app.RegisterScreen(ssLogo, {[this](App& a) {
                                 log_.push_back("logo");
-                                a.game.ScreenState = ssMainMenu;  // later in the order: runs too
+                                a.view.ScreenState = ssMainMenu;  // later in the order: runs too
                               },
                               {},
                               {}});
   app.drawBoard = [this](App& a) {
     log_.push_back("board");
-    if (a.game.ScreenState == ssBoard) a.game.ScreenState = ssLogo;  // earlier: next tick
+    if (a.view.ScreenState == ssBoard) a.view.ScreenState = ssLogo;  // earlier: next tick
   };
 
   app.DXTimerTimer();
   EXPECT_EQ(log_, (std::vector<std::string>{"logo", "menu"}));
 
   log_.clear();
-  app.game.ScreenState = ssBoard;
+  app.view.ScreenState = ssBoard;
   app.DXTimerTimer();
   EXPECT_EQ(log_, (std::vector<std::string>{"board"}));
-  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.view.ScreenState, ssLogo);
 
   // The walk steps whatever the state, after the screen's routine.
   log_.clear();
-  app.game.ScreenState = ssTrade;
+  app.view.ScreenState = ssTrade;
+  app.game.TurnScreen = ssTrade;
   app.game.Current().Position = 0;
   app.game.TargetSquare = 5;
   app.game.TokenMoving = 1;
@@ -150,15 +151,15 @@ TEST_F(AppTest, LogoTimerLeadsThroughTheIntroToTheMainMenuInOneTick) {
   App& app = Started();
   Logging(ssMainMenu, "menu");
   app.AdvanceClock(5990);
-  EXPECT_EQ(app.game.ScreenState, ssLogo);
+  EXPECT_EQ(app.view.ScreenState, ssLogo);
   log_.clear();
   app.AdvanceClock(6000);  // the logo timer fires after the frame tick due then
-  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  EXPECT_EQ(app.view.ScreenState, ssIntro);
   EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
   EXPECT_EQ(host_.log, (std::vector<std::string>{"show player"}));
   log_.clear();
   app.AdvanceClock(6030);  // no intro video anywhere: the menu is drawn at once
-  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_EQ(log_, (std::vector<std::string>{"menu"}));
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
 }
@@ -169,21 +170,21 @@ TEST_F(AppTest, IntroVideoStopsTheFrameUntilItEnds) {
   App& app = Started();
   app.Timer_LogoTimer();
   app.DXTimerTimer();
-  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  EXPECT_EQ(app.view.ScreenState, ssIntro);
   EXPECT_FALSE(app.game.Timers.Enabled(DXTimer));
   EXPECT_EQ(host_.log.back(), "play INTRO.avi");
   Logging(ssIntro, "intro");
   app.DXDrawClick(5, 5);  // the frame is stopped: the surface ignores it
-  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  EXPECT_EQ(app.view.ScreenState, ssIntro);
   app.IntroVideoEnded();
-  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
 }
 
 TEST_F(AppTest, ClickOnTheLogoSkipsTheIntro) {
   App& app = Started();
   app.DXDrawClick(400, 300);
-  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_FALSE(app.game.Timers.Enabled(Timer_Logo));
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
 }
@@ -192,12 +193,13 @@ TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
   App& app = Started();
   Logging(ssBoard, "board");
   Logging(ssTrade, "trade");
-  app.game.ScreenState = ssBoard;
+  app.view.ScreenState = ssBoard;
   app.DXDrawClick(3, 4);
   app.game.Timers.Stop(DXTimer);
   app.DXDrawClick(5, 6);
   app.game.Timers.Start(DXTimer);
-  app.game.ScreenState = ssTrade;
+  app.view.ScreenState = ssTrade;
+  app.game.TurnScreen = ssTrade;
   app.DXDrawClick(7, 8);
   EXPECT_EQ(log_, (std::vector<std::string>{"click board 3,4", "click trade 7,8"}));
 }
@@ -221,7 +223,7 @@ TEST_F(AppTest, DeactivationPausesAllButTheLogoTimerAndActivationResumesExactlyT
   // The logo timer ran on in the background.
   app.AppDeactivate();
   app.AdvanceClock(6000);
-  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  EXPECT_EQ(app.view.ScreenState, ssIntro);
 }
 
 TEST_F(AppTest, EveryTimerFiresItsHandler) {
@@ -260,7 +262,7 @@ TEST_F(AppTest, FailedOperationShowsTheBoxHoldsTheTimersAndGoesOn) {
   for (int y = 300; y < 400 && app.ErrorShown(); ++y) app.DXDrawClick(400, y);
   EXPECT_FALSE(app.ErrorShown());
   EXPECT_FALSE(host_.closed);
-  EXPECT_EQ(app.game.ScreenState, ssLogo);  // the click closed the box, nothing else
+  EXPECT_EQ(app.view.ScreenState, ssLogo);  // the click closed the box, nothing else
   app.AdvanceClock(1030);
   EXPECT_GT(ticks, before);
 }
@@ -332,12 +334,12 @@ TEST_F(AppTest, ShortTimersWakeTheLoopNoMoreThanEveryTenMilliseconds) {
 
 TEST_F(AppTest, MovingOverTheSurfaceRestartsTheFrameOnPanelScreens) {
   App& app = Started();
-  app.game.ScreenState = ssOptions;
+  app.view.ScreenState = ssOptions;
   app.game.Timers.Stop(DXTimer);
   app.DXDrawMouseMove(10, 20);
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
   EXPECT_EQ(app.ui.MouseX, 10);
-  app.game.ScreenState = ssBoard;
+  app.view.ScreenState = ssBoard;
   app.game.Timers.Stop(DXTimer);
   app.DXDrawMouseMove(11, 20);
   EXPECT_FALSE(app.game.Timers.Enabled(DXTimer));

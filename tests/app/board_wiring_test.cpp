@@ -45,6 +45,7 @@ class BoardWiringTest : public ::testing::Test {
     app_->DXDrawClick(x, y);
   }
   Game& game() { return app_->game; }
+  View& view() { return app_->view; }
   // A point inside a square's board picture.
   void ClickSquare(int s) {
     Click(app_->ui.lists.IL_Land[s].Left + 30, app_->ui.lists.IL_Land[s].Top + 30);
@@ -93,19 +94,19 @@ TEST_F(BoardWiringTest, ACompleteGroupOpensTheBuildScreenAndAHouseButtonBuilds) 
     game().Square(s).Sold = 1;
   }
   ClickSquare(5);  // not the player's
-  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(view().ScreenState, ssBoard);
   ClickSquare(3);
-  EXPECT_EQ(game().ScreenState, ssBuild);
+  EXPECT_EQ(view().ScreenState, ssBuild);
   EXPECT_EQ(game().SelectedSquare, 3);
   ClickSquare(1);  // another square of the group changes the selection
   EXPECT_EQ(game().SelectedSquare, 1);
   Click(142 + 70 * 2 + 30, 557);
   EXPECT_EQ(game().Square(1).Houses, 2);
   EXPECT_EQ(game().Current().Money, 1500 - 2 * 50);
-  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(view().ScreenState, ssBoard);
   ClickSquare(1);
   Click(20, 495);  // close
-  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(view().ScreenState, ssBoard);
   EXPECT_EQ(game().Square(1).Houses, 2);
 }
 
@@ -113,7 +114,7 @@ TEST_F(BoardWiringTest, ATradeWithTheBankMortgagesTheChosenLand) {
   game().Square(1).Owner = 1;
   game().Actions[actTrade] = {true, true};
   Click(20, 525);
-  ASSERT_EQ(game().ScreenState, ssTrade);
+  ASSERT_EQ(view().ScreenState, ssTrade);
   ClickSquare(1);
   EXPECT_EQ(game().OwnSide.Count, 1);
   EXPECT_EQ(app_->ui.lists.IL_Trade_1.Count(), 1);
@@ -123,7 +124,7 @@ TEST_F(BoardWiringTest, ATradeWithTheBankMortgagesTheChosenLand) {
   EXPECT_EQ(app_->ui.lists.IL_Trade_1[0].Left, 20);
   EXPECT_EQ(app_->ui.lists.IL_Trade_1[0].Top, 500);
   Click(360, 465);  // OK
-  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(view().ScreenState, ssBoard);
   EXPECT_EQ(game().Square(1).Mortgaged, 1);
   EXPECT_EQ(game().Current().Money, 1500 + 55);
 }
@@ -138,18 +139,18 @@ TEST_F(BoardWiringTest, ChangingPartnerEmptiesTheOfferedPictures) {
   EXPECT_EQ(game().PartnerSide.Player, 2);
   EXPECT_EQ(app_->ui.lists.IL_Trade_1.Count(), 0);
   Click(360, 485);  // cancel
-  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(view().ScreenState, ssBoard);
 }
 
 TEST_F(BoardWiringTest, TheDiceBlinkWhileThePointerIsOnThem) {
   app_->DXDrawMouseMove(300, 300);
   app_->AdvanceClock(100);
-  EXPECT_EQ(game().DiceBlink, 0);
+  EXPECT_EQ(view().DiceBlink, 0);
   app_->DXDrawMouseMove(170, 530);
   app_->AdvanceClock(200);
-  EXPECT_EQ(game().DiceBlink, 1);
+  EXPECT_EQ(view().DiceBlink, 1);
   app_->AdvanceClock(300);
-  EXPECT_EQ(game().DiceBlink, 0);
+  EXPECT_EQ(view().DiceBlink, 0);
 }
 
 TEST_F(BoardWiringTest, TheCursorHidesWhileAComputerPlaysAndIsSetOnlyOnChange) {
@@ -216,7 +217,7 @@ TEST_F(BoardWiringTest, ClicksWaitWhileAComputerIsOnTurn) {
   ClickSquare(6);   // its complete group: no build screen
   EXPECT_EQ(game().CurrentPlayer, 2);
   EXPECT_EQ(game().Square(3).Owner, 0);
-  EXPECT_EQ(game().ScreenState, ssBoard);
+  EXPECT_EQ(view().ScreenState, ssBoard);
   EXPECT_EQ(game().Square(6).Houses, 2);
   std::uint64_t t = 30;
   while (game().Square(3).Owner == 0 && t < 10'000) app_->AdvanceClock(t += 30);

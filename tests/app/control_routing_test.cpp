@@ -17,7 +17,7 @@ struct Frames : Presenter {
 class ControlRoutingTest : public ::testing::Test {
  protected:
   ControlRoutingTest() {
-    app.game.ScreenState = ssMainMenu;
+    app.view.ScreenState = ssMainMenu;
     app.game.Timers.Start(DXTimer);
     app.controls.Screen = &frames;
     app.surface.Screen = &app.controls;

@@ -42,8 +42,8 @@ TEST_F(DataSafetyTest, LeavingWithAGameRunningKeepsItAsTheAutosaveThatLoadsBack)
     // Roll, walk and land, and a change of the settings.
     app.PointerClick(170, 530);
     Play(6000);
-    ASSERT_EQ(app.game.ScreenState, ssBoard);
-    app.game.ShowPlanetNames = 1;
+    ASSERT_EQ(app.view.ScreenState, ssBoard);
+    app.view.ShowPlanetNames = 1;
     const SaveRecord before = MakeSaveRecord(app.game);
     way.leave(app);
     EXPECT_EQ(host_.closes, 1);
@@ -58,7 +58,7 @@ TEST_F(DataSafetyTest, LeavingWithAGameRunningKeepsItAsTheAutosaveThatLoadsBack)
     EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 8), "autosave");
     ASSERT_EQ(options().EFileName->Text(), "autosave");
     ClickSprite(options().BLoad);
-    ASSERT_EQ(next.game.ScreenState, ssBoard);
+    ASSERT_EQ(next.view.ScreenState, ssBoard);
     EXPECT_EQ(MakeSaveRecord(next.game), before);
   }
 }
@@ -79,7 +79,7 @@ TEST_F(DataSafetyTest, SavingOverAGameAndDeletingAskFirstAndKeepTheChoice) {
   std::filesystem::remove(SaveFile("autosave.sav"));
   app.PointerClick(84 + 10, 488 + 10);  // options
   app.DXTimerTimer();
-  ASSERT_EQ(app.game.ScreenState, ssOptions);
+  ASSERT_EQ(app.view.ScreenState, ssOptions);
   EditBox& box = *options().EFileName;
   const auto typeName = [&](const std::string& name) {
     app.PointerClick(box.Bounds.Left + 5, box.Bounds.Top + 5);
@@ -165,13 +165,13 @@ TEST_F(DataSafetyTest, ASkinThatFailsToLoadLeavesTheOldOneWholeAndUnwritten) {
   ASSERT_GE(broken, 0);
   const TextLabel& label = *options().SkinLabels[broken];
   app.PointerClick(label.X + 3, label.Y + 3);
-  EXPECT_EQ(app.game.SkinName, "broken");
+  EXPECT_EQ(app.view.SkinName, "broken");
   Play(600);
   ASSERT_TRUE(app.ErrorShown());
   const std::string damaged = (folder_ / "Skins" / "broken" / "trade" / "RArrow_2.bmp").string();
   EXPECT_EQ(app.MessageBox().Message(), "Invalid stream format: " + damaged + ".");
   BoxOk();
-  EXPECT_EQ(app.game.SkinName, "space");
+  EXPECT_EQ(app.view.SkinName, "space");
   EXPECT_FALSE(std::filesystem::exists(folder_ / "kelvaro.ini"));
   // The pictures loaded before the damaged one went back to the old skin's.
   const SurfacePicture& now = app.ui.lists.ILMisc[5].Picture;

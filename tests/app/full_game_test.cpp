@@ -33,22 +33,23 @@ void ClickButton(App& app, const ImageSprite* button) {
 // computer.
 void StartGameByMenus(App& app, MenuScreens& m) {
   Game& g = app.game;
-  ASSERT_EQ(g.ScreenState, ssLogo);
+  View& v = app.view;
+  ASSERT_EQ(v.ScreenState, ssLogo);
   app.PointerClick(400, 300);
-  ASSERT_EQ(g.ScreenState, ssMainMenu);
+  ASSERT_EQ(v.ScreenState, ssMainMenu);
   app.DXTimerTimer();
   ClickButton(app, m.BNewGame);
-  ASSERT_EQ(g.ScreenState, ssNewGame);
+  ASSERT_EQ(v.ScreenState, ssNewGame);
   app.DXTimerTimer();
   ClickButton(app, m.NGSingle);
-  ASSERT_EQ(g.ScreenState, ssLocalSetup);
+  ASSERT_EQ(v.ScreenState, ssLocalSetup);
   app.DXTimerTimer();
   EditBox& name = *m.EPName[0];
   app.PointerClick(name.Bounds.Left + 5, name.Bounds.Top + 5);
   while (!name.Text().empty()) app.KeyDown(ControlKey::Backspace);
   app.TextInput("Ada");
   ClickButton(app, m.SetupStart);
-  ASSERT_EQ(g.ScreenState, ssBoard);
+  ASSERT_EQ(v.ScreenState, ssBoard);
   EXPECT_EQ(g.Player(1).Name.text(), "Ada");
 }
 
@@ -78,8 +79,8 @@ class HumanPlayer {
   bool Act() {
     const auto& a = g_.Actions;
     const TPlayer& me = g_.Current();
-    if (g_.ScreenState == ssTrade) return Click(360, 465);  // OK
-    if (g_.ScreenState != ssBoard || g_.TokenMoving) return false;
+    if (app_.view.ScreenState == ssTrade) return Click(360, 465);  // OK
+    if (app_.view.ScreenState != ssBoard || g_.TokenMoving) return false;
     if (g_.NewsDeck.Current > 0 || g_.AlienDeck.Current > 0 || me.Bankrupt) {
       return Click(600, 545);
     }
@@ -114,7 +115,7 @@ class HumanPlayer {
   bool MortgageOne() {
     if (!g_.Actions[actTrade].Enabled) return false;
     Click(30, 525);
-    if (g_.ScreenState != ssTrade) return false;
+    if (app_.view.ScreenState != ssTrade) return false;
     Click(500, 520);  // mortgage, not pay off
     for (int s : kOwnableSquares) {
       if (g_.Square(s).Owner == g_.CurrentPlayer) ClickSquare(s);
@@ -133,7 +134,7 @@ class HumanPlayer {
       const TLand& land = g_.Square(s);
       if (land.Owner != g_.CurrentPlayer || land.Houses == 0) continue;
       ClickSquare(s);
-      if (g_.ScreenState != ssBuild) continue;
+      if (app_.view.ScreenState != ssBuild) continue;
       Click(142 + 30, 557);
       return true;
     }
@@ -146,14 +147,14 @@ class HumanPlayer {
       for (int s : GroupSquares(group)) {
         if (g_.Square(s).Houses >= kMaxHouses) continue;
         ClickSquare(s);
-        if (g_.ScreenState != ssBuild) return false;
+        if (app_.view.ScreenState != ssBuild) return false;
         const int next = g_.Square(s).Houses + 1;
         app_.DXDrawMouseMove(142 + 70 * next + 30, 557);
         app_.DXTimerTimer();
         if (!sawBuild) SaveFrame(app_.surface, "build");
         sawBuild = true;
         Click(142 + 70 * next + 30, 557);
-        if (g_.ScreenState == ssBuild) Click(20, 495);  // could not pay: close
+        if (app_.view.ScreenState == ssBuild) Click(20, 495);  // could not pay: close
         return true;
       }
     }
@@ -177,6 +178,7 @@ TEST(FullGame, AHumanAgainstTheComputerPlaysToAWinnerWithTheMouse) {
   ASSERT_FALSE(app.ErrorShown());
   ASSERT_NO_FATAL_FAILURE(StartGameByMenus(app, menus.menus));
   Game& g = app.game;
+  View& v = app.view;
   ASSERT_EQ(g.PlayerCount, 2);
   ASSERT_TRUE(g.Player(1).Human);
   ASSERT_FALSE(g.Player(2).Human);
@@ -196,7 +198,7 @@ TEST(FullGame, AHumanAgainstTheComputerPlaysToAWinnerWithTheMouse) {
         owned += std::to_string(land.Houses);
       }
       FAIL() << "turn " << turns << " of player " << current << " stalls; money "
-             << g.Current().Money << ", screen " << int(g.ScreenState) << ", bankrupt "
+             << g.Current().Money << ", screen " << int(v.ScreenState) << ", bankrupt "
              << int(g.Current().Bankrupt) << ", trade " << g.Actions[actTrade].Enabled << ", owns"
              << owned;
     }

@@ -81,7 +81,7 @@ class GameFolderTest : public ::testing::Test {
     ClickSprite(menus_->menus.NGSingle);
     app.DXTimerTimer();
     ClickSprite(menus_->menus.SetupStart);
-    ASSERT_EQ(app.game.ScreenState, ssBoard);
+    ASSERT_EQ(app.view.ScreenState, ssBoard);
   }
 
   // From the logo to the main menu's options.
@@ -89,7 +89,7 @@ class GameFolderTest : public ::testing::Test {
     app_->PointerClick(400, 300);
     app_->DXTimerTimer();
     ClickSprite(menus_->menus.BOptions);
-    ASSERT_EQ(app_->game.ScreenState, ssOptions);
+    ASSERT_EQ(app_->view.ScreenState, ssOptions);
   }
 
   // The frame clock moved on by `ms` milliseconds, 30 at a time.

@@ -10,13 +10,13 @@ class HomeFoldersTest : public GameFolderTest {};
 
 TEST_F(HomeFoldersTest, AFinishedGameGoingBackToTheMainMenuKeepsTheHomeFolders) {
   App& app = Run();
-  app.game.HomeConfigFolder = (folder_ / "home-config").string();
-  app.game.HomeDataFolder = (folder_ / "home-data").string();
+  app.view.HomeConfigFolder = (folder_ / "home-config").string();
+  app.view.HomeDataFolder = (folder_ / "home-data").string();
   ASSERT_TRUE(app.backToMainMenu);
   app.backToMainMenu(app);
-  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
-  EXPECT_EQ(app.game.HomeConfigFolder, (folder_ / "home-config").string());
-  EXPECT_EQ(app.game.HomeDataFolder, (folder_ / "home-data").string());
+  EXPECT_EQ(app.view.ScreenState, ssMainMenu);
+  EXPECT_EQ(app.view.HomeConfigFolder, (folder_ / "home-config").string());
+  EXPECT_EQ(app.view.HomeDataFolder, (folder_ / "home-data").string());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ TEST_F(KeysTest, TheTurnsKeysActForThePlayerOnTurnOnly) {
   App& app = Run();
   StartGame();
   Game& g = app.game;
+  View& v = app.view;
   ASSERT_TRUE(g.Current().Human);
   // Nothing to buy, nothing shown: B and Enter do nothing yet.
   EXPECT_TRUE(app.GameKeyDown(GameKey::Buy));
@@ -39,23 +40,24 @@ TEST_F(KeysTest, TheTurnsKeysActForThePlayerOnTurnOnly) {
     EXPECT_FALSE(app.GameKeyDown(k));
   }
   EXPECT_EQ(MakeSaveRecord(g), before);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
 }
 
 TEST_F(KeysTest, EscapeLeavesTheTradeAndOptionsScreens) {
   App& app = Run();
   StartGame();
   Game& g = app.game;
+  View& v = app.view;
   g.Actions[actTrade] = {true, true};
   app.GameKeyDown(GameKey::Trade);
-  ASSERT_EQ(g.ScreenState, ssTrade);
+  ASSERT_EQ(v.ScreenState, ssTrade);
   app.GameKeyDown(GameKey::Back);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
   app.PointerClick(84 + 10, 488 + 10);  // options
   app.DXTimerTimer();
-  ASSERT_EQ(g.ScreenState, ssOptions);
+  ASSERT_EQ(v.ScreenState, ssOptions);
   app.GameKeyDown(GameKey::Back);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
 }
 
 TEST_F(KeysTest, HelpHoldsTheGameUntilAKeyAndScreenshotsArePngFiles) {
@@ -83,12 +85,13 @@ TEST_F(KeysTest, AClickOnTheWinnerPictureGoesBackToTheMainMenu) {
   App& app = Run();
   StartGame();
   Game& g = app.game;
+  View& v = app.view;
   g.Player(2).Bankrupt = 1;
   g.Winner = 1;
   g.Player(1).Money = 4000;
   app.DXTimerTimer();
   app.PointerClick(700, 550);
-  EXPECT_EQ(g.ScreenState, ssMainMenu);
+  EXPECT_EQ(v.ScreenState, ssMainMenu);
   EXPECT_EQ(g.NoGameRunning, 1);
   EXPECT_EQ(g.Winner, 0);
   EXPECT_EQ(g.Player(1).Money, g.StartMoney);
@@ -101,7 +104,7 @@ TEST_F(KeysTest, AClickOnTheWinnerPictureGoesBackToTheMainMenu) {
   ClickSprite(menus_->menus.NGSingle);
   app.DXTimerTimer();
   ClickSprite(menus_->menus.SetupStart);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(v.ScreenState, ssBoard);
   EXPECT_EQ(g.Player(2).Bankrupt, 0);
 }
 

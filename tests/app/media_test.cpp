@@ -94,14 +94,14 @@ TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu
   CopyVideo("Skins/space/Video/intro.avi", "Skins/space/Video/intro.avi");
   App& app = Start(true);
   ASSERT_FALSE(app.ErrorShown());
-  ASSERT_EQ(app.game.SkinName, "aurora");
+  ASSERT_EQ(app.view.SkinName, "aurora");
   app.Timer_LogoTimer();
   EXPECT_TRUE(host().intro.Visible);
   EXPECT_EQ(host().cursor, CursorKind::Hidden);
   app.DXTimerTimer();
   EXPECT_TRUE(host().intro.Playing());
   EXPECT_EQ(host().intro.File(), folder_ / "Skins/space/Video/intro.avi");
-  EXPECT_EQ(app.game.ScreenState, ssIntro);
+  EXPECT_EQ(app.view.ScreenState, ssIntro);
   EXPECT_FALSE(app.game.Timers.Enabled(DXTimer)) << "no frame paints over the video";
   for (std::uint64_t t = 1040; t <= 3000; t += 40) Tick(t);
   EXPECT_EQ(host().intro.FramesShown(), 51);
@@ -110,7 +110,7 @@ TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu
   EXPECT_FALSE(host().intro.Playing());
   EXPECT_FALSE(host().intro.Visible);
   EXPECT_NE(host().cursor, CursorKind::Hidden);
-  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
   app.DXTimerTimer();
   EXPECT_EQ(log_, std::vector<std::string>{"main menu"});
@@ -122,11 +122,11 @@ TEST_F(MediaTest, TheIntroEndsByItselfAfterItsLastPicture) {
   IntroTick();
   ASSERT_TRUE(host().intro.Playing());
   Tick(1000 + 7960);
-  EXPECT_EQ(app.game.ScreenState, ssIntro) << "the last picture still shows";
+  EXPECT_EQ(app.view.ScreenState, ssIntro) << "the last picture still shows";
   Tick(1000 + 8000);
   EXPECT_FALSE(host().intro.Playing());
   EXPECT_FALSE(host().intro.Visible);
-  EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+  EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
 }
 
@@ -142,7 +142,7 @@ TEST_F(MediaTest, WithoutAPlayableIntroTheMainMenuComesInTheSameTick) {
     App& app = Start(true);
     IntroTick();
     EXPECT_FALSE(host().intro.Visible);
-    EXPECT_EQ(app.game.ScreenState, ssMainMenu);
+    EXPECT_EQ(app.view.ScreenState, ssMainMenu);
     EXPECT_TRUE(app.game.Timers.Enabled(DXTimer));
     EXPECT_EQ(log_, std::vector<std::string>{"main menu"});
     EXPECT_FALSE(app.ErrorShown()) << "a damaged video is no error";
@@ -153,7 +153,7 @@ TEST_F(MediaTest, AMissingClickSoundStopsTheStartUpNamingTheFile) {
   fs::remove(folder_ / "Sound/button.wav");
   App& app = Start(true);
   ASSERT_TRUE(app.ErrorShown());
-  EXPECT_NE(app.game.ScreenState, ssLogo) << "the rest of the start-up did not run";
+  EXPECT_NE(app.view.ScreenState, ssLogo) << "the rest of the start-up did not run";
   app.KeyAcknowledge();
   EXPECT_TRUE(host().closed);
 }
@@ -168,7 +168,7 @@ class LandVideoTest : public MediaTest {
     App& app = Start(false);
     app.surface.Text = &text_;
     test::SetUpScreens(app.game, app.ui);
-    app.game.SkinName = "space";
+    app.view.SkinName = "space";
     app.game.Current().Human = 1;
     return app;
   }
@@ -254,12 +254,12 @@ TEST_F(LandVideoTest, SoundOffSilencesTheClickButNotTheVideos) {
   test::SetUpScreens(app.game, app.ui);
   app.game.Current().Human = 1;
   ASSERT_FALSE(host().audio.Silent());
-  app.game.SoundOn = 0;
+  app.view.SoundOn = 0;
   app.ClickSound();
   EXPECT_FALSE(host().audio.ClickPlaying());
   app.PlayLandVideo(1);
   EXPECT_TRUE(host().audio.TrackPlaying(SoundTrack::Land));
-  app.game.SoundOn = 1;
+  app.view.SoundOn = 1;
   app.ClickSound();
   EXPECT_TRUE(host().audio.ClickPlaying());
 }

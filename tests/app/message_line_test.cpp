@@ -33,7 +33,8 @@ class MessageLineTest : public ::testing::Test {
   }
   Game game;
   Surface surface{8, 8};
-  Ui ui{game, surface};
+  View view;
+  Ui ui{game, view, surface};
 };
 
 TEST_F(MessageLineTest, EachEventIsToldInItsOwnWords) {

@@ -47,7 +47,7 @@ struct Instance {
     app.FormCreate();
     // Saves and logs go to the test's own folder.
     std::filesystem::create_directories(ownFolder);
-    app.game.AppFolder = ownFolder.string();
+    app.view.AppFolder = ownFolder.string();
     if (pastLogo) app.PointerClick(400, 300);
   }
   void Tick(std::uint64_t step = 30) {
@@ -75,7 +75,7 @@ struct Instance {
     Press(menus->menus.NGMulti);
     net->screens.EAddress->SetText(address);
     Press(menus->menus.Multy[2]);  // TCP/IP
-    for (int i = 0; i < 20 && app.game.ScreenState != ssSessionList; ++i) Tick();
+    for (int i = 0; i < 20 && app.view.ScreenState != ssSessionList; ++i) Tick();
   }
   NetScreens& screens() { return net->screens; }
 
@@ -129,7 +129,7 @@ class NetGameTest : public ::testing::Test {
   // window runs on).
   bool AwaitGames(Instance& in, std::size_t count) {
     return RunUntil([&] {
-      return in.app.game.ScreenState == ssSessionList && in.screens().Sessions.size() == count;
+      return in.app.view.ScreenState == ssSessionList && in.screens().Sessions.size() == count;
     });
   }
   std::string HostAddress() { return "127.0.0.1:" + std::to_string(all[0]->net->link->Port()); }
@@ -138,14 +138,14 @@ class NetGameTest : public ::testing::Test {
   void Gather(int players, const std::string& password = "") {
     Instance& h = *all[0];
     h.ToSessionList("");
-    ASSERT_EQ(h.app.game.ScreenState, ssSessionList);
+    ASSERT_EQ(h.app.view.ScreenState, ssSessionList);
     h.Type(h.screens().PlayerName, "Ann");
     h.Press(h.screens().SLHost);
     h.Press(h.screens().HostPlayers[static_cast<std::size_t>(players - 2)]);
     h.Type(h.screens().EPassword, password);
     h.Press(h.screens().HostConnect);
     ASSERT_FALSE(h.app.ErrorShown());
-    ASSERT_EQ(h.app.game.ScreenState, ssLobby);
+    ASSERT_EQ(h.app.view.ScreenState, ssLobby);
     for (std::size_t i = 1; i < all.size(); ++i) {
       Instance& j = *all[i];
       j.ToSessionList(HostAddress());
@@ -155,7 +155,7 @@ class NetGameTest : public ::testing::Test {
       j.Press(j.screens().SLJoin);
       j.Type(j.screens().EPassword, password);
       j.Press(j.screens().JoinJoin);
-      ASSERT_TRUE(RunUntil([&] { return j.app.game.ScreenState == ssLobby; }));
+      ASSERT_TRUE(RunUntil([&] { return j.app.view.ScreenState == ssLobby; }));
     }
   }
   void Start(int players) {
@@ -177,6 +177,7 @@ class NetGameTest : public ::testing::Test {
       const int current = all[0]->app.game.CurrentPlayer;
       Instance& on = *all[static_cast<std::size_t>(current - 1)];
       const Game& g = on.app.game;
+      const View& v = on.app.view;
       const auto& a = g.Actions;
       const std::size_t before = all[0]->net->log.Lines();
       bool clicked = true;
@@ -201,7 +202,7 @@ class NetGameTest : public ::testing::Test {
       if (clicked) {
         // Until everyone has applied the click's command and walked.
         ASSERT_TRUE(RunUntil([&] { return Synced() && all[0]->net->log.Lines() > before; }))
-            << "player " << current << " screen " << int(g.ScreenState) << " dice "
+            << "player " << current << " screen " << int(v.ScreenState) << " dice "
             << a[actDice].Enabled << a[actDice].Visible << " next " << a[actNext].Enabled
             << a[actNext].Visible << " buy " << a[actBuyLand].Enabled << a[actBuyLand].Visible
             << " cards " << g.NewsDeck.Current << g.AlienDeck.Current << " started "
@@ -247,7 +248,7 @@ TEST_F(NetGameTest, ModemSerialAndIpxSayOnlyTcpIpAndStayOnTheMultiplayerMenu) {
     ASSERT_TRUE(a.app.ErrorShown());
     a.app.KeyAcknowledge();
     a.Tick();
-    EXPECT_EQ(a.app.game.ScreenState, ssMultiplayer);
+    EXPECT_EQ(a.app.view.ScreenState, ssMultiplayer);
   }
 }
 
@@ -265,7 +266,7 @@ TEST_F(NetGameTest, ThreeInstancesGatherStartAndPlayInStep) {
   ASSERT_NO_FATAL_FAILURE(Start(3));
   EXPECT_EQ(all[2]->app.game.Player(1).Name.text(), "Ann");
   EXPECT_EQ(all[0]->app.game.Player(3).Name.text(), "P3");
-  for (auto& in : all) EXPECT_EQ(in->app.game.ScreenState, ssBoard);
+  for (auto& in : all) EXPECT_EQ(in->app.view.ScreenState, ssBoard);
   // Only the player on turn has a pointer; a click elsewhere sends nothing.
   EXPECT_EQ(all[0]->host.cursor, CursorKind::Hand);
   EXPECT_EQ(all[1]->host.cursor, CursorKind::Hidden);
@@ -310,7 +311,7 @@ TEST_F(NetGameTest, AWrongPasswordLeavesTheJoinScreenAsItWas) {
   h.Press(h.screens().SLHost);
   h.Type(h.screens().EPassword, "moon");
   h.Press(h.screens().HostConnect);
-  ASSERT_EQ(h.app.game.ScreenState, ssLobby);
+  ASSERT_EQ(h.app.view.ScreenState, ssLobby);
   EXPECT_TRUE(h.screens().EPassword->Text().empty());  // not kept
   j.ToSessionList(HostAddress());
   ASSERT_TRUE(AwaitGames(j, 1));
@@ -320,12 +321,12 @@ TEST_F(NetGameTest, AWrongPasswordLeavesTheJoinScreenAsItWas) {
   j.Press(j.screens().JoinJoin);
   ASSERT_TRUE(RunUntil([&] { return j.app.ErrorShown(); }));
   j.app.KeyAcknowledge();
-  EXPECT_EQ(j.app.game.ScreenState, ssJoinGame);
+  EXPECT_EQ(j.app.view.ScreenState, ssJoinGame);
   EXPECT_EQ(j.screens().EPassword->Text(), "sun");
   // The right one lets the player in.
   j.Type(j.screens().EPassword, "moon");
   j.Press(j.screens().JoinJoin);
-  ASSERT_TRUE(RunUntil([&] { return j.app.game.ScreenState == ssLobby; }));
+  ASSERT_TRUE(RunUntil([&] { return j.app.view.ScreenState == ssLobby; }));
 }
 
 TEST_F(NetGameTest, TheHostLeavingSavesTheGameForTheOthers) {
@@ -339,13 +340,12 @@ TEST_F(NetGameTest, TheHostLeavingSavesTheGameForTheOthers) {
   ASSERT_TRUE(RunUntil([&] { return b.app.ErrorShown(); }));
   // The save that says when, beside the network game's own autosave (never
   // the local game's).
-  std::vector<std::string> saves = ListSavedGames(b.app.game);
+  std::vector<std::string> saves = ListSavedGames(b.app.view);
   std::erase(saves, "autosave-network.sav");
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_TRUE(saves[0].starts_with("network-")) << saves[0];
   Game loaded;
-  loaded.AppFolder = b.app.game.AppFolder;
-  LoadGameFile(loaded, SaveFolder(loaded) / saves[0]);
+  LoadGameFile(loaded, SaveFolder(b.app.view) / saves[0]);
   EXPECT_EQ(loaded.Player(2).Name.text(), "P2");
   EXPECT_EQ(loaded.CurrentPlayer, 2);
 }
@@ -373,14 +373,14 @@ TEST_F(NetGameTest, AnAddressGivenAtStartGoesStraightToThatHostsGame) {
   h.ToSessionList("");
   h.Press(h.screens().SLHost);
   h.Press(h.screens().HostConnect);
-  ASSERT_EQ(h.app.game.ScreenState, ssLobby);
+  ASSERT_EQ(h.app.view.ScreenState, ssLobby);
   // A program started with --join, still on its logo.
   const int n = static_cast<int>(all.size()) + 1;
   all.push_back(std::make_unique<Instance>(dir, folder / std::to_string(n), 100 + n, false));
   Instance& j = *all.back();
-  ASSERT_EQ(j.app.game.ScreenState, ssLogo);
+  ASSERT_EQ(j.app.view.ScreenState, ssLogo);
   StartWithAddress(*j.net, HostAddress());
-  ASSERT_TRUE(RunUntil([&] { return j.app.game.ScreenState == ssSessionList; }));
+  ASSERT_TRUE(RunUntil([&] { return j.app.view.ScreenState == ssSessionList; }));
   EXPECT_EQ(j.screens().EAddress->Text(), HostAddress());
   ASSERT_TRUE(AwaitGames(j, 1));
   EXPECT_EQ(j.screens().Sessions[0].Session, "Session1");
@@ -401,7 +401,7 @@ TEST_F(NetGameTest, TheListFollowsAGameFromOpenToFullToStarted) {
   ASSERT_NO_FATAL_FAILURE(Gather(2));
   watcher.Type(watcher.screens().EAddress, HostAddress());
   watcher.app.KeyDown(ControlKey::Enter);
-  ASSERT_EQ(watcher.app.game.ScreenState, ssSessionList);
+  ASSERT_EQ(watcher.app.view.ScreenState, ssSessionList);
   ASSERT_TRUE(RunUntil([&] { return row() && row()->Joined == 2; }));
   EXPECT_EQ(RowCount(*row()), "2/2 full");
   EXPECT_FALSE(JoinAvailable(watcher.screens()));
@@ -421,7 +421,7 @@ TEST_F(NetGameTest, ATypedAddressThatDoesNotAnswerSaysSo) {
   const std::string there = "127.0.0.1:" + std::to_string(quiet.local_endpoint().port());
   Instance& a = Add();
   a.ToSessionList(there);
-  ASSERT_EQ(a.app.game.ScreenState, ssSessionList);
+  ASSERT_EQ(a.app.view.ScreenState, ssSessionList);
   ASSERT_TRUE(RunUntil([&] { return a.screens().SearchNote == "No answer from " + there + "."; }))
       << a.screens().SearchNote;
   EXPECT_TRUE(a.screens().Sessions.empty());
@@ -439,7 +439,7 @@ TEST_F(NetGameTest, ALobbyDepartureMovesTheLaterPlayerUp) {
   Add();
   ASSERT_NO_FATAL_FAILURE(Gather(3));
   all[1]->Press(all[1]->screens().LobbyBack);
-  EXPECT_EQ(all[1]->app.game.ScreenState, ssMultiplayer);
+  EXPECT_EQ(all[1]->app.view.ScreenState, ssMultiplayer);
   Instance& c = *all[2];
   // The host's screen hears of the departure in the same round as the later
   // player or one round after it.

@@ -33,7 +33,7 @@ TEST(SkinStartUp, TheLogoScreenShowsTheGeneratedLogo) {
   WireSkin(app);
   app.FormCreate();
   ASSERT_FALSE(app.ErrorShown());
-  ASSERT_EQ(app.game.ScreenState, ssLogo);
+  ASSERT_EQ(app.view.ScreenState, ssLogo);
   ASSERT_GE(app.ui.lists.IL_Logo.Count(), 1);
   ASSERT_FALSE(app.ui.lists.IL_Logo[0].Picture.Empty());
   EXPECT_EQ(app.ui.PlanetSprites[39], &app.ui.sprites[39]);
@@ -60,7 +60,7 @@ TEST(SkinStartUp, AMissingSkinStopsStartUpWithItsCoordinatesFileNamed) {
     WireSkin(app);
     app.FormCreate();
     EXPECT_TRUE(app.ErrorShown());
-    EXPECT_EQ(app.game.ScreenState, ssNone);
+    EXPECT_EQ(app.view.ScreenState, ssNone);
     app.KeyAcknowledge();
   }
   EXPECT_TRUE(host.closed);

@@ -73,12 +73,12 @@ TEST_F(StillScreensTest, AStillScreenIsDrawnOnceAndThenNeitherDrawnNorShownAgain
     // The first ticks: the screen's frame, and the start's timers that stop
     // themselves (the dice's blink, the trade glide) once.
     Play(300);
-    ASSERT_EQ(app.game.ScreenState, c.state);
+    ASSERT_EQ(app.view.ScreenState, c.state);
     const int flips = app.surface.FlipCount, frames = shown.count;
     const int composes = app.controls.ComposeCount;
     EXPECT_GT(frames, 0);
     Play(3000);  // a hundred frame ticks
-    ASSERT_EQ(app.game.ScreenState, c.state);
+    ASSERT_EQ(app.view.ScreenState, c.state);
     EXPECT_EQ(app.surface.FlipCount, flips);
     EXPECT_EQ(shown.count, frames);
     EXPECT_EQ(app.controls.ComposeCount, composes);
@@ -90,7 +90,7 @@ TEST_F(StillScreensTest, TheLoopSleepsThroughAStillFrameAndAnEventBringsTheNextT
   app.PointerClick(400, 300);
   app.PointerMove(10, 10);
   Play(300);
-  ASSERT_EQ(app.game.ScreenState, ssMainMenu);
+  ASSERT_EQ(app.view.ScreenState, ssMainMenu);
   // Only the logo's timer, stopped by the click, would have woken it.
   EXPECT_FALSE(app.NextWake().has_value());
   // Woken late by an event: the frame timer fires once, then keeps its beat.
@@ -115,7 +115,7 @@ TEST_F(StillScreensTest, APointerMoveShowsTheHoverOnTheNextTickAndLeavingItTheSa
   app.PointerClick(400, 300);
   app.PointerMove(10, 10);  // over no button
   Play(300);
-  ASSERT_EQ(app.game.ScreenState, ssMainMenu);
+  ASSERT_EQ(app.view.ScreenState, ssMainMenu);
   const std::vector<Pixel> still = shown.last;
   const ImageSprite* button = menus_->menus.BNewGame;
   const int frames = shown.count;
@@ -140,7 +140,7 @@ TEST_F(StillScreensTest, TypingInANameBoxShowsAtOnceWithoutAFrameTick) {
   Tick();
   ClickSprite(menus_->menus.NGSingle);
   Tick();
-  ASSERT_EQ(app.game.ScreenState, ssLocalSetup);
+  ASSERT_EQ(app.view.ScreenState, ssLocalSetup);
   EditBox* name = menus_->menus.EPName[1];
   app.PointerClick(name->Bounds.Left + 3, name->Bounds.Top + 3);
   ASSERT_EQ(app.controls.Focus(), name);
@@ -165,7 +165,7 @@ TEST_F(StillScreensTest, WhatCoveredAStillScreenGoesAndTheScreenComesBackAsItWas
   App& app = Started();
   app.PointerClick(400, 300);
   Tick();
-  ASSERT_EQ(app.game.ScreenState, ssMainMenu);
+  ASSERT_EQ(app.view.ScreenState, ssMainMenu);
   const std::vector<Pixel> still = shown.last;
   // The error box, acknowledged.
   app.ShowError("Cannot open file x");
@@ -181,14 +181,14 @@ TEST_F(StillScreensTest, WhatCoveredAStillScreenGoesAndTheScreenComesBackAsItWas
   Tick();
   EXPECT_EQ(shown.last, still);
   // Another screen's frame on the surface, then back without any event.
-  app.game.ScreenState = ssNewGame;
+  app.view.ScreenState = ssNewGame;
   ShowMainMenu(menus_->menus, false);
   ShowSprites(menus_->menus.NewGameSprites(), true);
   Tick();
   ASSERT_NE(shown.last, still);
   ShowSprites(menus_->menus.NewGameSprites(), false);
   ShowMainMenu(menus_->menus, true);
-  app.game.ScreenState = ssMainMenu;
+  app.view.ScreenState = ssMainMenu;
   Tick();
   EXPECT_EQ(shown.last, still);
 }

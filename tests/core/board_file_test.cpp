@@ -63,9 +63,10 @@ TEST(BoardFile, SkinWithoutPricesPlaysWithTheSpaceSkins) {
   dir.Write("skins/SPACE/data/Prices.DAT", prices);
   std::filesystem::create_directories(dir.path() / "Skins" / "ice" / "Data");
   Game g;
-  g.AppFolder = dir.str();
-  g.SkinName = "ice";
-  LoadBoardFile(g);
+  View v;
+  v.AppFolder = dir.str();
+  v.SkinName = "ice";
+  LoadBoardFile(g, v);
   EXPECT_EQ(g.Square(39).Price, ReadBoardFile(DefaultPricesFile())[39].Price);
 
   // A skin with its own file uses it.
@@ -73,26 +74,28 @@ TEST(BoardFile, SkinWithoutPricesPlaysWithTheSpaceSkins) {
   own[39 * 72 + 32] = 7;
   own[39 * 72 + 33] = 0;
   dir.Write("Skins/ice/Data/prices.dat", own);
-  LoadBoardFile(g);
+  LoadBoardFile(g, v);
   EXPECT_EQ(g.Square(39).Price, 7);
 }
 
 TEST(BoardFile, MissingOrShortFileFails) {
   TempFolder dir;
   Game g;
-  g.AppFolder = dir.str();
-  EXPECT_THROW(LoadBoardFile(g), GameError);
+  View v;
+  v.AppFolder = dir.str();
+  EXPECT_THROW(LoadBoardFile(g, v), GameError);
   dir.Write("Skins/space/Data/prices.dat", std::string(2879, '\0'));
-  EXPECT_THROW(LoadBoardFile(g), GameError);
+  EXPECT_THROW(LoadBoardFile(g, v), GameError);
   // Only the first 2880 bytes count.
   dir.Write("Skins/space/Data/prices.dat", std::string(2880, '\0') + "tail");
-  EXPECT_NO_THROW(LoadBoardFile(g));
+  EXPECT_NO_THROW(LoadBoardFile(g, v));
 }
 
 TEST(BoardFile, AmountsOutOfRangeAreRefused) {
   TempFolder dir;
   Game g;
-  g.AppFolder = dir.str();
+  View v;
+  v.AppFolder = dir.str();
   const std::string good = FileText(DefaultPricesFile());
   // Owner, houses, then price, the top rent and the house cost of square 3:
   // a rent times the dice near the int32 limit would overflow.
@@ -100,10 +103,10 @@ TEST(BoardFile, AmountsOutOfRangeAreRefused) {
     std::string bad = good;
     bad[at] = static_cast<char>(0x7F);
     dir.Write("Skins/space/Data/prices.dat", bad);
-    EXPECT_THROW(LoadBoardFile(g), GameError) << at;
+    EXPECT_THROW(LoadBoardFile(g, v), GameError) << at;
   }
   dir.Write("Skins/space/Data/prices.dat", good);
-  EXPECT_NO_THROW(LoadBoardFile(g));
+  EXPECT_NO_THROW(LoadBoardFile(g, v));
 }
 
 TEST(BoardFile, NewGameSetupPreparesFourPlayers) {
@@ -111,9 +114,10 @@ TEST(BoardFile, NewGameSetupPreparesFourPlayers) {
   dir.Write("Skins/space/Data/prices.dat", FileText(DefaultPricesFile()));
   dir.Write("kelvaro.ini", "space\r\nsound\r\nno planet names\r\nfade players\r\n2000\r\n");
   Game g;
-  g.AppFolder = dir.str();
-  ReadSettings(g);
-  NewGameSetup(g);
+  View v;
+  v.AppFolder = dir.str();
+  ReadSettings(v);
+  NewGameSetup(g, v);
   EXPECT_EQ(g.CurrentPlayer, 0);
   EXPECT_EQ(g.PlayerCount, 4);
   for (int p = 1; p <= 4; ++p) {

@@ -35,9 +35,8 @@ TEST(Computer, BuildLevelsKeep200InHand) {
       {1000, 0, true, 2},  // 300 + 200 and 600 + 200 fit, 900 + 200 does not
       {450, 0, false, 0},  // level 1 needs 500
       {500, 0, true, 1},  {1700, 0, true, 5},
-      {499, 2, false, 0},  // level 3 needs 100 * (9 - 6) + 200
-      {500, 2, true, 3},
-      {800, 2, true, 4},   // 100 * (3*4 - 6) + 200 = 800
+      {499, 2, false, 0},                     // level 3 needs 100 * (9 - 6) + 200
+      {500, 2, true, 3},  {800, 2, true, 4},  // 100 * (3*4 - 6) + 200 = 800
   };
   for (const Case& c : cases) {
     Game g = ComputerGame();
@@ -52,12 +51,12 @@ TEST(Computer, BuildLevelsKeep200InHand) {
     if (!c.builds) continue;
     EXPECT_EQ(g.BuildTarget, c.level);
     EXPECT_EQ(g.SelectedSquare, 11);
-    g.ScreenState = ssBuild;
+    g.TurnScreen = ssBuild;
     g.Timers.Start(Timer_Build);
     RunBuildTimer(g);
     for (int s : {11, 13, 14}) EXPECT_EQ(g.Square(s).Houses, c.level);
     EXPECT_EQ(g.Player(1).Money, c.money - 3 * 100 * (c.level - c.houses));
-    EXPECT_EQ(g.ScreenState, ssBoard);
+    EXPECT_EQ(g.TurnScreen, ssBoard);
     EXPECT_EQ(g.BuildTarget, -1);
     EXPECT_FALSE(g.Timers.Enabled(Timer_Build));
   }
@@ -69,7 +68,7 @@ TEST(Computer, StepBuildsOnTheLowestCompleteGroupBeforeEndingItsTurn) {
   g.Actions[actNext] = {true, true};
   g.Actions[actDice] = {false, false};
   ComputerStep(g);
-  EXPECT_EQ(g.ScreenState, ssBuild);
+  EXPECT_EQ(g.TurnScreen, ssBuild);
   EXPECT_EQ(g.BuildGroup, 1);
   EXPECT_TRUE(g.Timers.Enabled(Timer_Build));
   EXPECT_EQ(g.ComputerAction, 0);
@@ -101,7 +100,7 @@ TEST(Computer, SaleTargets) {
     SCOPED_TRACE(c.money);
     PlanSale(g, 3);
     EXPECT_EQ(g.BuildTarget, c.target);
-    EXPECT_EQ(g.ScreenState, ssBuild);
+    EXPECT_EQ(g.TurnScreen, ssBuild);
     RunBuildTimer(g);
     for (int s : squares) {
       EXPECT_GE(g.Square(s).Houses, 0);
@@ -122,7 +121,7 @@ TEST(Computer, DebtWithHousesAndNothingToMortgageSells) {
   ComputerStep(g);
   EXPECT_EQ(g.BuildGroup, 3);
   EXPECT_EQ(g.BuildTarget, 2);
-  EXPECT_EQ(g.ScreenState, ssBuild);
+  EXPECT_EQ(g.TurnScreen, ssBuild);
 }
 
 TEST(Computer, MortgageOrderStopsOnceTheDebtIsCovered) {
@@ -144,7 +143,7 @@ TEST(Computer, MortgageOrderStopsOnceTheDebtIsCovered) {
     }
     EXPECT_TRUE(g.Timers.Enabled(Timer_Mortgage));
     Timer_MortgageTimer(g);
-    EXPECT_EQ(g.ScreenState, ssBoard);
+    EXPECT_EQ(g.TurnScreen, ssBoard);
     EXPECT_EQ(g.Player(1).Money, -50 + price12 / 2 + (second ? g.Square(1).Price / 2 : 0));
     EXPECT_EQ(g.Square(5).Mortgaged, 0);
   }
@@ -200,7 +199,7 @@ TEST(Computer, UnevenGroupIsSoldNotMortgagedForever) {
   g.Player(1).Money = -50;
   EXPECT_FALSE(HasMortgageable(g));
   ComputerStep(g);
-  EXPECT_EQ(g.ScreenState, ssBuild);
+  EXPECT_EQ(g.TurnScreen, ssBuild);
   EXPECT_EQ(g.BuildTarget, 0);
 }
 

@@ -26,7 +26,7 @@ unsigned Mode(const fs::path& p) {
 // others that do not exist yet.
 struct Installed {
   TempFolder data, home;
-  Game g;
+  View g;
   Installed() {
     g.AppFolder = data.str();
     g.HomeConfigFolder = (home.path() / "config" / "kelvaro").string();
@@ -45,21 +45,22 @@ TEST(Folders, InstalledGameWritesSettingsAndSavesInTheHomeFoldersOnly) {
   EXPECT_EQ(Mode(ini.parent_path()), 0700u);
   EXPECT_EQ(Mode(ini.parent_path().parent_path()), 0700u);
 
-  Game back;
+  View back;
   back.AppFolder = in.g.AppFolder;
   back.HomeConfigFolder = in.g.HomeConfigFolder;
   EXPECT_TRUE(ReadSettings(back).fileFound);
   EXPECT_EQ(back.SkinName, "aurora");
   EXPECT_EQ(back.StartMoney, 2500);
 
-  EXPECT_EQ(SaveGame(in.g, "first"), "first.sav");
+  EXPECT_EQ(SaveGame(Game{}, in.g, "first"), "first.sav");
   const fs::path save = in.home.path() / "share" / "kelvaro" / "Save";
   EXPECT_TRUE(fs::is_regular_file(save / "first.sav"));
   EXPECT_EQ(Mode(save), 0700u);
   EXPECT_EQ(ListSavedGames(in.g), std::vector<std::string>{"first.sav"});
   // The same name rules as in a portable game.
-  EXPECT_THROW(SaveGame(in.g, "../outside"), GameError);
-  EXPECT_THROW(LoadGame(in.g, "sub/first.sav"), GameError);
+  EXPECT_THROW(SaveGame(Game{}, in.g, "../outside"), GameError);
+  Game game;
+  EXPECT_THROW(LoadGame(game, in.g, "sub/first.sav"), GameError);
 
   // Nothing was written beside the data.
   EXPECT_TRUE(fs::is_empty(in.data.path()));
@@ -72,19 +73,19 @@ TEST(Folders, HomeFoldersAreLookedUpWithoutRegardToCase) {
   EXPECT_EQ(ListSavedGames(in.g), std::vector<std::string>{"old.sav"});
   EXPECT_TRUE(ReadSettings(in.g).fileFound);
   EXPECT_EQ(in.g.SkinName, "ice");
-  SaveGame(in.g, "new");
+  SaveGame(Game{}, in.g, "new");
   EXPECT_TRUE(fs::is_regular_file(in.home.path() / "share/kelvaro/SAVE/new.sav"));
   EXPECT_FALSE(fs::exists(in.home.path() / "share/kelvaro/Save"));
 }
 
 TEST(Folders, PortableGameKeepsEverythingInItsFolder) {
   TempFolder dir;
-  Game g;
+  View g;
   g.AppFolder = dir.str();
   EXPECT_EQ(UserFolder(g), dir.path());
   EXPECT_EQ(SettingsFile(g), dir.path() / "kelvaro.ini");
   WriteSettings(g);
-  SaveGame(g, "here");
+  SaveGame(Game{}, g, "here");
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "kelvaro.ini"));
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "Save" / "here.sav"));
 }
@@ -119,7 +120,7 @@ TEST(Folders, AFolderThatCannotBeMadeIsAClearError) {
   TempFolder dir;
   dir.Write("file", "x");
   EXPECT_THROW(EnsureFolder(dir.path() / "file" / "kelvaro", "kelvaro"), GameError);
-  Game g;
+  View g;
   g.AppFolder = dir.str();
   g.HomeConfigFolder = (dir.path() / "file" / "kelvaro").string();
   EXPECT_THROW(WriteSettings(g), GameError);

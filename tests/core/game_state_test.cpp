@@ -7,12 +7,11 @@ namespace {
 
 TEST(GameState, StartsWithTheInitialValues) {
   const Game g;
-  EXPECT_EQ(g.ScreenState, ssNone);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
   EXPECT_EQ(g.CurrentPlayer, 0);
   EXPECT_EQ(g.PlayerCount, 4);
   EXPECT_EQ(g.StartMoney, 1500);
   EXPECT_EQ(g.NoGameRunning, 1);
-  EXPECT_EQ(g.SkinName, "space");
   EXPECT_EQ(g.SelectedSquare, -1);
   EXPECT_EQ(g.MortgageMode, 1);
   EXPECT_EQ(g.ComputerAction, 0);

@@ -51,7 +51,7 @@ inline Game MakeGame(int players = 4) {
     g.Player(p).Human = 1;
   }
   g.CurrentPlayer = 1;
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
   g.NoGameRunning = 0;
   return g;
 }

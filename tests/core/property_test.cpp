@@ -34,22 +34,22 @@ TEST(Property, BuildAndSellSettleTheMoney) {
     g.Square(8).Houses = static_cast<std::int8_t>(c.houses);
     g.Square(8).HouseCost = c.houseCost;
     g.Player(1).Money = c.money;
-    g.ScreenState = ssBuild;
+    g.TurnScreen = ssBuild;
     ApplyBuild(g, c.n);
     SCOPED_TRACE(testing::Message() << c.houses << " -> " << c.n << " with " << c.money);
     EXPECT_EQ(g.Square(8).Houses, c.wantHouses);
     EXPECT_EQ(g.Player(1).Money, c.wantMoney);
-    EXPECT_EQ(g.ScreenState, c.wantScreen);
+    EXPECT_EQ(g.TurnScreen, c.wantScreen);
   }
 }
 
 TEST(Property, BuildWithoutASelectedSquareDoesNothing) {
   Game g = MakeGame();
-  g.ScreenState = ssBuild;
+  g.TurnScreen = ssBuild;
   g.SelectedSquare = -1;
   ApplyBuild(g, 3);
   EXPECT_EQ(g.Player(1).Money, 1500);
-  EXPECT_EQ(g.ScreenState, ssBuild);
+  EXPECT_EQ(g.TurnScreen, ssBuild);
 }
 
 TEST(Property, MortgageValueIsHalfThePriceTruncated) {
@@ -106,7 +106,7 @@ TEST(Property, BoardClickOpensTheBuildScreenOnlyForACompleteGroup) {
     Own(g, 1, {6, 8, 9, 5, 15, 25, 35});
     g.Square(9).Mortgaged = c.mortgaged ? 1 : 0;
     BoardBuildClick(g, c.square);
-    EXPECT_EQ(g.ScreenState, c.opens ? ssBuild : ssBoard) << c.square;
+    EXPECT_EQ(g.TurnScreen, c.opens ? ssBuild : ssBoard) << c.square;
     EXPECT_EQ(g.SelectedSquare, c.opens ? c.square : -1) << c.square;
   }
 }
@@ -121,7 +121,7 @@ TEST(Property, NetworkBuildClicksSendFromTheCurrentPlayerOnly) {
     Own(g, 1, {1, 3, 6, 8, 9});
     BoardBuildClick(g, 6);
     // As the "BLH 06" would on its arrival.
-    g.ScreenState = ssBuild;
+    g.TurnScreen = ssBuild;
     g.SelectedSquare = 6;
     BuildScreenClick(g, -1, BuildButton::House3);
     BuildScreenClick(g, 3, BuildButton::Close);
@@ -131,7 +131,7 @@ TEST(Property, NetworkBuildClicksSendFromTheCurrentPlayerOnly) {
     EXPECT_EQ(shell.sent, want) << slot;
     // Nothing changes locally until the commands come back.
     EXPECT_EQ(g.SelectedSquare, 6);
-    EXPECT_EQ(g.ScreenState, ssBuild);
+    EXPECT_EQ(g.TurnScreen, ssBuild);
   }
 }
 
@@ -139,17 +139,17 @@ TEST(Property, HotSeatBuildScreenClicks) {
   Game g = MakeGame();
   Own(g, 1, {37, 39});
   BoardBuildClick(g, 37);
-  ASSERT_EQ(g.ScreenState, ssBuild);
+  ASSERT_EQ(g.TurnScreen, ssBuild);
   // A click on the other square of the group moves the selection.
   BuildScreenClick(g, 39, BuildButton::None);
   EXPECT_EQ(g.SelectedSquare, 39);
   BuildScreenClick(g, -1, BuildButton::House2);
   EXPECT_EQ(g.Square(39).Houses, 2);
   EXPECT_EQ(g.Player(1).Money, 1500 - 2 * g.Square(39).HouseCost);
-  EXPECT_EQ(g.ScreenState, ssBoard);
-  g.ScreenState = ssBuild;
+  EXPECT_EQ(g.TurnScreen, ssBoard);
+  g.TurnScreen = ssBuild;
   BuildScreenClick(g, -1, BuildButton::Close);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 
 }  // namespace

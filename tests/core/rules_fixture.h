@@ -15,11 +15,12 @@ namespace kelvaro::testing {
 
 inline Game BoardGame(int players = 4) {
   Game g;
-  g.AppFolder = KELVARO_GAME_DIR;
-  NewGameSetup(g);
+  View v;
+  v.AppFolder = KELVARO_GAME_DIR;
+  NewGameSetup(g, v);
   g.PlayerCount = static_cast<std::uint8_t>(players);
   g.CurrentPlayer = 1;
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
   g.NoGameRunning = 0;
   for (TPlayer& p : g.Players) p.Human = 1;
   return g;

@@ -15,11 +15,17 @@ namespace {
 using testing::DefaultPricesFile;
 using testing::TempFolder;
 
+// The view of a game whose folder is `dir`.
+View In(const TempFolder& dir) {
+  View v;
+  v.AppFolder = dir.str();
+  return v;
+}
+
 // A game in the middle of things: owners, houses, a mortgage, a card on show,
 // a walk under way, a player in hospital.
-Game MidGame(const std::string& folder) {
+Game MidGame() {
   Game g;
-  g.AppFolder = folder;
   g.Squares = ReadBoardFile(DefaultPricesFile());
   g.PlayerCount = 3;
   for (int p = 1; p <= 4; ++p) {
@@ -64,15 +70,15 @@ Game MidGame(const std::string& folder) {
 
 TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
   TempFolder dir;
-  const Game saved = MidGame(dir.str());
-  EXPECT_EQ(SaveGame(saved, "evening"), "evening.sav");
+  View view = In(dir);
+  const Game saved = MidGame();
+  EXPECT_EQ(SaveGame(saved, view, "evening"), "evening.sav");
 
   Game g;
-  g.AppFolder = dir.str();
   g.Winner = 2;
   g.ComputerAction = 4;
   g.Timers.Start(TimerComputer);
-  LoadGame(g, "evening.sav");
+  LoadGame(g, view, "evening.sav");
   EXPECT_EQ(g.Squares, saved.Squares);
   EXPECT_EQ(g.Players, saved.Players);
   EXPECT_EQ(g.NewsDeck, saved.NewsDeck);
@@ -92,7 +98,7 @@ TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
     EXPECT_EQ(g.Actions[a], saved.Actions[a]) << ActionName(a);
   }
   // The game resumes on the board; nothing of the game left behind carries over.
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
   EXPECT_EQ(g.NoGameRunning, 0);
   EXPECT_TRUE(g.Timers.Enabled(DXTimer));
   EXPECT_EQ(g.Winner, 0);
@@ -114,14 +120,14 @@ TEST(SavedGames, ExtensionIsAppendedUnlessTheNameEndsExactlyInSav) {
 
 TEST(SavedGames, NamesThatLeaveTheSaveFolderAreRefused) {
   TempFolder dir;
-  const Game g = MidGame(dir.str());
+  View view = In(dir);
+  const Game g = MidGame();
   for (const char* name : {"../escape", "a/b", "a\\b", "..", "", ".sav"}) {
-    EXPECT_THROW(SaveGame(g, name), GameError) << name;
+    EXPECT_THROW(SaveGame(g, view, name), GameError) << name;
   }
   Game target;
-  target.AppFolder = dir.str();
-  EXPECT_THROW(LoadGame(target, "../kelvaro.sav"), GameError);
-  EXPECT_THROW(DeleteGame(target, "../kelvaro.sav"), GameError);
+  EXPECT_THROW(LoadGame(target, view, "../kelvaro.sav"), GameError);
+  EXPECT_THROW(DeleteGame(view, "../kelvaro.sav"), GameError);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape.sav"));
 }
 
@@ -134,7 +140,8 @@ struct Damage {
 
 TEST(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
   TempFolder dir;
-  SaveGame(MidGame(dir.str()), "good");
+  View view = In(dir);
+  SaveGame(MidGame(), view, "good");
   std::ifstream in(dir.path() / "Save" / "good.sav", std::ios::binary);
   const std::string good(std::istreambuf_iterator<char>(in), {});
   ASSERT_EQ(good.size(), 3104u);
@@ -178,55 +185,55 @@ TEST(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
     std::string bad = good;
     bad[c.at] = static_cast<char>(c.value);
     dir.Write("Save/bad.sav", bad);
-    Game g = MidGame(dir.str());
+    Game g = MidGame();
     g.Pot = 1;
-    g.ScreenState = ssOptions;
+    view.ScreenState = ssOptions;
     const SaveRecord before = MakeSaveRecord(g);
-    EXPECT_THROW(LoadGame(g, "bad.sav"), GameError) << c.what;
+    EXPECT_THROW(LoadGame(g, view, "bad.sav"), GameError) << c.what;
     EXPECT_EQ(MakeSaveRecord(g), before) << c.what;
-    EXPECT_EQ(g.ScreenState, ssOptions) << c.what;
+    EXPECT_EQ(view.ScreenState, ssOptions) << c.what;
   }
   for (std::size_t size : {0u, 100u, 3103u}) {
     dir.Write("Save/short.sav", good.substr(0, size));
-    Game g = MidGame(dir.str());
+    Game g = MidGame();
     const SaveRecord before = MakeSaveRecord(g);
-    EXPECT_THROW(LoadGame(g, "short.sav"), GameError) << size;
+    EXPECT_THROW(LoadGame(g, view, "short.sav"), GameError) << size;
     EXPECT_EQ(MakeSaveRecord(g), before);
   }
-  Game g = MidGame(dir.str());
-  EXPECT_THROW(LoadGame(g, "missing.sav"), GameError);
+  Game g = MidGame();
+  EXPECT_THROW(LoadGame(g, view, "missing.sav"), GameError);
 }
 
 TEST(SavedGames, ListIsSortedAndDeleteRemoves) {
   TempFolder dir;
-  Game g = MidGame(dir.str());
-  EXPECT_TRUE(ListSavedGames(g).empty());  // no Save folder yet
-  for (const char* n : {"beta", "Alpha", "gamma.sav"}) SaveGame(g, n);
+  View view = In(dir);
+  Game g = MidGame();
+  EXPECT_TRUE(ListSavedGames(view).empty());  // no Save folder yet
+  for (const char* n : {"beta", "Alpha", "gamma.sav"}) SaveGame(g, view, n);
   dir.Write("Save/notes.txt", "not a saved game");
-  EXPECT_EQ(ListSavedGames(g), (std::vector<std::string>{"Alpha.sav", "beta.sav", "gamma.sav"}));
-  DeleteGame(g, "beta.sav");
-  EXPECT_EQ(ListSavedGames(g), (std::vector<std::string>{"Alpha.sav", "gamma.sav"}));
-  EXPECT_THROW(DeleteGame(g, "beta.sav"), GameError);
+  EXPECT_EQ(ListSavedGames(view), (std::vector<std::string>{"Alpha.sav", "beta.sav", "gamma.sav"}));
+  DeleteGame(view, "beta.sav");
+  EXPECT_EQ(ListSavedGames(view), (std::vector<std::string>{"Alpha.sav", "gamma.sav"}));
+  EXPECT_THROW(DeleteGame(view, "beta.sav"), GameError);
   // Saving over an existing game replaces it whole and leaves no temporary file.
   g.Pot = 999;
-  SaveGame(g, "Alpha");
+  SaveGame(g, view, "Alpha");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "Save"), {}), 3);
   Game back;
-  back.AppFolder = dir.str();
-  LoadGame(back, "Alpha.sav");
+  LoadGame(back, view, "Alpha.sav");
   EXPECT_EQ(back.Pot, 999);
 }
 
 TEST(SavedGames, FinishedGameKeepsItsWinnerAfterLoading) {
   TempFolder dir;
-  Game g = MidGame(dir.str());
+  View view = In(dir);
+  Game g = MidGame();
   g.PlayerCount = 2;
   g.CurrentPlayer = 2;
   g.Player(1).Bankrupt = 1;
-  SaveGame(g, "over");
+  SaveGame(g, view, "over");
   Game back;
-  back.AppFolder = dir.str();
-  LoadGame(back, "over.sav");
+  LoadGame(back, view, "over.sav");
   EXPECT_EQ(back.Winner, 2);
 }
 

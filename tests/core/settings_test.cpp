@@ -46,7 +46,7 @@ TEST(Settings, ReadsTheFiveLinesByExactComparison) {
        true},
   };
   for (const auto& c : cases) {
-    Game g;
+    View g;
     const auto result = ParseSettings(g, c.text);
     SCOPED_TRACE(c.text);
     EXPECT_EQ(g.SkinName, c.skin);
@@ -60,7 +60,7 @@ TEST(Settings, ReadsTheFiveLinesByExactComparison) {
 
 TEST(Settings, MissingFileKeepsTheStartValues) {
   TempFolder dir;
-  Game g;
+  View g;
   g.AppFolder = dir.str();
   EXPECT_FALSE(ReadSettings(g).fileFound);
   EXPECT_EQ(g.SkinName, "space");
@@ -72,7 +72,7 @@ TEST(Settings, MissingFileKeepsTheStartValues) {
 
 TEST(Settings, WriteThenReadKeepsEveryValue) {
   TempFolder dir;
-  Game g;
+  View g;
   g.AppFolder = dir.str();
   g.SkinName = "nebula";
   g.SoundOn = 0;
@@ -82,7 +82,7 @@ TEST(Settings, WriteThenReadKeepsEveryValue) {
   WriteSettings(g);
   EXPECT_EQ(dir.Read("kelvaro.ini"),
             "nebula\r\nno sound\r\nplanet names\r\nno fade players\r\n2500\r\n");
-  Game back;
+  View back;
   back.AppFolder = dir.str();
   EXPECT_TRUE(ReadSettings(back).fileFound);
   EXPECT_EQ(FormatSettings(back), FormatSettings(g));
@@ -93,7 +93,7 @@ TEST(Settings, WriteThenReadKeepsEveryValue) {
 TEST(Settings, FailedWriteReportsAnErrorAndKeepsTheOldFile) {
   if (::geteuid() == 0) {
     // Root writes through permissions; a missing folder fails for everyone.
-    Game g;
+    View g;
     g.AppFolder = "/nonexistent-kelvaro-folder/sub";
     EXPECT_THROW(WriteSettings(g), GameError);
     return;
@@ -101,7 +101,7 @@ TEST(Settings, FailedWriteReportsAnErrorAndKeepsTheOldFile) {
   TempFolder dir;
   dir.Write("kelvaro.ini", "space\r\nsound\r\nplanet names\r\nfade players\r\n1500\r\n");
   ::chmod(dir.path().c_str(), 0500);
-  Game g;
+  View g;
   g.AppFolder = dir.str();
   g.SkinName = "other";
   EXPECT_THROW(WriteSettings(g), GameError);

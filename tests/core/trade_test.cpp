@@ -30,7 +30,7 @@ TEST(Trade, OpenTradeStartsAnEmptyOfferWithTheBank) {
   g.PartnerIsComputer = 1;
   g.ProposalPending = 1;
   OpenTrade(g);
-  EXPECT_EQ(g.ScreenState, ssTrade);
+  EXPECT_EQ(g.TurnScreen, ssTrade);
   EXPECT_EQ(g.OwnSide, (TTradeSide{0, 3, {}, 0, 0}));
   EXPECT_EQ(g.PartnerSide, TTradeSide{});
   EXPECT_EQ(g.PartnerIsComputer, 0);
@@ -174,7 +174,7 @@ TEST(Trade, BankDeals) {
   EXPECT_EQ(g.Player(1).Money, 1500 + pays);
   EXPECT_EQ(g.Square(6).Mortgaged, 1);
   EXPECT_EQ(g.Square(12).Mortgaged, 1);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
 
   // Mode 0 empties the own side and both sums; only mortgaged lands then.
   OpenTrade(g);
@@ -285,7 +285,7 @@ TEST(Trade, HotSeatTradeBetweenHumans) {
   EXPECT_EQ(g.Square(11).OwnerName.text(), "P1");
   EXPECT_EQ(g.Player(1).Money, 1700);
   EXPECT_EQ(g.Player(2).Money, 1300);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 
 TEST(Trade, ComputerPartnerAnswersAfterItsPause) {
@@ -309,9 +309,9 @@ TEST(Trade, ComputerPartnerAnswersAfterItsPause) {
     EXPECT_EQ(g.ComputerAccepts, fair ? 1 : 0);
     EXPECT_TRUE(g.Timers.Enabled(Timer_Propose));
     EXPECT_EQ(shell.cursor, CursorKind::Hidden);
-    EXPECT_EQ(g.ScreenState, ssTrade);
+    EXPECT_EQ(g.TurnScreen, ssTrade);
     Timer_ProposeTimer(g);
-    EXPECT_EQ(g.ScreenState, ssBoard);
+    EXPECT_EQ(g.TurnScreen, ssBoard);
     EXPECT_EQ(shell.cursor, CursorKind::Hand);
     EXPECT_EQ(g.Square(11).Owner, fair ? 1 : 2);
     EXPECT_EQ(g.Square(14).Owner, fair ? 2 : 1);

@@ -280,17 +280,18 @@ TEST(BoardTick, StopsIdleComputerTimers) {
 
 TEST(FrameTick, RoutineOfANewStateRunsInTheSameTick) {
   struct ToBoard : testing::RecordingShell {
-    Game* g = nullptr;
+    View* v = nullptr;
     void ScreenRoutine(std::uint8_t state) override {
       RecordingShell::ScreenRoutine(state);
-      g->ScreenState = ssBoard;
+      v->ScreenState = ssBoard;
     }
   } shell;
   Game g = BoardGame();
-  shell.g = &g;
+  View v;
+  shell.v = &v;
   g.shell = &shell;
-  g.ScreenState = ssOptions;
-  FrameTick(g);
+  v.ScreenState = ssOptions;
+  FrameTick(g, v);
   EXPECT_EQ(shell.screens, std::vector<std::uint8_t>{ssOptions});
   EXPECT_EQ(shell.redraws, 1);  // the board tick ran after the options routine
 }
@@ -323,31 +324,37 @@ TEST(FrameTick, RoutinesFollowTheStateInTheirOrder) {
       {200, {}, {}, 200},
   };
   for (const Case& c : cases) {
+    // A routine that switches to a game screen opens it for the turn too.
     struct Switching : testing::RecordingShell {
       Game* g = nullptr;
+      View* v = nullptr;
       const std::map<std::uint8_t, std::uint8_t>* switches = nullptr;
       void ScreenRoutine(std::uint8_t state) override {
         RecordingShell::ScreenRoutine(state);
         if (const auto it = switches->find(state); it != switches->end()) {
-          g->ScreenState = it->second;
+          v->ScreenState = it->second;
+          if (GameScreen(it->second)) g->TurnScreen = it->second;
         }
       }
     } shell;
     Game g = BoardGame();
+    View v;
     shell.g = &g;
+    shell.v = &v;
     shell.switches = &c.switches;
     g.shell = &shell;
-    g.ScreenState = c.start;
-    FrameTick(g);
+    v.ScreenState = c.start;
+    if (GameScreen(c.start)) g.TurnScreen = c.start;
+    FrameTick(g, v);
     EXPECT_EQ(shell.screens, c.routines) << "from state " << int{c.start};
-    EXPECT_EQ(g.ScreenState, c.end) << "from state " << int{c.start};
+    EXPECT_EQ(v.ScreenState, c.end) << "from state " << int{c.start};
   }
 }
 
 TEST(FrameTick, TokenWalksOnAnyScreen) {
   Game g = BoardGame();
   RollDice(g, false, 1, 1);
-  g.ScreenState = ssTrade;
+  g.TurnScreen = ssTrade;
   FrameTick(g);
   EXPECT_EQ(g.Current().Position, 1);
   FrameTick(g);

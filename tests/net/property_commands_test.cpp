@@ -81,7 +81,7 @@ TEST(PropertyCommands, TradeCommandsOnArrival) {
   EXPECT_EQ(g.Square(11).Owner, 1);
   EXPECT_EQ(g.Player(1).Money, 1500 - 1050 + 200);
   EXPECT_EQ(g.Player(2).Money, 1500 + 1050 - 200);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 
 TEST(PropertyCommands, BankModeAndPartnerCommands) {
@@ -97,7 +97,7 @@ TEST(PropertyCommands, BankModeAndPartnerCommands) {
   EXPECT_EQ(g.Square(5).Mortgaged, 0);
   // The trade is done: its commands wait for the next trade.
   EXPECT_EQ(Send(g, 1, "TRR "), Receipt::Refused);
-  g.ScreenState = ssTrade;
+  g.TurnScreen = ssTrade;
   EXPECT_EQ(Send(g, 1, "TRR "), Receipt::Performed);
   EXPECT_EQ(g.PartnerSide.Player, 2);
   // The mode buttons are the bank's only.
@@ -106,7 +106,7 @@ TEST(PropertyCommands, BankModeAndPartnerCommands) {
   EXPECT_EQ(Send(g, 1, "TRM "), Receipt::Performed);
   EXPECT_EQ(g.MortgageMode, 1);
   EXPECT_EQ(Send(g, 1, "TRC "), Receipt::Performed);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 
 TEST(PropertyCommands, BuildCommands) {
@@ -116,23 +116,23 @@ TEST(PropertyCommands, BuildCommands) {
     Game g = NetTrade(false);
     test::Own(g, 1, {8, 9, 37, 39, 15, 25, 35});
     test::Own(g, 2, {1, 3});
-    g.ScreenState = ssBoard;
+    g.TurnScreen = ssBoard;
     EXPECT_EQ(Send(g, 1, text), square >= 0 ? Receipt::Performed : Receipt::Refused) << text;
     EXPECT_EQ(g.SelectedSquare, square) << text;
-    EXPECT_EQ(g.ScreenState, square >= 0 ? ssBuild : ssBoard) << text;
+    EXPECT_EQ(g.TurnScreen, square >= 0 ? ssBuild : ssBoard) << text;
   }
   Game g = NetTrade(false);
   test::Own(g, 1, {8, 9});
   EXPECT_EQ(Send(g, 1, "BLH 08"), Receipt::Refused);  // not during a trade
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
   EXPECT_EQ(Send(g, 1, "BLH 08"), Receipt::Performed);
   EXPECT_EQ(Send(g, 1, "BLD 2"), Receipt::Performed);
   EXPECT_EQ(g.Square(8).Houses, 2);
   EXPECT_EQ(g.Player(1).Money, 1500 - 2 * g.Square(8).HouseCost);
-  EXPECT_EQ(g.ScreenState, ssBoard);
-  g.ScreenState = ssBuild;
+  EXPECT_EQ(g.TurnScreen, ssBoard);
+  g.TurnScreen = ssBuild;
   EXPECT_EQ(Send(g, 1, "BLC "), Receipt::Performed);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 
 }  // namespace

@@ -35,13 +35,9 @@ struct Snapshot {
 };
 
 Snapshot Take(const Game& g) {
-  return {MakeSaveRecord(g),
-          g.ChatLine1,
-          g.ChatLine2,
-          g.StartedCount,
-          g.ScreenState,
-          g.Winner,
-          g.Timers.Enabled(Timer_Chat)};
+  return {
+      MakeSaveRecord(g),           g.ChatLine1, g.ChatLine2, g.StartedCount, g.TurnScreen, g.Winner,
+      g.Timers.Enabled(Timer_Chat)};
 }
 
 Receipt Send(Game& g, int sender, std::string_view text) {
@@ -211,7 +207,7 @@ TEST(Receiver, ALeaverOnTurnPassesTheTurnAndClosesItsTrade) {
   ASSERT_EQ(Send(g, 1, "TRP "), Receipt::Performed);
   // The partner leaves while the proposal waits: the trade closes.
   ASSERT_EQ(Send(g, 1, "LFT 2"), Receipt::Performed);
-  EXPECT_EQ(g.ScreenState, ssBoard);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
   EXPECT_EQ(g.ProposalPending, 0);
   EXPECT_EQ(g.CurrentPlayer, 1);
   EXPECT_EQ(g.Winner, 0);
@@ -259,7 +255,7 @@ TEST(Receiver, LongNamesAndChatLinesAreCutBetweenCharacters) {
 TEST(Receiver, TradeCommandOpensTheTradeScreen) {
   Game g = NetGame(3);
   ASSERT_EQ(Send(g, 1, "TRD "), Receipt::Performed);
-  EXPECT_EQ(g.ScreenState, ssTrade);
+  EXPECT_EQ(g.TurnScreen, ssTrade);
 }
 
 // Instances on one in-process bus: a send reaches every instance, the

@@ -30,7 +30,7 @@ Game ComputerGame() {
   g.Squares = ReadBoardFile(BoardFilePath(dir ? dir : ".", "space"));
   g.PlayerCount = 2;
   g.CurrentPlayer = 1;
-  g.ScreenState = ssBoard;
+  g.TurnScreen = ssBoard;
   g.NoGameRunning = 0;
   for (TPlayer& p : g.Players) p.Human = 0;
   g.Random.Seed(7);

@@ -86,14 +86,14 @@ const HostileLog kLogs[] = {
      "1 BLH 06\n1 BLH 08\n1 BLD 5\n"},
     {"free houses on an unowned starport",
      [](Game& g) {
-       g.ScreenState = ssBuild;
+       g.TurnScreen = ssBuild;
        g.SelectedSquare = 5;
      },
      "1 BLH 05\n1 BLD 5\n"},
     {"sell another player's houses",
      [](Game& g) {
        Own(g, 2, {6, 8, 9}, 3);
-       g.ScreenState = ssBuild;
+       g.TurnScreen = ssBuild;
        g.SelectedSquare = 6;
      },
      "1 BLD 0\n1 BLH 06\n"},

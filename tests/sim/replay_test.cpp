@@ -64,7 +64,7 @@ TEST(Replay, WholeTurnsEndToEnd) {
   text << in.rdbuf();
   const std::string j = text.str();
   for (const char* want : {"{\"CurrentPlayer\":4,\"PlayerCount\":4,", "\"ChatLine1\":\"Ann: hi\"",
-                           "\"ChatLine2\":\"\"", "\"ScreenState\":4", "\"StartedCount\":4",
+                           "\"ChatLine2\":\"\"", "\"TurnScreen\":4", "\"StartedCount\":4",
                            "\"actDice\":{\"Enabled\":1,\"Visible\":1}", "\"Name\":\"Player 3\"",
                            "\"NewsDeck\":{\"Current\":0,\"Used\":[0,1,0,0,0,0,0,0,0,0]}"}) {
     EXPECT_NE(j.find(want), std::string::npos) << want;

@@ -28,15 +28,16 @@ namespace {
 class TwinBoards : public ::testing::Test {
  protected:
   Game game;
+  View view;
   TtfText text{GameFontPath(KELVARO_GAME_DIR)};
   Surface drawn, layered;
-  Ui plain{game, drawn};
-  Ui cached{game, layered};
+  Ui plain{game, view, drawn};
+  Ui cached{game, view, layered};
 
   void SetUp() override {
-    game.AppFolder = KELVARO_GAME_DIR;
-    game.SkinName = "space";
-    NewGameSetup(game);
+    view.AppFolder = KELVARO_GAME_DIR;
+    view.SkinName = "space";
+    NewGameSetup(game, view);
     for (Ui* ui : {&plain, &cached}) {
       ui->surface.Text = &text;
       ReadStartupHouseLabels(*ui);
@@ -49,11 +50,11 @@ class TwinBoards : public ::testing::Test {
     }
     plain.KeepBoardLayers = false;
     game.NoGameRunning = 0;
-    game.ScreenState = ssBoard;
+    view.ScreenState = ssBoard;
     game.CurrentPlayer = 1;
     game.Player(1).Human = 1;
-    game.ShowPlanetNames = 1;
-    game.FadePlayers = 1;
+    view.ShowPlanetNames = 1;
+    view.FadePlayers = 1;
     game.Die1 = 3;
     game.Die2 = 6;
     game.Actions[actNext] = {true, true};
@@ -105,8 +106,8 @@ TEST_F(TwinBoards, EveryFrameIsTheSameAsTheGameChanges) {
       {"houses sold", [&] { game.Square(1).Houses = 0; }},
       {"another token", [&] { game.Player(1).Token = 5; }},
       {"a renamed square", [&] { game.Square(6).Name.assign("Far Away Moon"); }},
-      {"names hidden", [&] { game.ShowPlanetNames = 0; }},
-      {"names shown", [&] { game.ShowPlanetNames = 1; }},
+      {"names hidden", [&] { view.ShowPlanetNames = 0; }},
+      {"names shown", [&] { view.ShowPlanetNames = 1; }},
       {"the next player", [&] { game.CurrentPlayer = 2; }},
       {"the pointer over a square",
        [&] { BothUis([](Ui& ui) { ui.MouseX = 30, ui.MouseY = 30; }); }},
@@ -141,7 +142,7 @@ TEST_F(TwinBoards, EveryFrameIsTheSameAsTheGameChanges) {
        [&] { BothUis([](Ui& ui) { ui.lists.ILF[1].TransparentColor = 0; }); }},
       {"another skin",
        [&] {
-         game.SkinName = "aurora";
+         view.SkinName = "aurora";
          BothUis([](Ui& ui) { SwitchSkin(ui); });
        }},
       {"a winner", [&] { game.Winner = 2; }},
@@ -239,7 +240,7 @@ TEST_F(TwinBoards, TradeAndBuildFramesAreTheSameAsTheGameChanges) {
       {"a purchase", [&] { Own(11, 4); }, 1},
       {"another player's turn", [&] { game.CurrentPlayer = 2; }, 1},
   };
-  game.ScreenState = ssBuild;
+  view.ScreenState = ssBuild;
   for (const Step& step : build) run(step, DrawBuildScreen);
   game.CurrentPlayer = 1;
   game.Square(3).Houses = 0;

@@ -97,7 +97,7 @@ TEST_F(BoardScreenTest, FourTokensOnOneSquareSpreadInPlayerOrder) {
 TEST_F(BoardScreenTest, ThePulseRunsOnlyWithFadingOn) {
   Draw();
   EXPECT_EQ(ui.GlowAlpha, 128);
-  game.FadePlayers = 1;
+  view.FadePlayers = 1;
   std::vector<int> seen;
   for (int i = 0; i < 10; ++i) {
     Draw();
@@ -149,7 +149,7 @@ TEST_F(BoardScreenTest, TheCursorHidesOnlyWhileAComputerPlaysAndAHumanWaits) {
 }
 
 TEST_F(BoardScreenTest, SquareNamesStandOverTheSquaresAndTokens) {
-  game.ShowPlanetNames = 1;
+  view.ShowPlanetNames = 1;
   Draw();
   EXPECT_TRUE(text.Wrote("Square 0"));
   EXPECT_EQ(At(625, 425), PixelFromColor(clWhite));  // over player 2's token at the start

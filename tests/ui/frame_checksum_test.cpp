@@ -29,9 +29,10 @@ std::uint64_t Checksum(const Surface& s) {
 class FrameChecksums : public ::testing::TestWithParam<const char*> {
  protected:
   Game game;
+  View view;
   Surface surface;
   test::LoggingText text;
-  Ui ui{game, surface};
+  Ui ui{game, view, surface};
   test::PictureShell shell;
 
   void SetUp() override {

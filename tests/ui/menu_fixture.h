@@ -37,7 +37,7 @@ inline void FillList(ImageList& list, int count, int w, int h, std::uint32_t rgb
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
-    game.AppFolder = folder.str();
+    view.AppFolder = folder.str();
     SetUpNewPlayers(game);
     game.CurrentPlayer = 1;  // as start-up leaves it
     MainLists& l = ui.lists;
@@ -62,7 +62,7 @@ class MenuTest : public ::testing::Test {
     set = std::make_unique<MenuSet>(ui, controls);
     CreateMenuSet(*set);
     set->menus.CloseWindow = [this] { ++closes; };
-    game.ScreenState = ssMainMenu;
+    view.ScreenState = ssMainMenu;
     game.Timers.Start(DXTimer);
   }
 
@@ -71,16 +71,17 @@ class MenuTest : public ::testing::Test {
     ui.MouseX = x;
     ui.MouseY = y;
     if (controls.Click(x, y)) return;
-    ClickMenuState(*set, game.ScreenState, x, y);
+    ClickMenuState(*set, view.ScreenState, x, y);
   }
-  void Draw() { DrawMenuState(*set, game.ScreenState); }
+  void Draw() { DrawMenuState(*set, view.ScreenState); }
   MenuScreens& menus() { return set->menus; }
   OptionsScreen& options() { return set->options; }
 
   TempFolder folder;
   Game game;
+  View view;
   Surface surface;
-  Ui ui{game, surface};
+  Ui ui{game, view, surface};
   ControlLayer controls;
   std::unique_ptr<MenuSet> set;
   int closes = 0;

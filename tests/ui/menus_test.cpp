@@ -51,13 +51,13 @@ TEST_F(MenuTest, ClickTables) {
                 false);
     options().FilePanel->Visible = options().SkinsPanel->Visible = false;
     ShowMainMenu(menus(), true);
-    game.ScreenState = ssMainMenu;
+    view.ScreenState = ssMainMenu;
     game.NoGameRunning = 1;
     for (auto [x, y] : r.clicks) {
       Draw();
       Click(x, y);
     }
-    EXPECT_EQ(static_cast<int>(game.ScreenState), static_cast<int>(r.state));
+    EXPECT_EQ(static_cast<int>(view.ScreenState), static_cast<int>(r.state));
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(MenuTest, FourToTwoPlayersKeepsTheTypedNamesAndStartCopiesAllFour) {
   controls.TextInput("x");  // the focused box is disabled now
   EXPECT_EQ(menus().EPName[3]->Text(), "Dimitrios");
   Click(335, 470);  // start
-  EXPECT_EQ(game.ScreenState, ssBoard);
+  EXPECT_EQ(view.ScreenState, ssBoard);
   EXPECT_EQ(game.NoGameRunning, 0);
   EXPECT_EQ(game.PlayerCount, 2);
   EXPECT_EQ(game.Player(1).Name.text(), "Ann");
@@ -182,8 +182,8 @@ TEST_F(MenuTest, NamesKeepWholeCharactersWithinTheRecordsTenBytes) {
 }
 
 TEST_F(MenuTest, ExitWritesTheSettingsAndClosesButAFailedWriteKeepsTheWindow) {
-  game.SoundOn = 0;
-  game.StartMoney = 2500;
+  view.SoundOn = 0;
+  view.StartMoney = 2500;
   Click(335, 360);
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(folder.Read("kelvaro.ini"),

@@ -26,9 +26,10 @@ struct PictureShell : Shell {
 // pointer rests over the buy button.
 inline void SetUpMidGame(Ui& ui, PictureShell& shell, const char* folder, const std::string& skin) {
   Game& game = ui.game;
-  game.AppFolder = folder;
-  game.SkinName = skin;
-  NewGameSetup(game);
+  View& view = ui.view;
+  view.AppFolder = folder;
+  view.SkinName = skin;
+  NewGameSetup(game, view);
   ReadStartupHouseLabels(ui);
   ReadCoordinates(ui);
   LoadImageLists(ui);
@@ -39,10 +40,10 @@ inline void SetUpMidGame(Ui& ui, PictureShell& shell, const char* folder, const 
   shell.ui = &ui;
   game.shell = &shell;
   game.NoGameRunning = 0;
-  game.ScreenState = ssBoard;
+  view.ScreenState = ssBoard;
   game.CurrentPlayer = 2;
-  game.FadePlayers = 1;
-  game.ShowPlanetNames = 1;
+  view.FadePlayers = 1;
+  view.ShowPlanetNames = 1;
   const int positions[] = {6, 18, 18, 31};  // one pair sharing a square
   for (int p = 1; p <= 4; ++p) game.Player(p).Position = positions[p - 1];
   game.Player(2).Human = 1;
@@ -90,7 +91,7 @@ inline void OpenMidGameTrade(Ui& ui) {
 // The build screen on square 8, the pointer over a house button.
 inline void OpenMidGameBuild(Ui& ui) {
   ui.game.SelectedSquare = 8;
-  ui.game.ScreenState = ssBuild;
+  ui.view.ScreenState = ssBuild;
   ui.MouseX = 142 + 70 * 4 + 30;
   ui.MouseY = 557;
 }

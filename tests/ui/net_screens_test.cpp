@@ -33,7 +33,7 @@ class NetScreensTest : public MenuTest {
     ui.MouseX = x;
     ui.MouseY = y;
     if (controls.Click(x, y)) return;
-    switch (game.ScreenState) {
+    switch (view.ScreenState) {
       case ssSessionList:
         return ClickSessionList(*net, x, y);
       case ssHostSetup:
@@ -53,7 +53,7 @@ class NetScreensTest : public MenuTest {
   void ToMultiplayer() {
     Click(340, 205);  // new game
     Press(menus().NGMulti);
-    ASSERT_EQ(game.ScreenState, ssMultiplayer);
+    ASSERT_EQ(view.ScreenState, ssMultiplayer);
   }
   // TCP/IP, then the search answers with `rows`.
   void ToSessionList(std::vector<SessionRow> rows) {
@@ -66,7 +66,7 @@ class NetScreensTest : public MenuTest {
     EXPECT_TRUE(game.Timers.Enabled(TimerConnect));
     EXPECT_EQ(game.Timers.Interval(TimerConnect), kSessionRefresh);
     SessionsRead(*net, std::move(rows));
-    ASSERT_EQ(game.ScreenState, ssSessionList);
+    ASSERT_EQ(view.ScreenState, ssSessionList);
   }
   // Runs the clock on by `ms`, TimerConnect's firings included.
   void Pass(std::uint64_t ms) {
@@ -92,7 +92,7 @@ class NetScreensTest : public MenuTest {
     Press(net->SLHost);
     Press(net->HostPlayers[static_cast<std::size_t>(players - 2)]);
     Press(net->HostConnect);
-    ASSERT_EQ(game.ScreenState, ssLobby);
+    ASSERT_EQ(view.ScreenState, ssLobby);
     game.LocalSlot = 1;
     ShowRoster(*net, {name});
   }
@@ -112,13 +112,13 @@ TEST_F(NetScreensTest, OnlyTcpIpReadsTheListTheOtherKindsSayWhy) {
     refusal.clear();
     Press(menus().Multy[static_cast<std::size_t>(k)]);
     EXPECT_EQ(refusal, "Only TCP/IP connections are available on this computer.");
-    EXPECT_EQ(game.ScreenState, ssMultiplayer);
+    EXPECT_EQ(view.ScreenState, ssMultiplayer);
     EXPECT_FALSE(game.Timers.Enabled(TimerConnect));
   }
   Press(menus().Multy[2]);
   EXPECT_TRUE(refusal.empty());
   EXPECT_TRUE(game.Timers.Enabled(TimerConnect));
-  EXPECT_EQ(game.ScreenState, ssMultiplayer);  // until the list is read
+  EXPECT_EQ(view.ScreenState, ssMultiplayer);  // until the list is read
 }
 
 TEST_F(NetScreensTest, NoSessionFoundLeavesJoinUnavailableAndHostAvailable) {
@@ -131,7 +131,7 @@ TEST_F(NetScreensTest, NoSessionFoundLeavesJoinUnavailableAndHostAvailable) {
   EXPECT_FALSE(HostAvailable(*net));
   Press(net->SLJoin);
   Press(net->SLHost);
-  EXPECT_EQ(game.ScreenState, ssSessionList);
+  EXPECT_EQ(view.ScreenState, ssSessionList);
 }
 
 TEST_F(NetScreensTest, TheSecondRowPickedIsTheOneJoined) {
@@ -140,16 +140,16 @@ TEST_F(NetScreensTest, TheSecondRowPickedIsTheOneJoined) {
   NetClick(kSessionPanelX + 20, kSessionRowsY + kSessionRowHeight + 3);
   EXPECT_EQ(net->Selected, 1);
   Press(net->SLJoin);
-  ASSERT_EQ(game.ScreenState, ssJoinGame);
+  ASSERT_EQ(view.ScreenState, ssJoinGame);
   EXPECT_EQ(net->SessionName->Text(), "Beta");
   EXPECT_FALSE(net->SessionName->Enabled);
   EXPECT_FALSE(net->PlayerName->Visible);
   Press(net->JoinJoin);
   EXPECT_EQ(joins, std::vector<std::string>{"Beta"});
   // The answer comes later; until then the screen stays.
-  EXPECT_EQ(game.ScreenState, ssJoinGame);
+  EXPECT_EQ(view.ScreenState, ssJoinGame);
   JoinAccepted(*net);
-  EXPECT_EQ(game.ScreenState, ssLobby);
+  EXPECT_EQ(view.ScreenState, ssLobby);
   EXPECT_EQ(surface.FontSize, 16);
 }
 
@@ -180,13 +180,13 @@ TEST_F(NetScreensTest, JoinNeedsAPasswordOnlyForAGameWithOne) {
 TEST_F(NetScreensTest, ASessionNameAlreadyListedCannotBeCreatedTheComparisonIsExact) {
   ToSessionList({Row("Alpha")});
   Press(net->SLHost);
-  ASSERT_EQ(game.ScreenState, ssHostSetup);
+  ASSERT_EQ(view.ScreenState, ssHostSetup);
   EXPECT_EQ(net->SessionName->Text(), "Session1");
   EXPECT_TRUE(CreateAvailable(*net));
   net->SessionName->SetText("Alpha");
   EXPECT_FALSE(CreateAvailable(*net));
   Press(net->HostConnect);
-  EXPECT_EQ(game.ScreenState, ssHostSetup);
+  EXPECT_EQ(view.ScreenState, ssHostSetup);
   net->SessionName->SetText("alpha");
   EXPECT_TRUE(CreateAvailable(*net));
   net->SessionName->SetText("");
@@ -198,12 +198,12 @@ TEST_F(NetScreensTest, AFailedCreateKeepsTheHostSetUp) {
   Press(net->SLHost);
   createWorks = false;
   Press(net->HostConnect);
-  EXPECT_EQ(game.ScreenState, ssHostSetup);
+  EXPECT_EQ(view.ScreenState, ssHostSetup);
   createWorks = true;
   Press(net->HostPlayers[1]);
   EXPECT_EQ(game.PlayerCount, 3);
   Press(net->HostConnect);
-  EXPECT_EQ(game.ScreenState, ssLobby);
+  EXPECT_EQ(view.ScreenState, ssLobby);
   EXPECT_TRUE(net->IsHost);
   EXPECT_FALSE(net->SessionName->Visible || net->EPassword->Visible);
 }
@@ -216,7 +216,7 @@ TEST_F(NetScreensTest, TheAddressBoxAsksThatAddressToo) {
   controls.KeyDown(ControlKey::Enter);
   EXPECT_EQ(searches.back(), "127.0.0.1:4100");
   SessionsRead(*net, {Row("There")});
-  EXPECT_EQ(game.ScreenState, ssSessionList);
+  EXPECT_EQ(view.ScreenState, ssSessionList);
   EXPECT_EQ(net->Selected, 0);
 }
 
@@ -294,10 +294,10 @@ TEST_F(NetScreensTest, ARefreshKeepsTheSelectionOnItsGameAndTheJoinScreenOnItsCh
   SessionsRead(*net, {Row("Gamma", false, 3), Row("Alpha", false, 1), Row("Beta", false, 2)});
   EXPECT_EQ(net->Selected, 2);
   Press(net->SLJoin);
-  ASSERT_EQ(game.ScreenState, ssJoinGame);
+  ASSERT_EQ(view.ScreenState, ssJoinGame);
   // Beta stops answering while the password is typed: the join is still Beta's.
   SessionsRead(*net, {Row("Alpha", false, 1)});
-  EXPECT_EQ(game.ScreenState, ssJoinGame);
+  EXPECT_EQ(view.ScreenState, ssJoinGame);
   Press(net->JoinJoin);
   EXPECT_EQ(joins, std::vector<std::string>{"Beta"});
   Press(net->JoinBack);
@@ -314,7 +314,7 @@ TEST_F(NetScreensTest, TheLobbyShowsTheRosterAndStartFollowsTheSession) {
   EXPECT_TRUE(net->LobbyTokens[1]->Visible);
   EXPECT_EQ(net->LobbyTokens[1]->ImageIndex, 3);
   Press(net->LobbyStart);
-  EXPECT_EQ(game.ScreenState, ssLobby);  // not available
+  EXPECT_EQ(view.ScreenState, ssLobby);  // not available
   startAvailable = true;
   DrawLobby(*net);
   EXPECT_TRUE(net->BBStartGame);
@@ -356,7 +356,7 @@ TEST_F(NetScreensTest, StartOpensTheBoardWithTheChatBox) {
   sent.clear();
   Press(net->LobbyStart);
   EXPECT_EQ(sent, (std::vector<std::string>{"start Ann"}));
-  EXPECT_EQ(game.ScreenState, ssBoard);
+  EXPECT_EQ(view.ScreenState, ssBoard);
   EXPECT_EQ(surface.FontSize, 8);
   EXPECT_TRUE(net->EChat->Visible);
   EXPECT_FALSE(net->LobbyStart->Visible || net->LobbyTokens[0]->Visible);
@@ -367,7 +367,7 @@ TEST_F(NetScreensTest, TheLobbysBackButtonClosesTheSession) {
   HostLobby("Ann", 2);
   Press(net->LobbyBack);
   EXPECT_EQ(sessionCloses, 1);
-  EXPECT_EQ(game.ScreenState, ssMultiplayer);
+  EXPECT_EQ(view.ScreenState, ssMultiplayer);
   EXPECT_EQ(surface.FontSize, 8);
   EXPECT_TRUE(menus().Multy[2]->Visible);
   EXPECT_FALSE(net->LobbyBack->Visible);

@@ -29,7 +29,7 @@ class OptionsTest : public MenuTest {
     Click(335, 200);
     Click(120, 240);
     Click(335, 470);
-    ASSERT_EQ(game.ScreenState, ssBoard);
+    ASSERT_EQ(view.ScreenState, ssBoard);
     OpenOptions(options(), true);
   }
   // The centre of a file label (the test layer measures 11 pixels a character).
@@ -47,7 +47,7 @@ TEST_F(OptionsTest, TheFifteenthSavedGameHasNoLabelButItsNameStillLoads) {
   EXPECT_EQ(VisibleFileLabels(), 14);
   // Labels name the games without ".sav", then the day and time they were saved.
   EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 9), "game01   ");
-  EXPECT_EQ(options().FileLabels[0]->Text, SavedGameLabel(game, "game01.sav"));
+  EXPECT_EQ(options().FileLabels[0]->Text, SavedGameLabel(view, "game01.sav"));
   EXPECT_EQ(options().FileLabels[0]->Text.size(), 9u + 16u);  // YYYY-MM-DD HH:MM
   EXPECT_EQ(options().FileLabels[13]->Text.substr(0, 6), "game14");
   EXPECT_EQ(options().EFileName->Text(), "game01");
@@ -69,7 +69,7 @@ TEST_F(OptionsTest, TheFifteenthSavedGameHasNoLabelButItsNameStillLoads) {
 TEST_F(OptionsTest, FromTheMainMenuSaveIsNeverAvailable) {
   SaveFiles(3);
   OpenFromMainMenu();
-  ASSERT_EQ(game.ScreenState, ssOptions);
+  ASSERT_EQ(view.ScreenState, ssOptions);
   EXPECT_FALSE(menus().BNewGame->Visible);
   EXPECT_FALSE(options().SaveAvailable);
   EXPECT_FALSE(options().EFileName->Enabled);
@@ -82,17 +82,17 @@ TEST_F(OptionsTest, FromTheMainMenuSaveIsNeverAvailable) {
   controls.TextInput("new");
   EXPECT_EQ(options().EFileName->Text(), "game02");
   Click(kSaveX + 5, kFileY + 5);
-  EXPECT_EQ(ListSavedGames(game).size(), 3u);
+  EXPECT_EQ(ListSavedGames(view).size(), 3u);
   // Deleting re-reads the list; Save stays off.
   Click(kDeleteX + 5, kFileY + 5);
-  EXPECT_EQ(ListSavedGames(game).size(), 2u);
+  EXPECT_EQ(ListSavedGames(view).size(), 2u);
   EXPECT_EQ(VisibleFileLabels(), 2);
   EXPECT_FALSE(options().SaveAvailable);
   Draw();
   EXPECT_EQ(options().BSave->ImageIndex, 6);
   // Back to the main menu.
   Click(kBackX + 1, kBackY + 1);
-  EXPECT_EQ(game.ScreenState, ssMainMenu);
+  EXPECT_EQ(view.ScreenState, ssMainMenu);
   EXPECT_TRUE(menus().BNewGame->Visible);
   EXPECT_FALSE(options().FilePanel->Visible);
   EXPECT_EQ(options().EFileName->Text(), "");
@@ -104,7 +104,7 @@ TEST_F(OptionsTest, NoSavedGamesLeavesEverythingUnavailableUntilANameIsTyped) {
   EXPECT_FALSE(options().LoadAvailable || options().DeleteAvailable || options().SaveAvailable);
   EXPECT_TRUE(options().EFileName->Enabled);
   Click(kLoadX + 5, kFileY + 5);  // nothing to load: nothing happens
-  EXPECT_EQ(game.ScreenState, ssOptions);
+  EXPECT_EQ(view.ScreenState, ssOptions);
   Click(300, 440);
   controls.TextInput("first");
   EXPECT_TRUE(options().SaveAvailable);
@@ -122,9 +122,9 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "Save" / "my game.sav"));
   EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 7), "my game");
   EXPECT_EQ(options().EFileName->Text(), "my game");  // the name just saved stays
-  EXPECT_EQ(game.ScreenState, ssOptions);             // saving stays on the options
+  EXPECT_EQ(view.ScreenState, ssOptions);             // saving stays on the options
   Click(kBackX + 1, kBackY + 1);
-  EXPECT_EQ(game.ScreenState, ssBoard);
+  EXPECT_EQ(view.ScreenState, ssBoard);
   EXPECT_TRUE(ui.PlanetSprites[0]->Visible);
 
   // A later run: the main menu's options load the game straight to the board.
@@ -132,13 +132,13 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   game.Player(1).Money = 1;
   game.Pot = 0;
   game.NoGameRunning = 1;
-  game.ScreenState = ssMainMenu;
+  view.ScreenState = ssMainMenu;
   ShowPlanets(ui, false);
   ShowMainMenu(menus(), true);
   OpenFromMainMenu();
   EXPECT_EQ(options().EFileName->Text(), "my game");
   Click(kLoadX + 5, kFileY + 5);
-  EXPECT_EQ(game.ScreenState, ssBoard);
+  EXPECT_EQ(view.ScreenState, ssBoard);
   EXPECT_EQ(game.NoGameRunning, 0);
   EXPECT_EQ(game.Player(1).Money, 1234);
   EXPECT_EQ(game.Pot, 250);
@@ -154,23 +154,23 @@ TEST_F(OptionsTest, AFailedLoadLeavesTheScreenAndTheGame) {
   OpenFromBoard();
   const Game before = game;
   EXPECT_THROW(Click(kLoadX + 5, kFileY + 5), GameError);
-  EXPECT_EQ(game.ScreenState, ssOptions);
+  EXPECT_EQ(view.ScreenState, ssOptions);
   EXPECT_EQ(game.Players, before.Players);
   EXPECT_TRUE(options().FilePanel->Visible);
 }
 
 TEST_F(OptionsTest, SwitchesGoIntoTheSettingsFileAtExit) {
   OpenFromMainMenu();
-  ASSERT_EQ(game.SoundOn, 1);
-  ASSERT_EQ(game.ShowPlanetNames, 0);
+  ASSERT_EQ(view.SoundOn, 1);
+  ASSERT_EQ(view.ShowPlanetNames, 0);
   ui.MouseX = kSoundX + 1;
   ui.MouseY = kSoundY + 1;
   Draw();
   EXPECT_EQ(options().BSound->ImageIndex, 1);  // on, under the pointer
   Click(kSoundX + 1, kSoundY + 1);
   Click(kSoundX + 1, kNamesY + 1);
-  EXPECT_EQ(game.SoundOn, 0);
-  EXPECT_EQ(game.ShowPlanetNames, 1);
+  EXPECT_EQ(view.SoundOn, 0);
+  EXPECT_EQ(view.ShowPlanetNames, 1);
   Draw();
   EXPECT_EQ(options().BSound->ImageIndex, 2);  // off
   EXPECT_EQ(options().BNames->ImageIndex, 5);  // on, under the pointer
@@ -191,7 +191,7 @@ TEST_F(OptionsTest, MoreThanEightSkinsOfferTheFirstEightAndAChoiceIsWrittenAtOnc
   std::string loadedSkin;
   options().LoadSkin = [&] {
     ++loads;
-    loadedSkin = game.SkinName;
+    loadedSkin = view.SkinName;
   };
   OpenFromMainMenu();
   int shown = 0;
@@ -201,7 +201,7 @@ TEST_F(OptionsTest, MoreThanEightSkinsOfferTheFirstEightAndAChoiceIsWrittenAtOnc
   EXPECT_EQ(options().SkinLabels[1]->X, 592);
   EXPECT_EQ(options().SkinLabels[7]->Y, 248);
   Click(594, 252);  // halo
-  EXPECT_EQ(game.SkinName, "halo");
+  EXPECT_EQ(view.SkinName, "halo");
   EXPECT_TRUE(game.Timers.Enabled(TimerChangeSkin));
   EXPECT_EQ(loads, 0);  // the change comes with the timer
   TimerChangeSkinTimer(options());
@@ -242,15 +242,15 @@ TEST_F(OptionsTest, InANetworkGameOnlyTheSkinsAndBackAreOffered) {
   EXPECT_TRUE(options().FilePanel->CoverShown);
   EXPECT_FALSE(options().EFileName->Enabled);
   EXPECT_FALSE(options().BSound->Visible);
-  const std::uint8_t sound = game.SoundOn;
+  const std::uint8_t sound = view.SoundOn;
   Click(kSoundX + 1, kSoundY + 1);
-  EXPECT_EQ(game.SoundOn, sound);
+  EXPECT_EQ(view.SoundOn, sound);
   Click(kLoadX + 5, kFileY + 5);
-  EXPECT_EQ(game.ScreenState, ssOptions);
+  EXPECT_EQ(view.ScreenState, ssOptions);
   ClickFileLabel(0);  // under the cover
   EXPECT_EQ(options().EFileName->Text(), "game01");
   Click(kDeleteX + 5, kFileY + 5);
-  EXPECT_EQ(ListSavedGames(game).size(), 2u);
+  EXPECT_EQ(ListSavedGames(view).size(), 2u);
 }
 
 TEST_F(OptionsTest, AScreenThatOnlySwitchesToTheOptionsGetsThemOpenedOnTheNextFrame) {
@@ -258,13 +258,13 @@ TEST_F(OptionsTest, AScreenThatOnlySwitchesToTheOptionsGetsThemOpenedOnTheNextFr
   Click(335, 200);
   Click(120, 240);
   Click(335, 470);
-  game.ScreenState = ssOptions;  // the board's options button
+  view.ScreenState = ssOptions;  // the board's options button
   Draw();
   EXPECT_TRUE(options().FilePanel->Visible);
   EXPECT_TRUE(options().SaveAvailable);
   EXPECT_FALSE(ui.PlanetSprites[5]->Visible);
   Click(kBackX + 1, kBackY + 1);
-  EXPECT_EQ(game.ScreenState, ssBoard);
+  EXPECT_EQ(view.ScreenState, ssBoard);
   EXPECT_TRUE(ui.PlanetSprites[5]->Visible);
 }
 

@@ -150,7 +150,7 @@ TEST_F(TradeScreenTest, OnlyOfferableSquaresGlow) {
   Own(6, 1, 1);  // a house: nothing of group 2 can go
   Own(8, 1);
   Own(11, 3);  // a third player's square
-  game.FadePlayers = 1;
+  view.FadePlayers = 1;
   ui.GlowAlpha = 120;
   DrawTradeScreen(ui);
   const auto plain = [&](int s) {
@@ -175,7 +175,7 @@ class BuildScreenTest : public ScreensTest {
     game.Square(8).Houses = 3;
     game.Square(8).HouseCost = 80;
     game.SelectedSquare = 8;
-    game.ScreenState = ssBuild;
+    view.ScreenState = ssBuild;
   }
 };
 

@@ -109,9 +109,9 @@ inline void Resize(ImageList& list, int list_id, int index, int w, int h) {
 inline void SetUpScreens(Game& game, Ui& ui) {
   SetUpNewPlayers(game);
   game.CurrentPlayer = 1;
-  game.ScreenState = ssBoard;
+  ui.view.ScreenState = ssBoard;
   game.NoGameRunning = 0;
-  game.FadePlayers = 0;
+  ui.view.FadePlayers = 0;
   for (int i = 0; i < kSquareCount; ++i) {
     TLand& land = game.Square(i);
     land.Name.assign("Square " + std::to_string(i));
@@ -193,9 +193,10 @@ inline void SetUpScreens(Game& game, Ui& ui) {
 
 struct ScreenFixture {
   Game game;
+  View view;
   Surface surface;
   LoggingText text;
-  Ui ui{game, surface};
+  Ui ui{game, view, surface};
 
   ScreenFixture() {
     surface.Text = &text;

@@ -52,14 +52,15 @@ std::string Message(const std::function<void()>& f) {
 class SkinLoad : public ::testing::TestWithParam<const char*> {
  protected:
   Game game;
+  View view;
   Surface surface;
-  Ui ui{game, surface};
+  Ui ui{game, view, surface};
 };
 
 TEST_P(SkinLoad, GeneratedSkinLoadsWithEveryListInPlace) {
   ASSERT_FALSE(GameDir().empty());
-  game.AppFolder = GameDir().string();
-  game.SkinName = GetParam();
+  view.AppFolder = GameDir().string();
+  view.SkinName = GetParam();
   StartUp(ui);
   const MainLists& l = ui.lists;
 
@@ -185,26 +186,27 @@ class ScratchSkins : public ::testing::Test {
         }
       }
     }
-    this->game.AppFolder = folder_.string();
+    this->view.AppFolder = folder_.string();
   }
   void TearDown() override { fs::remove_all(folder_); }
 
   void Write(const std::string& skinPath, const std::string& text) {
-    std::ofstream(folder_ / "Skins" / game.SkinName / skinPath, std::ios::binary) << text;
+    std::ofstream(folder_ / "Skins" / view.SkinName / skinPath, std::ios::binary) << text;
   }
   void Remove(const std::string& skinPath) {
-    ASSERT_TRUE(fs::remove(folder_ / "Skins" / game.SkinName / skinPath));
+    ASSERT_TRUE(fs::remove(folder_ / "Skins" / view.SkinName / skinPath));
   }
 
   fs::path folder_;
   Game game;
+  View view;
   Surface surface;
-  Ui ui{game, surface};
+  Ui ui{game, view, surface};
 };
 
 TEST_F(ScratchSkins, MissingPictureIsNamedAndWhatLoadedBeforeStays) {
   StartUp(ui);
-  game.SkinName = "aurora";
+  view.SkinName = "aurora";
   Remove("Grounds/3.bmp");
   const std::string error = Message([&] { LoadSkin(ui); });
   EXPECT_NE(error.find("Cannot open file"), std::string::npos) << error;
@@ -228,7 +230,7 @@ TEST_F(ScratchSkins, ASwitchToASkinThatCannotLoadChangesNothing) {
                         Case{"trade/RArrow_2.bmp", true, "Invalid stream format"},
                         Case{"Misc/back_gnd.bmp", false, "Cannot open file"}}) {
     SCOPED_TRACE(c.file);
-    game.SkinName = "aurora";
+    view.SkinName = "aurora";
     if (c.damaged) {
       Remove(c.file);
       Write(c.file, "BM not a picture");
@@ -254,17 +256,17 @@ TEST_F(ScratchSkins, ASwitchToASkinThatCannotLoadChangesNothing) {
     const fs::path damaged = folder_ / "Skins/aurora" / c.file;
     fs::remove(damaged);
     fs::create_symlink(GameDir() / "Skins/aurora" / c.file, damaged);
-    game.SkinName = "space";
+    view.SkinName = "space";
   }
   // Whole again, the skin switches.
-  game.SkinName = "aurora";
+  view.SkinName = "aurora";
   SwitchSkin(ui);
   EXPECT_TRUE(Shows(ui.lists.ILMisc[5], folder_ / "Skins/aurora/Misc/back_gnd.bmp"));
 }
 
 TEST_F(ScratchSkins, ASwitchLoadsTheNewSkinWholeAndDrawsOneBackground) {
   StartUp(ui);
-  game.SkinName = "aurora";
+  view.SkinName = "aurora";
   Rng expected = game.Random;
   const int screen = expected.Range(1, 3);
   SwitchSkin(ui);
@@ -283,9 +285,9 @@ TEST_F(ScratchSkins, SkinSwitchKeepsStartUpPositionsAndSprites) {
   for (int i = 0; i < kSquareCount; ++i) cells += std::to_string(i % 20) + " 2\n";
   Write("Data/coordinates.txt", cells);
   const int left = ui.lists.IL_Land[25].Left;
-  game.SkinName = "aurora";
+  view.SkinName = "aurora";
   LoadSkin(ui);
-  game.SkinName = "space";
+  view.SkinName = "space";
   LoadSkin(ui);
   EXPECT_EQ(ui.SquareCells[25].Column, 5);  // the names move with the cells
   EXPECT_EQ(ui.lists.IL_Land[25].Left, left);
@@ -337,7 +339,7 @@ TEST_F(ScratchSkins, TextFiles) {
 TEST_F(ScratchSkins, StartUpReadsFiveHouseLabelsAndNamesInAnyCase) {
   fs::rename(folder_ / "Skins/space/Data", folder_ / "Skins/space/dATA");
   fs::rename(folder_ / "Skins/space/dATA/house.txt", folder_ / "Skins/space/dATA/HOUSE.Txt");
-  game.SkinName = "Space";
+  view.SkinName = "Space";
   ui.StationWord = "before";
   ReadStartupHouseLabels(ui);
   EXPECT_EQ(ui.HouseLabels[4], "Colony");
@@ -361,7 +363,7 @@ TEST_F(ScratchSkins, CoordinatesAreRequiredAndReadWhole) {
 TEST_F(ScratchSkins, SkinNameThatLeavesTheSkinsFolderHasNoFiles) {
   ui.HouseLabels[0] = "kept";
   for (const char* name : {"../Skins/space", "..", "", "space/../aurora"}) {
-    game.SkinName = name;
+    view.SkinName = name;
     EXPECT_TRUE(SkinFile(ui, "Data\\house.txt").empty()) << name;
     ReadStartupHouseLabels(ui);
     EXPECT_EQ(Message([&] { LoadSkin(ui); }).rfind("File not found: ", 0), 0u) << name;

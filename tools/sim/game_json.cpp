@@ -81,7 +81,7 @@ std::string GameToJson(const Game& g) {
   w.Field("MovingBack", g.MovingBack);
   w.Field("Pot", g.Pot);
   w.Field("Winner", g.Winner);
-  w.Field("ScreenState", g.ScreenState);
+  w.Field("TurnScreen", g.TurnScreen);
   w.Field("StartedCount", g.StartedCount);
   w.Field("ChatLine1", g.ChatLine1);
   w.Field("ChatLine2", g.ChatLine2);

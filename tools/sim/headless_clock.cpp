@@ -24,7 +24,7 @@ thread_local bool checkShortcuts = false;
 // whole game (a stopped timer keeps its interval and due time, so the set of
 // running timers tells all).
 bool WaitingForComputer(const Game& g) {
-  return g.ScreenState == ssBoard && g.TokenMoving == 0 && g.ComputerAction != 0 &&
+  return g.TurnScreen == ssBoard && g.TokenMoving == 0 && g.ComputerAction != 0 &&
          g.Timers.Enabled(TimerComputer);
 }
 
@@ -53,7 +53,7 @@ struct WaitingFrameParts {
 // tick only stops timers (none of which runs) before it leaves the walk to
 // the step.
 bool PlainWalk(const Game& g) {
-  return g.TokenMoving == 1 && g.ScreenState == ssBoard && g.Timers.Running() == 1u << DXTimer;
+  return g.TokenMoving == 1 && g.TurnScreen == ssBoard && g.Timers.Running() == 1u << DXTimer;
 }
 
 // What the board tick's own part (before the computer's step) reads: the
@@ -73,7 +73,7 @@ struct BoardTickInputs {
   bool nextVisible = false;
 
   explicit BoardTickInputs(const Game& g)
-      : screen(g.ScreenState),
+      : screen(g.TurnScreen),
         tokenMoving(g.TokenMoving),
         current(g.CurrentPlayer),
         buildTarget(g.BuildTarget),

@@ -76,16 +76,13 @@ void WriteResult(const Game& g, const NetPeerOptions& o) {
 // A new game on the folder's board, as every instance of a session starts it.
 Game NewNetGame(const NetPeerOptions& o) {
   Game g;
-  g.AppFolder = o.appFolder.string();
-  g.StartMoney = 1500;
-  SetUpNewPlayers(g);
+  SetUpNewPlayers(g, 1500);
   try {
-    g.Squares = ReadBoardFile(BoardFilePath(g.AppFolder, g.SkinName));
+    g.Squares = ReadBoardFile(BoardFilePath(o.appFolder.string(), "space"));
   } catch (const GameError& e) {
     throw InputError(e.what());
   }
   g.CurrentPlayer = 1;
-  g.ScreenState = ssLobby;
   g.Random.Seed(o.seed);
   StopWindowTimers(g);
   return g;
@@ -141,7 +138,7 @@ NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
 }
 
 bool PlayOneStep(Game& g) {
-  if (g.ScreenState == ssTrade) {
+  if (g.TurnScreen == ssTrade) {
     // Raising money with the bank: one square per visit.
     const int square = g.OwnSide.Count == 0 ? MortgageableSquare(g) : 0;
     if (square != 0 && g.Current().Money < 0) {
@@ -151,11 +148,11 @@ bool PlayOneStep(Game& g) {
     }
     return true;
   }
-  if (g.ScreenState == ssBuild) {
+  if (g.TurnScreen == ssBuild) {
     BuildScreenClick(g, -1, BuildButton::Close);
     return true;
   }
-  if (g.ScreenState != ssBoard) return false;
+  if (g.TurnScreen != ssBoard) return false;
   if (BoardAreaAccepts(g, BoardArea::CardOK)) return BoardAreaClick(g, BoardArea::CardOK);
   if (g.Current().Money < 0 && MortgageableSquare(g) != 0 &&
       BoardAreaAccepts(g, BoardArea::Trade)) {
@@ -251,7 +248,6 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     if (!play.Started() && play.StartAvailable()) {
       if (o.host) play.SendChat(std::string(kTurnLimit) + std::to_string(maxTurns));
       play.Start(name);
-      g.ScreenState = ssBoard;
     }
     if (!playing && play.Started() && play.EveryoneStarted()) {
       // Tests wait for this line before they disturb a running game.

@@ -107,7 +107,7 @@ std::uint64_t StateHash(const Game& g) {
     WriteDeck(*deck, b);
     h.Bytes(b);
   }
-  for (std::int64_t v : {std::int64_t{g.ScreenState},
+  for (std::int64_t v : {std::int64_t{g.TurnScreen},
                          std::int64_t{g.CurrentPlayer},
                          std::int64_t{g.PlayerCount},
                          std::int64_t{g.Die1},
@@ -122,7 +122,7 @@ std::uint64_t StateHash(const Game& g) {
                          std::int64_t{g.StartMoney},
                          std::int64_t{g.NetworkGame},
                          std::int64_t{g.NoGameRunning},
-                         std::int64_t{g.DiceBlink},
+                         std::int64_t{0},  // the dice blink, which nobody watches here
                          std::int64_t{g.SelectedSquare},
                          std::int64_t{g.MortgageMode},
                          std::int64_t{g.PartnerIsComputer},
@@ -155,12 +155,10 @@ std::uint64_t StateHash(const Game& g) {
 
 GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int maxTurns) {
   Game g;
-  g.StartMoney = 1500;
-  SetUpNewPlayers(g);
+  SetUpNewPlayers(g, 1500);
   g.Squares = board;
   g.PlayerCount = static_cast<std::uint8_t>(players);
   g.CurrentPlayer = 1;
-  g.ScreenState = ssBoard;
   g.NoGameRunning = 0;
   g.NetworkGame = 0;
   for (TPlayer& p : g.Players) p.Human = 0;

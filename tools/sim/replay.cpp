@@ -120,18 +120,15 @@ ReplayOptions ParseReplayArgs(const std::vector<std::string>& args,
 
 Game StartReplayGame(const ReplayOptions& o) {
   Game g;
-  g.AppFolder = o.appFolder.string();
   try {
     if (o.load) {
       LoadGameFile(g, *o.load);
     } else {
-      g.StartMoney = 1500;
-      SetUpNewPlayers(g);
-      g.Squares =
-          o.board ? ReadBoardFile(*o.board) : ReadBoardFile(BoardFilePath(g.AppFolder, g.SkinName));
+      SetUpNewPlayers(g, 1500);
+      g.Squares = o.board ? ReadBoardFile(*o.board)
+                          : ReadBoardFile(BoardFilePath(o.appFolder.string(), "space"));
       g.PlayerCount = static_cast<std::uint8_t>(o.players.value_or(4));
       g.CurrentPlayer = 1;
-      g.ScreenState = ssBoard;
       g.NoGameRunning = 0;
     }
   } catch (const GameError& e) {
