@@ -20,6 +20,8 @@ std::string RefusalText(Refusal r) {
       return "The connection timed out.";
     case Refusal::Closed:
       return "The host closed the connection.";
+    case Refusal::Damaged:
+      return "The connection failed: a message did not arrive intact.";
   }
   return "The connection failed.";
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "net/admission.h"
+#include "net/handshake.h"
 #include "net/session_peers.h"
 
 namespace {
@@ -85,6 +86,14 @@ TEST(HostilePeer, ACommandLongerThanAnyIsRefusedAndNeverPassedOn) {
   EXPECT_EQ(host.Commands(), std::vector<std::string>{"1:2:CHT short"});
 }
 
+// A hello as a joiner says it.
+std::vector<std::uint8_t> Hello() {
+  ByteWriter w;
+  w.Str(kNetVersion);
+  w.Str(std::string(kJoinerNonceBytes, 'n'));
+  return EncodeFrame(FrameType::Hello, w.bytes);
+}
+
 TEST(HostilePeer, BeforeItsWelcomeAStrangerHasLittleTimeAndRoom) {
   const std::vector<std::uint8_t> ping = EncodeFrame(FrameType::Ping, {});
   struct Case {
@@ -95,7 +104,7 @@ TEST(HostilePeer, BeforeItsWelcomeAStrangerHasLittleTimeAndRoom) {
   const Case cases[] = {
       {"says nothing", {}, false},
       {"only pings", {}, true},
-      {"says hello with pings only", ping, true},
+      {"says hello, then only pings", Hello(), true},
       // It would have us wait for (and hold) a frame no handshake needs.
       {"announces a long frame", {0x60, 0xea, 0x00, 0x00, 1, 2, 3}, false},
   };
@@ -166,14 +175,13 @@ TEST(HostilePeer, APeerThatDoesNotReadIsDroppedAsGone) {
   RawPeer raw(host.s->Port(), nullptr, 4096);
   ASSERT_TRUE(raw.Seat("Deaf"));
   const std::string line = "CHT " + std::string(kMaxCommandText - 4, 'z');
-  const std::vector<std::uint8_t> ping = EncodeFrame(FrameType::Ping, {});
   const SessionEvent* left = nullptr;
   // Bo reads as he should; the deaf one falls further behind with every
   // batch. A bound keeps a broken build from growing without end (200 000
   // lines are some 45 MB queued).
   for (std::uint32_t batch = 1; batch <= 2000 && !left; ++batch) {
     for (int i = 0; i < 100; ++i) host.s->Send(line);
-    raw.Write(ping);  // it sends, but it never reads
+    raw.Frame(FrameType::Ping, {});  // it sends, but it never reads
     ASSERT_NE(bo.Await([&](const SessionEvent& e) { return e.seq == batch * 100; }), nullptr);
     bo.seen.clear();
     for (auto& e : host.s->Poll()) {
@@ -192,9 +200,7 @@ std::vector<std::uint8_t> Commands(RawPeer& raw, const std::string& text, int co
   for (int i = 0; i < count; ++i) {
     ByteWriter w;
     w.Str(text);
-    const auto f =
-        EncodeFrame(FrameType::Command, w.bytes, raw.key ? &*raw.key : nullptr, 1, raw.sent);
-    if (raw.key) ++raw.sent;
+    const auto f = raw.Encode(FrameType::Command, w.bytes);
     bytes.insert(bytes.end(), f.begin(), f.end());
   }
   return bytes;
