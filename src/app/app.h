@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,9 +24,16 @@
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
+#include "ui/board_screen.h"
 #include "ui/ui.h"
 
 namespace kelvaro {
+
+// A turn's key pressed while a ship walked, and whose turn it was.
+struct KeyAhead {
+  BarArea area = BarArea::None;
+  int player = 0;
+};
 
 class App;
 
@@ -112,6 +120,8 @@ class App : public Shell {
   std::function<void(std::string_view)> sendCommand;
   std::function<void()> pollNetwork;
   std::function<bool()> sessionOpen;
+  // Keys pressed during a walk, waiting for its end (app/keys.h).
+  std::deque<KeyAhead> keysAhead;
   // Wirings that live as long as the window.
   std::vector<std::shared_ptr<void>> keepAlive;
 
@@ -164,6 +174,13 @@ class App : public Shell {
   // The autosave's file name: "autosave.sav" in a local game; the network
   // wiring names its own (empty: a network game keeps none).
   std::string AutoSaveName() const;
+  // A game has just begun on the board (a new one, a loaded one, or the kept
+  // one continued): its first human turn is kept whoever starts, and the
+  // event line starts afresh.
+  void GameBegun(bool kept);
+  // A local game that is won lets its kept copy go (when the copy is this
+  // game's): the main menu then offers no Continue into its last turn.
+  void ForgetWonGame();
   std::string networkAutoSaveName;
 
   // The window's pointer, keys and typed text: the controls take what lies
@@ -184,6 +201,11 @@ class App : public Shell {
   // F12: the frame as shown, as Screenshots/kelvaro-<date>-<time>.png beside
   // the Save folder. Returns the file written.
   std::filesystem::path SaveScreenshot();
+  // Says where a screenshot went: on the event line over a game, else in
+  // the box ("Screenshot saved: Screenshots/kelvaro-....png").
+  void TellScreenshot(const std::filesystem::path& file);
+  // A file as the player finds it: within the game folder, or from ~.
+  std::string ShownPath(const std::filesystem::path& file) const;
 
   // The still screens (the logo and the menus) change only through events:
   // their frame tick draws again only when an event arrived since their last
@@ -253,6 +275,10 @@ class App : public Shell {
   bool exitWriteFailed_ = false;
   // The player whose turn the autosave last looked at (0: none yet).
   int turnSeen_ = 0;
+  // The kept game (the local autosave) is the game in play: a win lets it go.
+  bool keptIsThisGame_ = false;
+  // The box in the skin's colours and buttons, once the skin is loaded.
+  BoxStyle BoxLook() const;
   GameGlance glance_;
   static constexpr std::uint8_t kNoStillFrame = 0xFF;
   std::uint8_t stillState_ = kNoStillFrame;

@@ -15,29 +15,58 @@ bool PlayersTurn(const Game& g) {
   return g.NetworkGame || g.Current().Human;
 }
 
-bool BoardKey(App& app, GameKey key) {
-  Game& g = app.game;
-  if (!PlayersTurn(g) || g.TokenMoving) return false;
+// The bar button a key stands for now.
+BarArea AreaOf(const Game& g, GameKey key) {
   const bool cardOrEnd = g.NewsDeck.Current > 0 || g.AlienDeck.Current > 0 || g.Current().Bankrupt;
   switch (key) {
     case GameKey::Roll:
-      BoardBarClick(app, BarArea::Dice);
-      return true;
+      return BarArea::Dice;
     case GameKey::EndOrOk:
-      BoardBarClick(app, cardOrEnd ? BarArea::CardOK : BarArea::EndTurn);
-      return true;
+      return cardOrEnd ? BarArea::CardOK : BarArea::EndTurn;
     case GameKey::Buy:
-      BoardBarClick(app, BarArea::Buy);
-      return true;
+      return BarArea::Buy;
     case GameKey::Trade:
-      BoardBarClick(app, BarArea::Trade);
-      return true;
+      return BarArea::Trade;
     default:
-      return false;
+      return BarArea::None;
   }
 }
 
+bool BoardKey(App& app, GameKey key) {
+  Game& g = app.game;
+  if (!PlayersTurn(g)) return false;
+  const BarArea area = AreaOf(g, key);
+  if (area == BarArea::None) return false;
+  if (WalkShown(app)) {
+    // Pressed ahead, as a player does who knows what comes next: it acts
+    // when the ship stands. More than a few are the key held down.
+    if (app.keysAhead.size() < kKeysAhead) app.keysAhead.push_back({area, g.CurrentPlayer});
+    return true;
+  }
+  BoardBarClick(app, area);
+  return true;
+}
+
 }  // namespace
+
+bool WalkShown(const App& app) {
+  return app.game.TokenMoving != 0;
+}
+
+void PressKeysAhead(App& app) {
+  Game& g = app.game;
+  while (!app.keysAhead.empty() && !WalkShown(app)) {
+    const KeyAhead next = app.keysAhead.front();
+    app.keysAhead.pop_front();
+    // Meant for this board and this player's turn only.
+    if (app.view.ScreenState != ssBoard || g.CurrentPlayer != next.player || !PlayersTurn(g) ||
+        !g.Timers.Enabled(DXTimer)) {
+      app.keysAhead.clear();
+      return;
+    }
+    BoardBarClick(app, next.area);
+  }
+}
 
 bool PressGameKey(App& app, GameKey key) {
   Game& g = app.game;
@@ -47,7 +76,7 @@ bool PressGameKey(App& app, GameKey key) {
     return true;
   }
   if (key == GameKey::Screenshot) {
-    app.SaveScreenshot();
+    app.TellScreenshot(app.SaveScreenshot());
     return true;
   }
   if (!g.Timers.Enabled(DXTimer)) return false;  // as for clicks

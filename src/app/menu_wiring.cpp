@@ -43,10 +43,16 @@ MenuSet& WireMenus(App& app) {
   set->options.Ask = [&app](const std::string& question, std::function<void()> onOk) {
     app.Ask(question, std::move(onOk));
   };
+  set->menus.Ask = set->options.Ask;
+  set->menus.GameBegun = [&app](bool kept) { app.GameBegun(kept); };
   // The network's connection kinds come with the network; until then the
   // multiplayer menu's connection buttons do nothing (ChooseProvider unset).
 
-  app.backToMainMenu = [set](App& a) { BackToMainMenu(a, *set); };
+  app.backToMainMenu = [set](App& a) {
+    // The game is over: nothing of it is left to continue.
+    a.ForgetWonGame();
+    BackToMainMenu(a, *set);
+  };
   app.optionsBack = [set](App&) {
     const ImageSprite* back = set->options.BBack;
     if (back && back->Visible) {

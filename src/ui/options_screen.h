@@ -48,6 +48,8 @@ struct OptionsScreen {
   ImageSprite* BNames = nullptr;
 
   std::vector<std::string> SavedGames;
+  // What the file labels say (name and time) before the chosen one's mark.
+  std::vector<std::string> FileTexts;
   // The skin in use before a switch was asked for; it comes back when the
   // switch fails.
   std::string PreviousSkin;
@@ -72,6 +74,9 @@ void BOpenOptionsClick(OptionsScreen& o);
 // The saved-game list was read again: labels, box and availability.
 void SavedGamesChanged(OptionsScreen& o);
 void EFileNameChange(OptionsScreen& o);
+// The saved game the name box stands for is the one marked in the list (in
+// lime, "> " before it, as the skin in use is); no other.
+void MarkChosenFile(OptionsScreen& o);
 void FileLabelClick(OptionsScreen& o, int i);
 void SkinLabelClick(OptionsScreen& o, int i);
 // TimerChangeSkin: loads the chosen skin and writes the settings file.
