@@ -100,6 +100,11 @@ void SessionBase::Push(SessionEvent e) {
   if (wake_) wake_();
 }
 
+std::size_t SessionBase::Waiting() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 std::vector<SessionEvent> SessionBase::Poll() {
   std::deque<SessionEvent> taken;
   {

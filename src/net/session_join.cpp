@@ -9,6 +9,10 @@ namespace {
 
 using asio::ip::tcp;
 
+// Events a joiner holds for its main thread: far more than any game sends
+// between two looks of it, and at most some 40 MB.
+constexpr std::size_t kMaxWaitingEvents = 100000;
+
 class JoinSession final : public SessionBase {
  public:
   JoinSession(JoinOptions o, WakeFn wake)
@@ -131,6 +135,9 @@ class JoinSession final : public SessionBase {
       e.roster = *roster;
       return Push(std::move(e));
     }
+    // A host that sends far more than this instance applies would have it
+    // hold without end.
+    if (Waiting() >= kMaxWaitingEvents) return Broken();
     switch (t) {
       case FrameType::Roster: {
         auto roster = ReadRoster(in);

@@ -9,6 +9,7 @@
 
 #include "net/admission.h"
 #include "net/handshake.h"
+#include "net/session_impl.h"
 #include "net/session_peers.h"
 
 namespace {
@@ -230,6 +231,41 @@ TEST(HostilePeer, AFloodingPeerIsDropped) {
   for (const auto& c : host.seen) quickOnes += c.kind == Kind::Command && c.text == "CHT quick";
   EXPECT_EQ(quickOnes, kCommandsPerSecond);
   for (const auto& e : host.seen) EXPECT_FALSE(e.kind == Kind::PeerLeft && e.text == "Quick");
+}
+
+// A host is outside input too: one that sends far more than the joiner
+// applies is gone, rather than held without end.
+TEST(HostilePeer, AHostThatSendsWithoutEndIsGone) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor fake(io, {asio::ip::make_address("127.0.0.1"), 0});
+  JoinOptions o;
+  o.host = "127.0.0.1";
+  o.port = fake.local_endpoint().port();
+  o.playerName = "Bo";
+  Peer bo{Session::Join(o), {}};
+  RawPeer host;
+  fake.accept(host.socket);
+  host.Timeout(20s);
+  ASSERT_TRUE(HostHandshake(host, ""));
+  ByteWriter welcome;
+  welcome.U8(2);
+  welcome.U32(0);
+  WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host"}, {2, "Bo"}}});
+  host.Frame(FrameType::Welcome, welcome.bytes);
+  // Bo's main thread takes nothing meanwhile.
+  const std::uint32_t sent = 300000;
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t seq = 1; seq <= sent; ++seq) {
+    ByteWriter w;
+    w.U32(seq);
+    w.U8(1);
+    w.Str("NXT ");
+    const auto f = host.Encode(FrameType::Ordered, w.bytes);
+    bytes.insert(bytes.end(), f.begin(), f.end());
+  }
+  host.Write(bytes);
+  ASSERT_NE(bo.Await(Kind::HostLeft), nullptr);
+  EXPECT_LT(bo.Commands().size(), sent);
 }
 
 TEST(HostilePeer, OutOfFileHandlesTheHostWaitsBeforeAcceptingAgain) {

@@ -231,4 +231,47 @@ struct RawPeer {
   }
 };
 
+// The host's side of the handshake on a connection a test accepted, with
+// `password` (empty: none): true once the joiner's name came, sealed.
+inline bool HostHandshake(RawPeer& raw, const std::string& password) {
+  const auto hello = raw.Read();
+  if (!hello || hello->first != FrameType::Hello) return false;
+  ByteReader h(hello->second);
+  Transcript t;
+  t.version = h.Str(64);
+  const std::string nonce = h.Str(kJoinerNonceBytes);
+  if (!h.AtEnd() || nonce.size() != kJoinerNonceBytes) return false;
+  std::copy(nonce.begin(), nonce.end(), t.joinerNonce.begin());
+  t.mode = password.empty() ? KeyMode::Open : KeyMode::Password;
+  RandomBytes(t.hostNonce);
+  Key passwordKey{};
+  if (!password.empty()) {
+    RandomBytes(t.salt);
+    if (!DeriveKey(password, t.salt, passwordKey)) return false;
+  }
+  auto exchange = password.empty() ? KeyExchange::Open()
+                                   : KeyExchange::Password(passwordKey, t.joinerNonce, t.hostNonce);
+  t.hostShare = exchange.share();
+  ByteWriter share;
+  share.U8(static_cast<std::uint8_t>(t.mode));
+  share.Raw(t.hostNonce);
+  if (!password.empty()) share.Raw(t.salt);
+  share.Raw(t.hostShare);
+  raw.Frame(FrameType::KeyShare, share.bytes);
+  const auto auth = raw.Read();
+  if (!auth || auth->first != FrameType::Auth) return false;
+  ByteReader a(auth->second);
+  t.joinerShare = a.Fixed<kShareBytes>();
+  const Mac proof = a.Fixed<kMacBytes>();
+  raw.keys = exchange.Agree(true, t);
+  if (!raw.keys || !ProofMatches(raw.keys->joinerProof, proof)) return false;
+  ByteWriter mine;
+  mine.Raw(raw.keys->hostProof);
+  raw.Frame(FrameType::Proof, mine.bytes);
+  raw.sendKey = raw.keys->hostToJoiner;
+  raw.readKey = raw.keys->joinerToHost;
+  const auto join = raw.Read();
+  return join && join->first == FrameType::Join;
+}
+
 }  // namespace kelvaro::net::test
