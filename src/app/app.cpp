@@ -1,7 +1,9 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <utility>
@@ -22,13 +24,29 @@ namespace kelvaro {
 namespace {
 
 // The settings' skin has a folder (the space skin is always looked for).
+bool IsSpaceSkin(const std::string& name);
+
 bool SkinFolderExists(const View& v) {
-  std::string lower = v.SkinName;
-  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-  if (lower == "space") return true;
+  if (IsSpaceSkin(v.SkinName)) return true;
   const std::filesystem::path folder = SkinFolder(v, v.SkinName);
   std::error_code ec;
   return !folder.empty() && std::filesystem::is_directory(folder, ec);
+}
+
+bool IsSpaceSkin(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  return lower == "space";
+}
+
+// One notice a line, each with its own full stop.
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += '\n';
+    text += ErrorBox::Displayed(line);
+  }
+  return text;
 }
 
 const char* StateName(std::uint8_t state) {
@@ -98,6 +116,8 @@ void App::FormCreate() {
   const auto step = [this](const std::function<void(App&)>& f) {
     if (f) f(*this);
   };
+  // Everything the player should hear of start-up, shown together in one box.
+  std::vector<std::string> notices;
   try {
     view.Timers.RememberPauseSet();
     // The window loop calls AppActivate and AppDeactivate from here on.
@@ -106,28 +126,61 @@ void App::FormCreate() {
     ResetDeck(game.NewsDeck);
     view.SkinName = "space";
     view.Random.Seed(seed_);
-    std::string notice;
-    if (ReadSettings(view).badStartMoney) {
-      notice = "The start money in kelvaro.ini is not a number from 1 to 1000000: 1500 is used.";
-    }
+    notices = ReadSettings(view).notices;
     if (!SkinFolderExists(view)) {
       // A skin that is not there any more must not keep the program from starting.
-      notice = "The skin \"" + view.SkinName + "\" was not found: the space skin is used.";
+      notices.push_back("The skin \"" + view.SkinName +
+                        "\" was not found: the space skin is used.");
       view.SkinName = "space";
     }
-    step(startup.ReadHouseFile);
-    // The window stands at (0, 0) with its 800 x 600 surface already.
-    step(startup.ReadCoordinates);
-    step(startup.LoadImageLists);
-    step(startup.LogoReady);
-    NewGameSetup(game, view);
-    step(startup.LoadSkin);
+    // The steps that read the chosen skin. When one fails, the skin's name
+    // and why go into the notices and start-up goes on with the space skin
+    // from its first skin step; only a broken space skin stops the program.
+    const auto skinPart = [&](const std::function<void()>& part) {
+      try {
+        part();
+        return true;
+      } catch (const std::exception& e) {
+        if (IsSpaceSkin(view.SkinName)) {
+          throw GameError(std::string("The space skin cannot be loaded, and the game cannot start "
+                                      "without it: ") +
+                          e.what());
+        }
+        notices.push_back("The skin \"" + view.SkinName + "\" cannot be used: " +
+                          ErrorBox::Displayed(e.what()) + " The space skin is used.");
+        view.SkinName = "space";
+        return false;
+      }
+    };
+    bool sharedLoaded = false;
+    for (;;) {
+      if (!skinPart([&] {
+            step(startup.ReadHouseFile);
+            // The window stands at (0, 0) with its 800 x 600 surface already.
+            step(startup.ReadCoordinates);
+          })) {
+        continue;
+      }
+      if (!sharedLoaded) {
+        step(startup.LoadImageLists);
+        step(startup.LogoReady);
+        sharedLoaded = true;
+      }
+      if (!skinPart([&] {
+            NewGameSetup(game, view);
+            step(startup.LoadSkin);
+          })) {
+        continue;
+      }
+      break;
+    }
     host_.OpenClickSound(ResolveIn(view.AppFolder, "Sound\\button.wav"));
     game.CurrentPlayer = 1;
     view.Timers.Start(Timer_Logo);
     view.ScreenState = ssLogo;
-    if (!notice.empty()) ShowError(notice);
+    if (!notices.empty()) ShowError(JoinLines(notices));
   } catch (const std::exception& e) {
+    if (!notices.empty()) ShowError(JoinLines(notices));
     ShowError(e.what(), true);
   }
 }
@@ -285,7 +338,47 @@ std::string App::AutoSaveName() const {
 void App::AutoSave() {
   if (game.NoGameRunning || game.Winner != 0) return;
   const std::string name = AutoSaveName();
-  if (!name.empty()) SaveGame(game, view, name);
+  if (name.empty()) return;
+  SaveGame(game, view, name);
+  if (name == kAutoSaveName) keptIsThisGame_ = true;
+}
+
+void App::GameBegun(GameBegins how, const std::string& file) {
+  turnSeen_ = 0;
+  keptIsThisGame_ = how == GameBegins::Kept;
+  // What happened in the game left is no news of this one.
+  glance_ = GameGlance{};
+  ui.MessageLines = {};
+  GameReplaced();
+  log.Open(SaveFolder(view).parent_path(), game.NetworkGame != 0, game.StartMoney);
+  if (how == GameBegins::New) {
+    // The seats are set up before the game runs.
+    game.NoGameRunning = 1;
+    const int n = game.PlayerCount;
+    order.Give(kHostSlot, MakeCommand(CommandKey::PLN, n));
+    for (int s = 1; s <= n; ++s) {
+      Command name = MakeCommand(CommandKey::NAM, s);
+      name.text = game.Player(s).Name.text();
+      order.Give(s, name);
+      order.Give(s, MakeCommand(CommandKey::PIC, s, game.Player(s).Token));
+      order.Give(kHostSlot,
+                 MakeCommand(game.Player(s).Human ? CommandKey::HUM : CommandKey::CMP, s));
+    }
+    for (int s = 1; s <= n; ++s) order.Give(s, MakeCommand(CommandKey::NPJ));
+    game.NoGameRunning = 0;
+  } else {
+    log.Comment("continues the saved game " + file + ": replay with --load " + file);
+  }
+  order.ComputerLooks();
+}
+
+void App::ForgetWonGame() {
+  // A game that is over has nothing left to continue: its kept copy goes, so
+  // the main menu offers no Continue into its last turn.
+  if (!keptIsThisGame_ || game.Winner == 0 || game.NetworkGame) return;
+  keptIsThisGame_ = false;
+  std::error_code ec;
+  std::filesystem::remove(SaveFolder(view) / kAutoSaveName, ec);
 }
 
 void App::ExitProgram() {
@@ -326,13 +419,24 @@ void App::Terminate() {
 void App::AfterEvent() {
   view.Computer = order.computer().plan();
   FollowTurnScreen(view, game);
+  if (ErrorShown()) return;
+  // The walk has ended: the keys pressed during it act now.
+  if (!keysAhead.empty() && !Walking(view)) {
+    Guarded([this] { PressKeysAhead(*this); });
+    FollowTurnScreen(view, game);
+    if (ErrorShown()) return;
+  }
   // What the landing brought is told when the walk on the board arrives.
-  if (ErrorShown() || Walking(view)) return;
+  if (Walking(view)) return;
   const GameGlance now = Glance(game, view);
+  // A game that starts here (a network game, or one set up after a win) has
+  // its first human turn kept whoever starts it.
+  if (!glance_.running && now.running) turnSeen_ = 0;
   for (const std::string& line : Happenings(ui, glance_, now)) TellMessage(ui, line);
   if (!now.running) ui.MessageLines = {};
   glance_ = now;
   TurnStartSave();
+  ForgetWonGame();
 }
 
 void App::TurnStartSave() {
@@ -460,7 +564,7 @@ bool App::GameKeyDown(GameKey key) {
   }
   if (HelpShown()) {
     if (key == GameKey::Screenshot) {
-      Guarded([this] { SaveScreenshot(); });
+      Guarded([this] { TellScreenshot(SaveScreenshot()); });
     } else {
       HideHelp();
     }
@@ -504,6 +608,35 @@ std::filesystem::path App::SaveScreenshot() {
   }
   WritePng(frame, file);
   return file;
+}
+
+std::string App::ShownPath(const std::filesystem::path& file) const {
+  // A portable game's files are found in its own folder; an installed one's
+  // in the home folder.
+  if (view.HomeDataFolder.empty()) {
+    std::error_code ec;
+    const std::filesystem::path relative = std::filesystem::relative(file, view.AppFolder, ec);
+    if (!ec && !relative.empty() && *relative.begin() != "..") return relative.generic_string();
+  }
+  const char* home = std::getenv("HOME");
+  const std::string full = file.generic_string();
+  if (home && *home) {
+    const std::string prefix = std::filesystem::path(home).generic_string() + "/";
+    if (full.rfind(prefix, 0) == 0) return "~/" + full.substr(prefix.size());
+  }
+  return full;
+}
+
+void App::TellScreenshot(const std::filesystem::path& file) {
+  const std::string text = "Screenshot saved: " + ShownPath(file);
+  // The screens with an event line tell it there; the others in the box.
+  const std::uint8_t state = view.ScreenState;
+  if (!game.NoGameRunning && (state == ssBoard || state == ssTrade || state == ssBuild) &&
+      !HelpShown()) {
+    TellMessage(ui, text);
+  } else {
+    ShowError(text);
+  }
 }
 
 void App::ErrorsGone() {
@@ -591,8 +724,38 @@ std::optional<std::uint64_t> App::NextWake() const {
   return due;
 }
 
+BoxStyle App::BoxLook() const {
+  BoxStyle style;
+  const ImageList& money = ui.lists.ILMoney;
+  // The trade screen's OK and Cancel are the skin's plain buttons.
+  if (money.Count() > 15 && !money[12].Picture.Empty() && !money[14].Picture.Empty()) {
+    style.ok = &money[12];
+    style.okHot = &money[13];
+    style.cancel = &money[14];
+    style.cancelHot = &money[15];
+    // The frame takes the colour of the button's own edge: the brightest of
+    // the first columns of its middle row.
+    const SurfacePicture& p = money[12].Picture;
+    const Pixel* row = p.Row(p.Height() / 2);
+    int best = -1;
+    for (int x = 0; x < std::min(4, p.Width()); ++x) {
+      if (row[x] == PixelFromColor(clFuchsia)) continue;  // the key
+      const int r = (row[x] >> 11) << 3, g = ((row[x] >> 5) & 0x3F) << 2, b = (row[x] & 0x1F) << 3;
+      if (r + g + b > best) {
+        best = r + g + b;
+        // A little brighter than the edge, as the panels' frames are.
+        const auto up = [](int c) { return std::min(255, c * 5 / 4 + 8); };
+        style.frame = static_cast<TColor>(up(r) | (up(g) << 8) | (up(b) << 16));
+      }
+    }
+    if (best < 96) style.frame = BoxStyle{}.frame;  // too dark to frame anything
+  }
+  return style;
+}
+
 void App::ShowError(const std::string& message, bool closeAfter) {
   ScreenChanged();
+  if (!errors_.Shown()) errors_.SetStyle(BoxLook());
   // The box stands over the screen as shown, controls included.
   const bool withControls = !controls.Passthrough && controls.HasFrame();
   errors_.Push(message, closeAfter, withControls ? controls.Composed() : surface);
@@ -606,6 +769,7 @@ void App::ClickSound() {
 
 void App::Ask(const std::string& question, std::function<void()> onOk) {
   ScreenChanged();
+  if (!errors_.Shown()) errors_.SetStyle(BoxLook());
   const bool withControls = !controls.Passthrough && controls.HasFrame();
   errors_.PushQuestion(question, std::move(onOk), withControls ? controls.Composed() : surface);
   controls.Passthrough = true;
@@ -646,23 +810,6 @@ void App::Applied(int by, const Command& c) {
   }
 }
 
-void App::StartLocalGame() {
-  GameReplaced();
-  log.Open(SaveFolder(view).parent_path(), false, game.StartMoney);
-  const int n = game.PlayerCount;
-  order.Give(kHostSlot, MakeCommand(CommandKey::PLN, n));
-  for (int s = 1; s <= n; ++s) {
-    Command name = MakeCommand(CommandKey::NAM, s);
-    name.text = game.Player(s).Name.text();
-    order.Give(s, name);
-    order.Give(s, MakeCommand(CommandKey::PIC, s, game.Player(s).Token));
-    order.Give(kHostSlot, MakeCommand(game.Player(s).Human ? CommandKey::HUM : CommandKey::CMP, s));
-  }
-  for (int s = 1; s <= n; ++s) order.Give(s, MakeCommand(CommandKey::NPJ));
-  game.NoGameRunning = 0;
-  order.ComputerLooks();
-}
-
 void App::GameReplaced() {
   submit = [this](int by, const Command& c) { order.Request(by, c); };
   order.Forget();
@@ -670,13 +817,6 @@ void App::GameReplaced() {
   view.WalkShown = 0;
   view.Timers.SetInterval(DXTimer, kFrameInterval);
   log.Close();
-}
-
-void App::GameLoaded(const std::string& file) {
-  GameReplaced();
-  log.Open(SaveFolder(view).parent_path(), game.NetworkGame != 0, game.StartMoney);
-  log.Comment("continues the saved game " + file + ": replay with --load " + file);
-  order.ComputerLooks();
 }
 
 void App::TokenWalked(int player, int from, int to, bool backwards) {

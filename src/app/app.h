@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,9 +27,17 @@
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
+#include "ui/board_screen.h"
+#include "ui/menus.h"
 #include "ui/ui.h"
 
 namespace kelvaro {
+
+// A turn's key pressed while a ship walked, and whose turn it was.
+struct KeyAhead {
+  BarArea area = BarArea::None;
+  int player = 0;
+};
 
 class App;
 
@@ -122,6 +131,8 @@ class App : public Shell {
   // other players go on).
   std::function<void()> pollNetwork;
   std::function<bool()> sessionOpen;
+  // Keys pressed during a walk, waiting for its end (app/keys.h).
+  std::deque<KeyAhead> keysAhead;
   // Wirings that live as long as the window.
   std::vector<std::shared_ptr<void>> keepAlive;
 
@@ -149,13 +160,8 @@ class App : public Shell {
   // A command was applied to the game (here or, in a network game, in the
   // host's order): the log, the chat and the land video follow it.
   void Applied(int by, const Command& c);
-  // A new local game begins with the set-up screen's players: their setting
-  // up goes through the order, so the game's log starts with it.
-  void StartLocalGame();
   // A game was loaded or set up anew: nothing the computer planned goes on.
   void GameReplaced();
-  // The saved game `file` was loaded: its log starts, and the computer looks.
-  void GameLoaded(const std::string& file);
 
   // Event handlers of the main window.
   void DXTimerTimer();
@@ -195,6 +201,15 @@ class App : public Shell {
   // The autosave's file name: "autosave.sav" in a local game; the network
   // wiring names its own (empty: a network game keeps none).
   std::string AutoSaveName() const;
+  // A game has just begun on the board (a new one, a loaded one, or the kept
+  // one continued): its first human turn is kept whoever starts, the event
+  // line starts afresh, the computer forgets what it planned in the game
+  // left, and the game's log starts. A new one's seats are set up through
+  // the order, so its log begins with them.
+  void GameBegun(GameBegins how, const std::string& file);
+  // A local game that is won lets its kept copy go (when the copy is this
+  // game's): the main menu then offers no Continue into its last turn.
+  void ForgetWonGame();
   std::string networkAutoSaveName;
 
   // The window's pointer, keys and typed text: the controls take what lies
@@ -215,6 +230,11 @@ class App : public Shell {
   // F12: the frame as shown, as Screenshots/kelvaro-<date>-<time>.png beside
   // the Save folder. Returns the file written.
   std::filesystem::path SaveScreenshot();
+  // Says where a screenshot went: on the event line over a game, else in
+  // the box ("Screenshot saved: Screenshots/kelvaro-....png").
+  void TellScreenshot(const std::filesystem::path& file);
+  // A file as the player finds it: within the game folder, or from ~.
+  std::string ShownPath(const std::filesystem::path& file) const;
 
   // The still screens (the logo and the menus) change only through events:
   // their frame tick draws again only when an event arrived since their last
@@ -287,6 +307,10 @@ class App : public Shell {
   bool exitWriteFailed_ = false;
   // The player whose turn the autosave last looked at (0: none yet).
   int turnSeen_ = 0;
+  // The kept game (the local autosave) is the game in play: a win lets it go.
+  bool keptIsThisGame_ = false;
+  // The box in the skin's colours and buttons, once the skin is loaded.
+  BoxStyle BoxLook() const;
   GameGlance glance_;
   static constexpr std::uint8_t kNoStillFrame = 0xFF;
   std::uint8_t stillState_ = kNoStillFrame;

@@ -28,7 +28,8 @@ void CommandLog::Open(const std::filesystem::path& gameFolder, bool network, int
   }
   path_ = folder / StampedFileName(network ? "network" : "local", ".log");
   for (int n = 2; std::filesystem::exists(path_) && n < 100; ++n) {
-    path_ = folder / StampedFileName(network ? "network" : "local", "-" + std::to_string(n) + ".log");
+    path_ =
+        folder / StampedFileName(network ? "network" : "local", "-" + std::to_string(n) + ".log");
   }
   out_.open(path_, std::ios::binary | std::ios::trunc);
   if (!out_) {

@@ -4,6 +4,7 @@
 
 #include "platform/draw.h"
 #include "platform/text.h"
+#include "ui/tint.h"
 
 namespace kelvaro {
 namespace {
@@ -86,13 +87,6 @@ void WrapParagraph(Surface& s, const std::string& paragraph, int width, int size
   lines.push_back(line);
 }
 
-void Frame(Surface& s, Rect r, Pixel light, Pixel dark) {
-  s.FillRect({r.Left, r.Top, r.Right, r.Top + 1}, light);
-  s.FillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, light);
-  s.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, dark);
-  s.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, dark);
-}
-
 bool Inside(Rect r, int x, int y) {
   return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
 }
@@ -149,25 +143,56 @@ void ErrorBox::PushQuestion(const std::string& question, std::function<void()> o
   queue_.push_back({Displayed(question), false, true, std::move(onOk)});
 }
 
+namespace {
+
+bool HasPicture(const ImageItem* item) {
+  return item && !item->Picture.Empty();
+}
+
+// A colour a part of the way to black (`keep` of 255 kept).
+TColor Dimmed(TColor c, int keep) {
+  const auto part = [&](int shift) {
+    return static_cast<TColor>((static_cast<int>((c >> shift) & 0xFF) * keep / 255) << shift);
+  };
+  return part(0) | part(8) | part(16);
+}
+
+void Ring(Surface& s, Rect r, int width, Pixel colour) {
+  s.FillRect({r.Left, r.Top, r.Right, r.Top + width}, colour);
+  s.FillRect({r.Left, r.Bottom - width, r.Right, r.Bottom}, colour);
+  s.FillRect({r.Left, r.Top, r.Left + width, r.Bottom}, colour);
+  s.FillRect({r.Right - width, r.Top, r.Right, r.Bottom}, colour);
+}
+
+}  // namespace
+
 void ErrorBox::Layout(Surface& s) {
   lines_ = Wrap(s, queue_.front().message, kMaxTextWidth);
   lineHeight_ = s.Text ? s.Text->LineHeight(kBoxFont) : 16;
+  const bool question = queue_.front().question;
+  // The skin's buttons when it has them, else the box draws its own.
+  const bool skinned = HasPicture(style_.ok) && (!question || HasPicture(style_.cancel));
+  buttonWidth_ =
+      skinned ? std::max(style_.ok->Width(), question ? style_.cancel->Width() : 0) : kButtonWidth;
+  buttonHeight_ = skinned ? std::max(style_.ok->Height(), question ? style_.cancel->Height() : 0)
+                          : kButtonHeight;
   int textWidth = 0;
   for (const std::string& line : lines_) textWidth = std::max(textWidth, Measure(s, line));
   const int w = std::clamp(textWidth + 2 * kMargin, 280, kMaxTextWidth + 2 * kMargin);
   const int h = kTitleHeight + kMargin + static_cast<int>(lines_.size()) * lineHeight_ + kMargin +
-                kButtonHeight + kMargin;
+                buttonHeight_ + kMargin;
   const int x = (s.Width() - w) / 2, y = (s.Height() - h) / 2;
   box_ = Bounds(x, y, w, h);
-  const int buttonY = box_.Bottom - kMargin - kButtonHeight;
-  if (queue_.front().question) {
-    const int gap = 12, left = x + (w - 2 * kButtonWidth - gap) / 2;
-    ok_ = Bounds(left, buttonY, kButtonWidth, kButtonHeight);
-    cancel_ = Bounds(left + kButtonWidth + gap, buttonY, kButtonWidth, kButtonHeight);
+  const int buttonY = box_.Bottom - kMargin - buttonHeight_;
+  if (question) {
+    const int gap = 16, left = x + (w - 2 * buttonWidth_ - gap) / 2;
+    ok_ = Bounds(left, buttonY, buttonWidth_, buttonHeight_);
+    cancel_ = Bounds(left + buttonWidth_ + gap, buttonY, buttonWidth_, buttonHeight_);
   } else {
-    ok_ = Bounds(x + (w - kButtonWidth) / 2, buttonY, kButtonWidth, kButtonHeight);
+    ok_ = Bounds(x + (w - buttonWidth_) / 2, buttonY, buttonWidth_, buttonHeight_);
     cancel_ = Rect{};
   }
+  skinnedButtons_ = skinned;
   laidOut_ = true;
 }
 
@@ -179,36 +204,46 @@ void ErrorBox::Draw(Surface& s, int mouseX, int mouseY) {
   const int fontSize = s.FontSize;
   const TColor fontColor = s.FontColor, brushColor = s.BrushColor;
 
-  const Pixel face = Rgb565(212, 208, 200), white = Rgb565(255, 255, 255);
-  const Pixel shadow = Rgb565(128, 128, 128), black = Rgb565(0, 0, 0);
-  s.FillRect(box_, face);
-  Frame(s, box_, white, black);
-  const Rect title{box_.Left + 2, box_.Top + 2, box_.Right - 2, box_.Top + kTitleHeight};
-  s.FillRect(title, Rgb565(10, 36, 106));
-  s.FontSize = kBoxFont;
-  s.FontColor = clWhite;
-  s.BrushColor = 0x6A240A;  // the title bar's blue
-  WriteText(s, title.Left + 6, title.Top + (kTitleHeight - 2 - lineHeight_) / 2, "Kelvaro");
+  // The screen behind steps back; the box is dark glass over it, framed in
+  // the skin's colour, as the game's panels are.
+  TintRect(s, Bounds(0, 0, s.Width(), s.Height()), 0, 90);
+  TintRect(s, box_, Rgb565(6, 9, 20), 238);
+  Ring(s, box_, 2, PixelFromColor(style_.frame));
+  Ring(s, {box_.Left + 4, box_.Top + 4, box_.Right - 4, box_.Bottom - 4}, 1,
+       PixelFromColor(Dimmed(style_.frame, 90)));
 
-  s.FontColor = clBlack;
-  s.BrushColor = 0xC8D0D4;  // the face colour
-  int y = title.Bottom + kMargin;
+  s.FontSize = kBoxFont;
+  s.FontColor = style_.frame;
+  const char* title = "Kelvaro";
+  WriteTextOver(s, box_.Left + (box_.Width() - Measure(s, title)) / 2, box_.Top + 8, title);
+  const int rule = box_.Top + kTitleHeight + 2;
+  s.FillRect({box_.Left + 16, rule, box_.Right - 16, rule + 1},
+             PixelFromColor(Dimmed(style_.frame, 140)));
+
+  s.FontColor = 0xFFF4E8;  // the panels' light text
+  int y = rule + kMargin - 2;
   for (const std::string& line : lines_) {
-    WriteText(s, box_.Left + kMargin, y, line);
+    WriteTextOver(s, box_.Left + kMargin, y, line);
     y += lineHeight_;
   }
 
-  const auto button = [&](Rect r, const char* label) {
-    s.FillRect(r, face);
-    Frame(s, r, white, black);
-    if (Inside(r, mouseX, mouseY)) {
-      Frame(s, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, black, shadow);
+  const auto button = [&](Rect r, const char* label, const ImageItem* normal,
+                          const ImageItem* hot) {
+    const bool over = Inside(r, mouseX, mouseY);
+    if (skinnedButtons_) {
+      const ImageItem* picture = over && HasPicture(hot) ? hot : normal;
+      DrawPattern(s, *picture, 0, r.Left + (r.Width() - picture->Width()) / 2,
+                  r.Top + (r.Height() - picture->Height()) / 2);
+      return;
     }
-    WriteText(s, r.Left + (r.Width() - Measure(s, label)) / 2,
-              r.Top + (r.Height() - lineHeight_) / 2, label);
+    TintRect(s, r, PixelFromColor(style_.frame), over ? 110 : 40);
+    Ring(s, r, 1, PixelFromColor(style_.frame));
+    s.FontColor = over ? clWhite : 0xFFF4E8;
+    WriteTextOver(s, r.Left + (r.Width() - Measure(s, label)) / 2,
+                  r.Top + (r.Height() - lineHeight_) / 2, label);
   };
-  button(ok_, "OK");
-  if (queue_.front().question) button(cancel_, "Cancel");
+  button(ok_, "OK", style_.ok, style_.okHot);
+  if (queue_.front().question) button(cancel_, "Cancel", style_.cancel, style_.cancelHot);
 
   s.FontSize = fontSize;
   s.FontColor = fontColor;

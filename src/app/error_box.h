@@ -1,6 +1,8 @@
 // The standard error box, drawn by the game over the frozen screen: a title,
 // the message and an OK button, or OK and Cancel when it asks a question.
-// Messages that come while one is shown wait their turn.
+// Messages that come while one is shown wait their turn. It is drawn as the
+// game's own panels are, dark glass with a coloured frame, with the skin's
+// OK and Cancel buttons once the skin is loaded.
 #pragma once
 
 #include <deque>
@@ -9,13 +11,27 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/image_list.h"
 #include "platform/surface.h"
 
 namespace kelvaro {
 
+// The skin's part in the box: its buttons (normal and highlighted; empty
+// pictures are drawn by the box itself) and its frame colour.
+struct BoxStyle {
+  const ImageItem* ok = nullptr;
+  const ImageItem* okHot = nullptr;
+  const ImageItem* cancel = nullptr;
+  const ImageItem* cancelHot = nullptr;
+  TColor frame = 0xFFC639;  // the space skin's light blue
+};
+
 class ErrorBox {
  public:
   enum class Result { None, Dismissed, CloseProgram };
+
+  // Taken at the next layout (a box already laid out keeps its buttons).
+  void SetStyle(const BoxStyle& style) { style_ = style; }
 
   // The message as the box shows it: with a closing full stop, and every byte
   // that is no printable text (control bytes, broken UTF-8) shown as '?'.
@@ -63,6 +79,10 @@ class ErrorBox {
   Rect ok_{};
   Rect cancel_{};
   std::function<void()> confirmed_;
+  BoxStyle style_;
+  bool skinnedButtons_ = false;
+  int buttonWidth_ = 0;
+  int buttonHeight_ = 0;
   int lineHeight_ = 16;
   bool laidOut_ = false;
 };

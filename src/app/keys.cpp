@@ -9,31 +9,66 @@
 namespace kelvaro {
 namespace {
 
-bool BoardKey(App& app, GameKey key) {
-  Game& g = app.game;
-  // On a computer's turn, or while a walk shows, the buttons are not the
-  // player's to press.
-  if (!app.MayPlay()) return false;
-  const bool cardOrEnd = g.NewsDeck.Current > 0 || g.AlienDeck.Current > 0 || g.Current().Bankrupt;
+// The board's turn buttons answer the player on turn only: on a computer's
+// turn in a local game its buttons are not the player's to press.
+bool PlayersTurn(const Game& g) {
+  return g.NetworkGame || g.Current().Human;
+}
+
+// The bar button a key stands for as the player sees the board: while a walk
+// shows, the card its landing brought is not there yet.
+BarArea AreaOf(const Game& g, GameKey key, bool walking) {
+  const bool cardOrEnd =
+      !walking && (g.NewsDeck.Current > 0 || g.AlienDeck.Current > 0 || g.Current().Bankrupt);
   switch (key) {
     case GameKey::Roll:
-      BoardBarClick(app, BarArea::Dice);
-      return true;
+      return BarArea::Dice;
     case GameKey::EndOrOk:
-      BoardBarClick(app, cardOrEnd ? BarArea::CardOK : BarArea::EndTurn);
-      return true;
+      return cardOrEnd ? BarArea::CardOK : BarArea::EndTurn;
     case GameKey::Buy:
-      BoardBarClick(app, BarArea::Buy);
-      return true;
+      return BarArea::Buy;
     case GameKey::Trade:
-      BoardBarClick(app, BarArea::Trade);
-      return true;
+      return BarArea::Trade;
     default:
-      return false;
+      return BarArea::None;
   }
 }
 
+bool BoardKey(App& app, GameKey key) {
+  Game& g = app.game;
+  if (!PlayersTurn(g)) return false;
+  const BarArea area = AreaOf(g, key, WalkShown(app));
+  if (area == BarArea::None) return false;
+  if (WalkShown(app)) {
+    // Pressed ahead, as a player does who knows what comes next: it acts
+    // when the ship stands. More than a few are the key held down.
+    if (app.keysAhead.size() < kKeysAhead) app.keysAhead.push_back({area, g.CurrentPlayer});
+    return true;
+  }
+  BoardBarClick(app, area);
+  return true;
+}
+
 }  // namespace
+
+bool WalkShown(const App& app) {
+  return Walking(app.view);
+}
+
+void PressKeysAhead(App& app) {
+  Game& g = app.game;
+  while (!app.keysAhead.empty() && !WalkShown(app)) {
+    const KeyAhead next = app.keysAhead.front();
+    app.keysAhead.pop_front();
+    // Meant for this board and this player's turn only.
+    if (app.view.ScreenState != ssBoard || g.CurrentPlayer != next.player || !PlayersTurn(g) ||
+        !app.view.Timers.Enabled(DXTimer)) {
+      app.keysAhead.clear();
+      return;
+    }
+    BoardBarClick(app, next.area);
+  }
+}
 
 bool PressGameKey(App& app, GameKey key) {
   Game& g = app.game;
@@ -43,7 +78,7 @@ bool PressGameKey(App& app, GameKey key) {
     return true;
   }
   if (key == GameKey::Screenshot) {
-    app.SaveScreenshot();
+    app.TellScreenshot(app.SaveScreenshot());
     return true;
   }
   if (!v.Timers.Enabled(DXTimer)) return false;  // as for clicks

@@ -35,17 +35,23 @@ void BackToMainMenu(App& app, MenuSet& set) {
 MenuSet& WireMenus(App& app) {
   auto set = std::make_shared<MenuSet>(app.ui, app.controls);
   set->menus.CloseWindow = [&app] { app.CloseWindow(); };
-  set->menus.GameStarts = [&app] { app.StartLocalGame(); };
   set->options.LoadSkin = [&app] { SwitchSkin(app.ui); };
   set->options.SetCursor = [&app](CursorKind kind) { app.SetCursor(kind); };
-  set->options.GameLoaded = [&app](const std::string& file) { app.GameLoaded(file); };
   set->options.Ask = [&app](const std::string& question, std::function<void()> onOk) {
     app.Ask(question, std::move(onOk));
+  };
+  set->menus.Ask = set->options.Ask;
+  set->menus.GameBegun = [&app](GameBegins how, const std::string& file) {
+    app.GameBegun(how, file);
   };
   // The network's connection kinds come with the network; until then the
   // multiplayer menu's connection buttons do nothing (ChooseProvider unset).
 
-  app.backToMainMenu = [set](App& a) { BackToMainMenu(a, *set); };
+  app.backToMainMenu = [set](App& a) {
+    // The game is over: nothing of it is left to continue.
+    a.ForgetWonGame();
+    BackToMainMenu(a, *set);
+  };
   app.optionsBack = [set](App&) {
     const ImageSprite* back = set->options.BBack;
     if (back && back->Visible) {

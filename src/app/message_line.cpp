@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/turn.h"
 #include "ui/ui.h"
 
 namespace kelvaro {
@@ -41,9 +42,15 @@ GameGlance Glance(const Game& g, const View& v) {
 std::vector<std::string> Happenings(const Ui& ui, const GameGlance& b, const GameGlance& a) {
   std::vector<std::string> told;
   const Game& g = ui.game;
-  // A new game or a loaded one starts with a clean slate.
-  if (!b.running || !a.running || b.current < 1 || a.current < 1) return told;
   const int count = g.PlayerCount;
+  const auto turn = [&] { told.push_back(NameOf(g, a.current) + "'s turn"); };
+  // A new game or a loaded one starts with a clean slate: whose turn it is.
+  if (a.running && a.current >= 1 && a.current <= count && a.winner == 0 &&
+      (!b.running || b.current < 1)) {
+    turn();
+    return told;
+  }
+  if (!b.running || !a.running || b.current < 1 || a.current < 1) return told;
   const auto gain = [&](int p) { return a.money[At(p)] - b.money[At(p)]; };
   const int cur = b.current;
 
@@ -89,6 +96,10 @@ std::vector<std::string> Happenings(const Ui& ui, const GameGlance& b, const Gam
   for (int p = 1; p <= count; ++p) {
     if (!b.inHospital[At(p)] && a.inHospital[At(p)])
       told.push_back(NameOf(g, p) + " goes to hospital");
+    // The fee leaves the game: no one else's money shows it.
+    if (b.inHospital[At(p)] && !a.inHospital[At(p)] && gain(p) == -kReleaseFee) {
+      told.push_back(NameOf(g, p) + " paid " + std::to_string(kReleaseFee) + " to leave hospital");
+    }
     if (!b.bankrupt[At(p)] && a.bankrupt[At(p)]) told.push_back(NameOf(g, p) + " is bankrupt");
   }
   // The computer's answer to a trade shows while its pause runs.
@@ -97,6 +108,8 @@ std::vector<std::string> Happenings(const Ui& ui, const GameGlance& b, const Gam
   }
   if (b.winner == 0 && a.winner >= 1 && a.winner <= count) {
     told.push_back(NameOf(g, a.winner) + " wins the game");
+  } else if (a.winner == 0 && a.current != b.current && a.current <= count) {
+    turn();
   }
   return told;
 }

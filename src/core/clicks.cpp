@@ -86,7 +86,8 @@ std::vector<Command> TradeScreenCommands(const Game& g, int by, int squareUnderC
       who = g.PartnerSide.Player;
       square = OwnedSquareUnderMouse(g, who, squareUnderCursor);
     }
-    if (square != 0 && CanTradeSelect(g, who)) out.push_back(MakeCommand(CommandKey::TRS, who, square));
+    if (square != 0 && CanTradeSelect(g, who))
+      out.push_back(MakeCommand(CommandKey::TRS, who, square));
     OfferButtons(g, button, out);
   }
 
@@ -107,7 +108,8 @@ std::vector<Command> TradeScreenCommands(const Game& g, int by, int squareUnderC
       }
       break;
     case TradeButton::Cancel:
-      if ((current || partner) && CanCancelTrade(g, by)) out.push_back(MakeCommand(CommandKey::TRC));
+      if ((current || partner) && CanCancelTrade(g, by))
+        out.push_back(MakeCommand(CommandKey::TRC));
       break;
     default:
       break;
@@ -120,8 +122,7 @@ std::optional<Command> BoardBuildCommand(const Game& g, int squareUnderCursor) {
   return MakeCommand(CommandKey::BLH, squareUnderCursor);
 }
 
-std::vector<Command> BuildScreenCommands(const Game& g, int squareUnderCursor,
-                                         BuildButton button) {
+std::vector<Command> BuildScreenCommands(const Game& g, int squareUnderCursor, BuildButton button) {
   std::vector<Command> out;
   if (ComputerHoldsTurn(g)) return out;  // the computer's own building
   if (const auto select = BoardBuildCommand(g, squareUnderCursor)) out.push_back(*select);

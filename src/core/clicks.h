@@ -37,7 +37,6 @@ std::vector<Command> TradeScreenCommands(const Game& g, int by, int squareUnderC
 // the player on turn owns whole ("BLH ss").
 std::optional<Command> BoardBuildCommand(const Game& g, int squareUnderCursor);
 // A click on the build screen.
-std::vector<Command> BuildScreenCommands(const Game& g, int squareUnderCursor,
-                                         BuildButton button);
+std::vector<Command> BuildScreenCommands(const Game& g, int squareUnderCursor, BuildButton button);
 
 }  // namespace kelvaro

@@ -38,42 +38,42 @@ constexpr TextRow Row(Layout l, int lo = 0, int hi = 0, int lo2 = 0, int hi2 = 0
 
 // By CommandKey.
 constexpr std::array<TextRow, kCommandKeys> kRows{{
-    Row(Layout::Digit, 2, 4),                        // PLN
-    Row(Layout::SeatName, 1, 4),                     // NAM
-    Row(Layout::SeatShip, 1, 4, 1, 6),               // PIC
-    Row(Layout::None),                               // NPJ
-    Row(Layout::Digit, 1, 4),                        // CMP
-    Row(Layout::Digit, 1, 4),                        // HUM
-    Row(Layout::Dice, 1, 6, 1, 6),                   // DIC
-    Row(Layout::None),                               // NXT
-    Row(Layout::None),                               // BUY
-    Row(Layout::None),                               // PAY
-    Row(Layout::None),                               // WAI
-    Row(Layout::None),                               // CRD
-    Row(Layout::None),                               // OKB
-    Row(Layout::None),                               // FIN
-    Row(Layout::Number, 1, 10),                      // CHN
-    Row(Layout::Number, 1, 10),                      // CHS
-    Row(Layout::None),                               // TRD
-    Row(Layout::PlayerSquare, 0, 4, 0, 39),          // TRS
-    Row(Layout::None),                               // TRM
-    Row(Layout::None),                               // TRU
-    Row(Layout::Amount, 0, 9990),                    // TM1
-    Row(Layout::Amount, 0, 9990),                    // TM2
-    Row(Layout::None),                               // TRL
-    Row(Layout::None),                               // TRR
-    Row(Layout::None),                               // TRP
-    Row(Layout::None),                               // TRO
-    Row(Layout::None),                               // TRC
-    Row(Layout::Square, 0, 39),                      // BLH
-    Row(Layout::Digit, 0, 5),                        // BLD
-    Row(Layout::None),                               // BLC
-    Row(Layout::None),                               // CBK
-    Row(Layout::Square, 0, 39),                      // CBH
-    Row(Layout::Digit, 0, 5),                        // CBL
-    Row(Layout::None),                               // CPA
-    Row(Layout::Text),                               // CHT
-    Row(Layout::Digit, 1, 4),                        // LFT
+    Row(Layout::Digit, 2, 4),                // PLN
+    Row(Layout::SeatName, 1, 4),             // NAM
+    Row(Layout::SeatShip, 1, 4, 1, 6),       // PIC
+    Row(Layout::None),                       // NPJ
+    Row(Layout::Digit, 1, 4),                // CMP
+    Row(Layout::Digit, 1, 4),                // HUM
+    Row(Layout::Dice, 1, 6, 1, 6),           // DIC
+    Row(Layout::None),                       // NXT
+    Row(Layout::None),                       // BUY
+    Row(Layout::None),                       // PAY
+    Row(Layout::None),                       // WAI
+    Row(Layout::None),                       // CRD
+    Row(Layout::None),                       // OKB
+    Row(Layout::None),                       // FIN
+    Row(Layout::Number, 1, 10),              // CHN
+    Row(Layout::Number, 1, 10),              // CHS
+    Row(Layout::None),                       // TRD
+    Row(Layout::PlayerSquare, 0, 4, 0, 39),  // TRS
+    Row(Layout::None),                       // TRM
+    Row(Layout::None),                       // TRU
+    Row(Layout::Amount, 0, 9990),            // TM1
+    Row(Layout::Amount, 0, 9990),            // TM2
+    Row(Layout::None),                       // TRL
+    Row(Layout::None),                       // TRR
+    Row(Layout::None),                       // TRP
+    Row(Layout::None),                       // TRO
+    Row(Layout::None),                       // TRC
+    Row(Layout::Square, 0, 39),              // BLH
+    Row(Layout::Digit, 0, 5),                // BLD
+    Row(Layout::None),                       // BLC
+    Row(Layout::None),                       // CBK
+    Row(Layout::Square, 0, 39),              // CBH
+    Row(Layout::Digit, 0, 5),                // CBL
+    Row(Layout::None),                       // CPA
+    Row(Layout::Text),                       // CHT
+    Row(Layout::Digit, 1, 4),                // LFT
 }};
 
 std::optional<int> DigitsAt(std::string_view text, std::size_t pos, std::size_t count) {

@@ -266,8 +266,7 @@ std::optional<ComputerMove> ComputerPlayer::Offer(const Game& g, TimerSet& timer
 }
 
 std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers) {
-  if (timers.Enabled(TimerComputer) || !ComputerOnTurn(g) || g.Winner != 0 ||
-      g.TokenMoving != 0) {
+  if (timers.Enabled(TimerComputer) || !ComputerOnTurn(g) || g.Winner != 0 || g.TokenMoving != 0) {
     return std::nullopt;
   }
   const int money = g.Current().Money;
@@ -310,8 +309,7 @@ std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers
     bool build = false;
     int first = 0;
     for (int group = kStreetGroups; group >= 1; --group) {
-      if (g.GroupComplete[static_cast<std::size_t>(group - 1)] != 0 &&
-          PlanBuild(g, plan_, group)) {
+      if (g.GroupComplete[static_cast<std::size_t>(group - 1)] != 0 && PlanBuild(g, plan_, group)) {
         build = true;
         first = GroupSquares(group).front();
       }

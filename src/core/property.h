@@ -42,5 +42,4 @@ int MortgageValue(const TLand& land);
 // The build screen's buttons, as the screen's hit test reports them.
 enum class BuildButton { None, House0, House1, House2, House3, House4, House5, Close };
 
-
 }  // namespace kelvaro

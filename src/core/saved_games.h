@@ -14,6 +14,9 @@ struct Game;
 struct View;
 
 inline constexpr std::size_t kSaveRecordSize = 3104;
+// The file a local game is kept in when the program is left, and at the start
+// of each human turn.
+inline constexpr const char* kAutoSaveName = "autosave.sav";
 using SaveRecord = std::array<std::uint8_t, kSaveRecordSize>;
 
 // The name as the file-name box gives it, with ".sav" appended unless it

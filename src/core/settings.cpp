@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <limits>
 
 #include "core/file_io.h"
 #include "core/folders.h"
@@ -23,44 +22,63 @@ std::string_view NextLine(std::string_view& rest) {
   return line;
 }
 
+// The start of a notice about a line: `kelvaro.ini, line 2 ("Sound") is`, the
+// line cut short when long, or `kelvaro.ini, line 2 is empty,`.
+std::string LineNotice(int number, std::string_view line) {
+  constexpr std::size_t kShown = 40;
+  const std::string start = "kelvaro.ini, line " + std::to_string(number);
+  if (line.empty()) return start + " is empty,";
+  std::string shown(line.substr(0, kShown));
+  if (line.size() > kShown) shown += "...";
+  return start + " (\"" + shown + "\") is";
+}
+
+std::string_view Trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
 SettingsReadResult ParseSettings(View& v, std::string_view text) {
   SettingsReadResult result;
   result.fileFound = true;
   v.SkinName = std::string(NextLine(text));
-  v.SoundOn = NextLine(text) == "sound" ? 1 : 0;
-  v.ShowPlanetNames = NextLine(text) == "planet names" ? 1 : 0;
-  v.FadePlayers = NextLine(text) == "fade players" ? 1 : 0;
+  // A switch is on only for its exact word; any other line reads as off, as it
+  // always has, but the player hears of it.
+  const auto readSwitch = [&](int number, std::string_view on, std::string_view off,
+                              const char* offMeans) -> std::uint8_t {
+    const std::string_view line = NextLine(text);
+    if (line == on) return 1;
+    if (line != off) {
+      result.notices.push_back(LineNotice(number, line) + " neither \"" + std::string(on) +
+                               "\" nor \"" + std::string(off) + "\": " + offMeans + ".");
+    }
+    return 0;
+  };
+  v.SoundOn = readSwitch(2, "sound", "no sound", "the sound is off");
+  v.ShowPlanetNames =
+      readSwitch(3, "planet names", "no planet names", "the planet names are not shown");
+  v.FadePlayers = readSwitch(4, "fade players", "no fade players", "the players do not fade");
 
-  // A whole number: blanks and line breaks before it are skipped, and a text
-  // that ends first reads as 0.
-  const auto skip = text.find_first_not_of(" \t\r\n");
-  if (skip == std::string_view::npos) {
-    v.StartMoney = 1500;
-    result.badStartMoney = true;
-    return result;
-  }
-  text.remove_prefix(skip);
-  std::string_view digits = text;
+  // The whole line is the number, blanks around it aside: "12abc" is no 12.
+  const std::string_view line = NextLine(text);
+  std::string_view digits = Trimmed(line);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   std::int64_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max() ||
-      (digits.data() != text.data() && !digits.empty() && digits.front() == '-')) {
-    v.StartMoney = 1500;
-    result.badStartMoney = true;
-    return result;
-  }
-  (void)end;  // the rest of the line is skipped
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  const bool whole = ec == std::errc() && end == digits.data() + digits.size();
   // A game must be able to pay its bonuses and be saved and loaded again.
-  if (value < kMinStartMoney || value > kMaxStartMoney) {
-    v.StartMoney = 1500;
-    result.badStartMoney = true;
+  if (whole && value >= kMinStartMoney && value <= kMaxStartMoney) {
+    v.StartMoney = static_cast<std::int32_t>(value);
     return result;
   }
-  v.StartMoney = static_cast<std::int32_t>(value);
+  v.StartMoney = 1500;
+  result.badStartMoney = true;
+  result.notices.push_back(LineNotice(5, line) + " not a whole number from " +
+                           std::to_string(kMinStartMoney) + " to " +
+                           std::to_string(kMaxStartMoney) + ": the start money is 1500.");
   return result;
 }
 

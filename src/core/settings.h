@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvaro {
 
@@ -16,9 +17,13 @@ inline constexpr int kMaxStartMoney = 1'000'000;
 
 struct SettingsReadResult {
   bool fileFound = false;
-  // The fifth line did not give a whole number from 1 to 1000000; StartMoney
-  // is 1500.
+  // The fifth line is not a whole number from 1 to 1000000 (blanks around it
+  // aside); StartMoney is 1500.
   bool badStartMoney = false;
+  // What the player is told about lines that are not as the game writes them,
+  // one sentence each, in line order: a switch line that is neither of its two
+  // words (read as off, as always) and a start money that is no number.
+  std::vector<std::string> notices;
 };
 
 // Parses the file's text into the view's settings.

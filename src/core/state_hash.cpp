@@ -24,7 +24,8 @@ struct Writer {
   void Number(T v) {
     using U = std::make_unsigned_t<T>;
     const U u = static_cast<U>(v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+      out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
   }
   void operator()(const char*, const std::array<TLand, kSquareCount>& squares) {
     for (const TLand& land : squares) {
@@ -61,10 +62,8 @@ struct Writer {
     }
   }
   template <typename T>
-    requires kIsNumber<T>
-  void operator()(const char*, T v) {
-    Number(v);
-  }
+  requires kIsNumber<T>
+  void operator()(const char*, T v) { Number(v); }
 };
 
 struct Reader {
@@ -86,7 +85,8 @@ struct Reader {
     if (!ok) return T{};
     std::make_unsigned_t<T> u = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-      u |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(b[i]) << (8 * i));
+      u |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(b[i])
+                                                << (8 * i));
     }
     return static_cast<T>(u);
   }
@@ -126,10 +126,8 @@ struct Reader {
     }
   }
   template <typename T>
-    requires kIsNumber<T>
-  void operator()(const char*, T& v) {
-    v = Number<T>();
-  }
+  requires kIsNumber<T>
+  void operator()(const char*, T& v) { v = Number<T>(); }
 };
 
 struct Texter {
@@ -181,7 +179,7 @@ struct Texter {
     out += "\n";
   }
   template <typename T>
-    requires kIsNumber<T>
+  requires kIsNumber<T>
   void operator()(const char* name, T v) {
     out += std::string(name) + ": " + std::to_string(static_cast<long long>(v)) + "\n";
   }

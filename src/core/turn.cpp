@@ -102,8 +102,7 @@ void Walk(Game& g) {
 }
 
 void SettleTurn(Game& g) {
-  if (g.TurnScreen != ssBoard || g.TokenMoving != 0 || g.CurrentPlayer < 1 ||
-      g.CurrentPlayer > 4) {
+  if (g.TurnScreen != ssBoard || g.TokenMoving != 0 || g.CurrentPlayer < 1 || g.CurrentPlayer > 4) {
     return;
   }
   UpdateBuyOffer(g);

@@ -13,15 +13,17 @@ void Release(std::vector<std::uint8_t>& buffer) {
 
 }  // namespace
 
-Connection::Connection(asio::ip::tcp::socket socket, std::uint8_t outgoing, ConnectionLimits limits)
-    : socket_(std::move(socket)),
-      timer_(socket_.get_executor()),
-      outgoing_(outgoing),
-      limits_(limits) {
+Connection::Connection(asio::ip::tcp::socket socket, ConnectionLimits limits)
+    : socket_(std::move(socket)), timer_(socket_.get_executor()), limits_(limits) {
   asio::error_code ec;
   socket_.set_option(asio::ip::tcp::no_delay(true), ec);
   lastHeard_ = lastSent_ = lastToken_ = Clock::now();
   tokens_ = 2.0 * limits_.framesPerSecond;
+}
+
+Connection::~Connection() {
+  if (sendKey_) Wipe(*sendKey_);
+  if (readKey_) Wipe(*readKey_);
 }
 
 asio::ip::address Connection::RemoteAddress() const {
@@ -45,14 +47,18 @@ void Connection::Settle() {
   Heartbeat();
 }
 
-void Connection::Protect(const Key& key) {
-  key_ = key;
+void Connection::SealSends(const Key& key) {
+  sendKey_ = key;
+}
+
+void Connection::OpenReads(const Key& key) {
+  readKey_ = key;
 }
 
 void Connection::Send(FrameType type, std::span<const std::uint8_t> payload) {
   if (!open_ || closeAfterWrite_ || failing_) return;
-  auto frame = EncodeFrame(type, payload, key_ ? &*key_ : nullptr, outgoing_, sent_);
-  if (key_) ++sent_;
+  auto frame = EncodeFrame(type, payload, sendKey_ ? &*sendKey_ : nullptr, sent_);
+  if (sendKey_) ++sent_;
   if (queued_ + frame.size() > limits_.maxQueued) return FailLater(CloseReason::Behind);
   queued_ += frame.size();
   out_.push_back(std::move(frame));
@@ -97,10 +103,10 @@ void Connection::ReadHeader() {
     if (!self->open_) return;
     std::uint32_t length = 0;
     for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(self->header_[i]) << (8 * i);
-    const std::size_t mac = self->key_ ? kMacBytes : 0;
+    const std::size_t tag = self->readKey_ ? kTagBytes : 0;
     const std::size_t limit = self->settled_ ? kMaxFrame : kMaxHandshakeFrame;
     // A frame needs its type byte and may not exceed the limit.
-    if (length < 1 + mac || length > limit + mac) return self->Fail(CloseReason::Broken);
+    if (length < 1 + tag || length > limit + tag) return self->Fail(CloseReason::Broken);
     self->ReadBody(length);
   });
 }
@@ -120,14 +126,12 @@ void Connection::ReadBody(std::uint32_t length) {
 void Connection::Deliver() {
   if (detached_) return;
   std::span<const std::uint8_t> body(body_);
-  if (key_) {
-    const auto mac = body.last(kMacBytes);
-    body = body.first(body.size() - kMacBytes);
-    // A frame that does not carry the right MAC is not the peer's: drop it.
-    // The counter is not advanced, so the peer's next frame still checks.
-    const std::uint8_t incoming = outgoing_ ^ 1;
-    if (!FrameMacValid(*key_, incoming, received_, body, mac)) return;
+  if (readKey_) {
+    // A frame that does not open is not the peer's, or was changed, left out
+    // or repeated on the way: whatever follows cannot be trusted either.
+    if (!OpenFrame(*readKey_, received_, body_)) return Fail(CloseReason::Damaged);
     ++received_;
+    body = body.first(body.size() - kTagBytes);
   }
   const std::uint8_t type = body[0];
   if (type < 1 || type > kLastFrameType) return Fail(CloseReason::Broken);
@@ -189,9 +193,18 @@ void Connection::FailLater(CloseReason why) {
 
 void Connection::Fail(CloseReason why) {
   if (!open_) return;
+  // Already on the way out: whatever else fails, close.
+  if (closeAfterWrite_) return Close();
   auto closed = std::move(onClosed_);
-  Close();
-  if (closed && !detached_) closed(why);
+  const bool tell = closed && !detached_;
+  if (lastWord_ && (why == CloseReason::Broken || why == CloseReason::Damaged)) {
+    const auto word = std::move(*lastWord_);
+    lastWord_.reset();
+    SendAndClose(word.first, word.second);
+  } else {
+    Close();
+  }
+  if (tell) closed(why);
 }
 
 void Connection::Close() {

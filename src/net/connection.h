@@ -42,7 +42,7 @@ enum class CloseReason {
   Closed,   // the peer closed it, or the network failed
   Silent,   // nothing heard in time, or the handshake took too long
   Broken,   // a frame that breaks the protocol
-  Damaged,  // a frame that fails its check: not the peer's, or changed on the way
+  Damaged,  // a sealed frame that fails its check: not the peer's, or changed on the way
   Flooded,  // more frames than the rate allows
   Behind,   // the peer does not read what we send
 };
@@ -50,13 +50,12 @@ enum class CloseReason {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   using Clock = std::chrono::steady_clock;
-  // A frame arrived: type and payload (its check already passed).
+  // A frame arrived: type and payload (opened, when sealed).
   using FrameFn = std::function<void(FrameType, std::span<const std::uint8_t>)>;
   using ClosedFn = std::function<void(CloseReason)>;
 
-  // `outgoing`: the direction byte of the frames this side sends (the other
-  // side's incoming one).
-  Connection(asio::ip::tcp::socket socket, std::uint8_t outgoing, ConnectionLimits limits);
+  Connection(asio::ip::tcp::socket socket, ConnectionLimits limits);
+  ~Connection();
 
   void Start(FrameFn onFrame, ClosedFn onClosed);
   // The handshake is over: heartbeats and the silence limit from now on, and
@@ -65,8 +64,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Send(FrameType type, std::span<const std::uint8_t> payload);
   // Sends this frame, then closes (a refusal).
   void SendAndClose(FrameType type, std::span<const std::uint8_t> payload);
-  // From now on every frame both ways carries a MAC under `key`.
-  void Protect(const Key& key);
+  // A frame to send before closing when the peer's frames break the
+  // protocol or arrive damaged, so that it learns why (nullopt: none).
+  void SetLastWord(std::optional<std::pair<FrameType, std::vector<std::uint8_t>>> word) {
+    lastWord_ = std::move(word);
+  }
+  // From the next frame on, every frame sent is sealed with `key`.
+  void SealSends(const Key& key);
+  // From the next frame on, every frame that arrives must open with `key`;
+  // one that does not ends the connection (Damaged).
+  void OpenReads(const Key& key);
   // Closes without telling anyone (the owner knows).
   void Close();
   bool Open() const { return open_; }
@@ -87,7 +94,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   asio::ip::tcp::socket socket_;
   asio::steady_timer timer_;
-  std::uint8_t outgoing_;
   ConnectionLimits limits_;
   FrameFn onFrame_;
   ClosedFn onClosed_;
@@ -102,9 +108,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool open_ = true;
   bool detached_ = false;
   bool settled_ = false;
-  std::optional<Key> key_;
-  std::uint64_t sent_ = 0;
-  std::uint64_t received_ = 0;
+  std::optional<std::pair<FrameType, std::vector<std::uint8_t>>> lastWord_;
+  std::optional<Key> sendKey_;
+  std::optional<Key> readKey_;
+  std::uint64_t sent_ = 0;      // sealed frames sent
+  std::uint64_t received_ = 0;  // sealed frames opened
   double tokens_ = 0;
   Clock::time_point lastToken_;
   Clock::time_point lastHeard_;

@@ -7,9 +7,7 @@
 #include "core/utf8.h"
 
 namespace kelvaro::net {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 NetPlay::NetPlay(Game& g, Session& session, std::uint64_t seed)
     : g_(g), session_(session), random_(seed) {}
@@ -26,7 +24,8 @@ std::vector<SessionEvent> NetPlay::Pump() {
         {
           const Decoded d = DecodeCommand(e.text);
           ++applied_;
-          if (d.receipt != Receipt::Performed || Perform(g_, e.slot, d.command) != Receipt::Performed) {
+          if (d.receipt != Receipt::Performed ||
+              Perform(g_, e.slot, d.command) != Receipt::Performed) {
             break;
           }
           if (after_) after_(e.slot, d.command);
@@ -117,7 +116,8 @@ void NetPlay::DealDueCard() {
   if (!sent_.empty() || localSlot_ != g_.CurrentPlayer) return;
   if (TCardDeck* deck = DueDeck(g_)) {
     const bool news = deck == &g_.NewsDeck;
-    Send(EncodeCommand(MakeCommand(news ? CommandKey::CHS : CommandKey::CHN, PickCard(random_, *deck))));
+    Send(EncodeCommand(
+        MakeCommand(news ? CommandKey::CHS : CommandKey::CHN, PickCard(random_, *deck))));
   }
 }
 

@@ -20,6 +20,8 @@ std::string RefusalText(Refusal r) {
       return "The connection timed out.";
     case Refusal::Closed:
       return "The host closed the connection.";
+    case Refusal::Damaged:
+      return "The connection failed: a message did not arrive intact.";
   }
   return "The connection failed.";
 }
@@ -96,6 +98,11 @@ void SessionBase::Push(SessionEvent e) {
   }
   cv_.notify_all();
   if (wake_) wake_();
+}
+
+std::size_t SessionBase::Waiting() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
 }
 
 std::vector<SessionEvent> SessionBase::Poll() {

@@ -29,7 +29,7 @@ namespace kelvaro::net {
 inline constexpr std::uint16_t kDefaultPort = 47123;
 
 // Two instances play together only when these are equal.
-inline constexpr std::string_view kNetVersion = "kelvaro-net-1";
+inline constexpr std::string_view kNetVersion = "kelvaro-net-2";
 
 // A frame longer than this (type and payload) drops the peer that sent it.
 inline constexpr std::size_t kMaxFrame = 64 * 1024;
@@ -69,6 +69,7 @@ enum class Refusal {
   ConnectFailed,  // no answer at that address, or the name is unknown
   TimedOut,       // no answer within kConnectTimeout
   Closed,         // the host closed the connection before the join finished
+  Damaged,        // a message was changed on the way, or the host does not know the password
 };
 std::string RefusalText(Refusal r);
 
@@ -119,8 +120,11 @@ struct SessionEvent {
 struct HostOptions {
   std::string sessionName;
   std::string playerName;
-  std::string password;  // empty: none; kept only as a derived key
-  int playerCount = 2;   // 2..4
+  // Empty: none. Never sent nor kept: the host keeps only a key derived from
+  // it, and every connection proves it with a password-authenticated key
+  // exchange.
+  std::string password;
+  int playerCount = 2;  // 2..4
   std::int32_t startMoney = 1500;
   std::uint16_t port = kDefaultPort;  // 0: any free port (tests)
   std::string bindAddress;            // empty: every interface, IPv4 and IPv6

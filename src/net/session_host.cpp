@@ -1,12 +1,13 @@
 // The host's session: listens for joiners, answers searches, checks versions
-// and passwords, keeps the roster, and numbers every command into the one
-// order every instance applies.
+// and passwords (handshake.h), keeps the roster, and numbers every command
+// into the one order every instance applies.
 #include <algorithm>
 #include <list>
 #include <random>
 
 #include "net/admission.h"
 #include "net/discovery.h"
+#include "net/handshake.h"
 #include "net/session_impl.h"
 
 namespace kelvaro::net {
@@ -15,14 +16,25 @@ namespace {
 using asio::ip::tcp;
 using asio::ip::udp;
 
+// Where a connection is in its handshake.
+enum class Stage {
+  Hello,    // waits for the joiner's hello
+  Waiting,  // after wrong passwords from its address: our answer waits
+  Auth,     // waits for the joiner's share and proof
+  Join,     // keys agreed: waits for the joiner's name (sealed)
+  Seated,
+};
+
 struct Peer {
   std::shared_ptr<Connection> conn;
   std::string address;   // AddressKey
   bool stranger = true;  // still in its handshake
+  Stage stage = Stage::Hello;
   std::string name;
   int slot = 0;  // 0 until admitted
-  bool awaitingAuth = false;
-  Nonce challenge{};
+  Transcript transcript;
+  std::optional<KeyExchange> exchange;
+  std::unique_ptr<asio::steady_timer> wait;
 };
 
 // A listening socket. After an error (out of file handles) it waits before
@@ -53,7 +65,7 @@ class HostSession final : public SessionBase {
     o_.playerName.resize(std::min(o_.playerName.size(), kMaxNameLength));
     if (!o_.password.empty()) {
       RandomBytes(salt_);
-      if (!DeriveKey(o_.password, salt_, key_))
+      if (!DeriveKey(o_.password, salt_, passwordKey_))
         throw NetError("not enough memory for the password");
       hasPassword_ = true;
     }
@@ -70,7 +82,10 @@ class HostSession final : public SessionBase {
     Push(std::move(joined));
     RunThread();
   }
-  ~HostSession() override { Close(); }
+  ~HostSession() override {
+    Close();
+    Wipe(passwordKey_);
+  }
 
   void Send(std::string_view text) override {
     if (text.size() > kMaxCommandText) return;
@@ -173,17 +188,21 @@ class HostSession final : public SessionBase {
     limits.silence = o_.silenceLimit;
     limits.handshake = o_.handshakeLimit;
     limits.framesPerSecond = o_.commandsPerSecond;
-    auto conn = std::make_shared<Connection>(std::move(s), 0, limits);
+    auto conn = std::make_shared<Connection>(std::move(s), limits);
     auto it = peers_.insert(peers_.end(), Peer{.conn = conn, .address = std::move(address)});
     Peer* p = &*it;
+    // A stranger whose frames break the handshake is told so.
+    conn->SetLastWord(std::make_pair(FrameType::Refuse, RefusalPayload(Refusal::Damaged)));
     conn->Start([this, p](FrameType t, std::span<const std::uint8_t> b) { OnFrame(*p, t, b); },
                 [this, p](CloseReason) { OnClosed(*p); });
   }
 
+  static std::vector<std::uint8_t> RefusalPayload(Refusal r) {
+    return {static_cast<std::uint8_t>(r)};
+  }
+
   void Refuse(Peer& p, Refusal r) {
-    ByteWriter w;
-    w.U8(static_cast<std::uint8_t>(r));
-    p.conn->SendAndClose(FrameType::Refuse, w.bytes);
+    p.conn->SendAndClose(FrameType::Refuse, RefusalPayload(r));
     Remove(p);
   }
 
@@ -194,40 +213,28 @@ class HostSession final : public SessionBase {
 
   bool Full() const { return static_cast<int>(roster_.players.size()) >= o_.playerCount; }
 
+  Peer* Find(const Connection* conn) {
+    for (Peer& p : peers_) {
+      if (p.conn.get() == conn) return &p;
+    }
+    return nullptr;
+  }
+
   void OnFrame(Peer& p, FrameType t, std::span<const std::uint8_t> b) {
     ByteReader in(b);
-    if (p.slot == 0 && !p.awaitingAuth) {
-      // A newcomer says hello first, and nothing else.
-      if (t != FrameType::Hello) return Drop(p);
-      const std::string version = in.Str(64);
-      p.name = in.Str(kMaxNameLength);
-      if (!in.AtEnd()) return Drop(p);
-      if (version != o_.version) return Refuse(p, Refusal::Version);
-      if (started_) return Refuse(p, Refusal::Started);
-      if (Full()) return Refuse(p, Refusal::Full);
-      if (!hasPassword_) return Seat(p);
-      RandomBytes(p.challenge);
-      p.awaitingAuth = true;
-      ByteWriter w;
-      w.Raw(salt_);
-      w.Raw(p.challenge);
-      p.conn->Send(FrameType::Challenge, w.bytes);
-      return;
-    }
-    if (p.awaitingAuth) {
-      if (t != FrameType::Auth) return Drop(p);
-      const auto nonce = in.Fixed<kNonceBytes>();
-      const auto mac = in.Fixed<kMacBytes>();
-      if (!in.AtEnd()) return Drop(p);
-      if (!AuthMacValid(key_, p.challenge, nonce, mac)) return Refuse(p, Refusal::Password);
-      if (started_) return Refuse(p, Refusal::Started);
-      if (Full()) return Refuse(p, Refusal::Full);
-      p.awaitingAuth = false;
-      // The welcome itself travels plain (a joiner with a wrong key could not
-      // read a refusal otherwise); every frame after it carries a MAC.
-      Seat(p);
-      p.conn->Protect(SessionKey(key_, p.challenge, nonce));
-      return;
+    // The handshake's frames come one at a time, in their order; anything
+    // else breaks it.
+    switch (p.stage) {
+      case Stage::Hello:
+        return t == FrameType::Hello ? OnHello(p, in) : Drop(p);
+      case Stage::Waiting:
+        return Drop(p);
+      case Stage::Auth:
+        return t == FrameType::Auth ? OnAuth(p, in) : Drop(p);
+      case Stage::Join:
+        return t == FrameType::Join ? OnJoin(p, in) : Drop(p);
+      case Stage::Seated:
+        break;
     }
     // A seated player sends commands; anything else breaks the protocol.
     if (t != FrameType::Command) return Drop(p);
@@ -239,8 +246,81 @@ class HostSession final : public SessionBase {
     Order(p.slot, text);
   }
 
+  void OnHello(Peer& p, ByteReader& in) {
+    const std::string version = in.Str(64);
+    if (!in.Ok()) return Drop(p);
+    // Another version is told so, whatever else its hello holds.
+    if (version != o_.version) return Refuse(p, Refusal::Version);
+    const std::string nonce = in.Str(kJoinerNonceBytes);
+    if (!in.AtEnd() || nonce.size() != kJoinerNonceBytes) return Drop(p);
+    if (started_) return Refuse(p, Refusal::Started);
+    if (Full()) return Refuse(p, Refusal::Full);
+    p.transcript.version = version;
+    std::copy(nonce.begin(), nonce.end(), p.transcript.joinerNonce.begin());
+    const auto wait = admission_.Penalty(p.address, Admission::Clock::now());
+    if (wait <= Admission::Clock::duration::zero()) return SendKeyShare(p);
+    // After wrong passwords from this address every try from it waits
+    // first, whatever its outcome, so that guessing online is slow.
+    p.stage = Stage::Waiting;
+    p.wait = std::make_unique<asio::steady_timer>(io_, wait);
+    p.wait->async_wait([this, conn = std::weak_ptr(p.conn)](const asio::error_code& ec) {
+      Peer* q = ec ? nullptr : Find(conn.lock().get());
+      if (q && q->stage == Stage::Waiting) SendKeyShare(*q);
+    });
+  }
+
+  void SendKeyShare(Peer& p) {
+    Transcript& t = p.transcript;
+    RandomBytes(t.hostNonce);
+    t.mode = hasPassword_ ? KeyMode::Password : KeyMode::Open;
+    t.salt = hasPassword_ ? salt_ : Salt{};
+    p.exchange.emplace(hasPassword_
+                           ? KeyExchange::Password(passwordKey_, t.joinerNonce, t.hostNonce)
+                           : KeyExchange::Open());
+    t.hostShare = p.exchange->share();
+    ByteWriter w;
+    w.U8(static_cast<std::uint8_t>(t.mode));
+    w.Raw(t.hostNonce);
+    if (hasPassword_) w.Raw(t.salt);
+    w.Raw(t.hostShare);
+    p.conn->Send(FrameType::KeyShare, w.bytes);
+    p.stage = Stage::Auth;
+  }
+
+  void OnAuth(Peer& p, ByteReader& in) {
+    p.transcript.joinerShare = in.Fixed<kShareBytes>();
+    const Mac proof = in.Fixed<kMacBytes>();
+    if (!in.AtEnd()) return Drop(p);
+    const auto keys = p.exchange->Agree(true, p.transcript);
+    p.exchange.reset();
+    if (!keys || !ProofMatches(keys->joinerProof, proof)) {
+      // With a password, a wrong proof is a wrong password (or a message
+      // changed on the way: nobody can tell them apart); without, a change.
+      if (!hasPassword_) return Refuse(p, Refusal::Damaged);
+      admission_.Failed(p.address, Admission::Clock::now());
+      return Refuse(p, Refusal::Password);
+    }
+    ByteWriter w;
+    w.Raw(keys->hostProof);
+    p.conn->Send(FrameType::Proof, w.bytes);
+    p.conn->SealSends(keys->hostToJoiner);
+    p.conn->OpenReads(keys->joinerToHost);
+    p.stage = Stage::Join;
+  }
+
+  void OnJoin(Peer& p, ByteReader& in) {
+    std::string name = in.Str(kMaxNameLength);
+    if (!in.AtEnd()) return Drop(p);
+    if (started_) return Refuse(p, Refusal::Started);
+    if (Full()) return Refuse(p, Refusal::Full);
+    p.name = std::move(name);
+    Seat(p);
+  }
+
   void Seat(Peer& p) {
+    p.stage = Stage::Seated;
     p.stranger = false;
+    p.conn->SetLastWord(std::nullopt);
     admission_.Leave(p.address);
     p.conn->Settle();
     p.slot = static_cast<int>(roster_.players.size()) + 1;
@@ -288,7 +368,9 @@ class HostSession final : public SessionBase {
     Push({.kind = SessionEvent::Kind::Command, .slot = slot, .text = text, .seq = seq_});
   }
 
+  // The peer broke the protocol. A stranger is told so; a player has left.
   void Drop(Peer& p) {
+    if (p.slot == 0) return Refuse(p, Refusal::Damaged);
     p.conn->Close();
     OnClosed(p);
   }
@@ -343,7 +425,7 @@ class HostSession final : public SessionBase {
   HostOptions o_;
   bool hasPassword_ = false;
   Salt salt_{};
-  Key key_{};
+  Key passwordKey_{};
   std::uint16_t port_ = 0;
   std::list<Listener> listeners_;
   Admission admission_;

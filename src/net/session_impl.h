@@ -33,6 +33,8 @@ class SessionBase : public Session {
  protected:
   // I/O thread: queue an event for the main thread and wake it.
   void Push(SessionEvent e);
+  // Events queued and not yet taken by Poll().
+  std::size_t Waiting();
   void RunThread();
   // I/O thread, once: close every socket.
   virtual void Shutdown() = 0;

@@ -1,11 +1,17 @@
-// A joiner's session: connects to the host, says hello, answers the password
-// challenge, and turns the host's frames into events.
+// A joiner's session: connects to the host, agrees keys with it (with the
+// password, when there is one: handshake.h), and turns the host's frames into
+// events.
+#include "net/handshake.h"
 #include "net/session_impl.h"
 
 namespace kelvaro::net {
 namespace {
 
 using asio::ip::tcp;
+
+// Events a joiner holds for its main thread: far more than any game sends
+// between two looks of it, and at most some 40 MB.
+constexpr std::size_t kMaxWaitingEvents = 100000;
 
 class JoinSession final : public SessionBase {
  public:
@@ -15,7 +21,10 @@ class JoinSession final : public SessionBase {
     asio::post(io_, [this] { Connect(); });
     RunThread();
   }
-  ~JoinSession() override { Close(); }
+  ~JoinSession() override {
+    Close();
+    Forget(o_.password);
+  }
 
   void Send(std::string_view text) override {
     if (text.size() > kMaxCommandText) return;
@@ -60,13 +69,23 @@ class JoinSession final : public SessionBase {
     ConnectionLimits limits;
     limits.silence = o_.silenceLimit;
     limits.handshake = o_.connectTimeout;
-    conn_ = std::make_shared<Connection>(std::move(socket_), 1, limits);
+    conn_ = std::make_shared<Connection>(std::move(socket_), limits);
     conn_->Start([this](FrameType t, std::span<const std::uint8_t> b) { OnFrame(t, b); },
-                 [this](CloseReason) { OnClosed(); });
+                 [this](CloseReason why) { OnClosed(why); });
+    RandomBytes(transcript_.joinerNonce);
+    transcript_.version = o_.version;
     ByteWriter w;
     w.Str(o_.version);
-    w.Str(o_.playerName);
+    // Where the first versions had the name: they read it, then refuse the
+    // version.
+    w.Str(std::string_view(reinterpret_cast<const char*>(transcript_.joinerNonce.data()),
+                           kJoinerNonceBytes));
     conn_->Send(FrameType::Hello, w.bytes);
+  }
+
+  static void Forget(std::string& secret) {
+    Wipe(std::span(reinterpret_cast<std::uint8_t*>(secret.data()), secret.size()));
+    secret.clear();
   }
 
   void Refused(Refusal r) {
@@ -76,9 +95,12 @@ class JoinSession final : public SessionBase {
     Push({.kind = SessionEvent::Kind::Refused, .text = RefusalText(r), .refusal = r});
   }
 
-  void OnClosed() {
+  void OnClosed(CloseReason why = CloseReason::Broken) {
     if (over_) return;
-    if (slot_ == 0) return Refused(Refusal::Closed);
+    if (slot_ == 0) {
+      return Refused(why == CloseReason::Damaged || why == CloseReason::Broken ? Refusal::Damaged
+                                                                               : Refusal::Closed);
+    }
     over_ = true;
     Push({.kind = SessionEvent::Kind::HostLeft});
   }
@@ -86,18 +108,20 @@ class JoinSession final : public SessionBase {
   // The host broke the protocol: treat it as gone.
   void Broken() {
     conn_->Close();
-    OnClosed();
+    OnClosed(CloseReason::Broken);
   }
 
   void OnFrame(FrameType t, std::span<const std::uint8_t> b) {
     ByteReader in(b);
     if (t == FrameType::Refuse && slot_ == 0) {
       const int r = in.U8();
-      if (!in.AtEnd() || r > static_cast<int>(Refusal::Closed)) return Refused(Refusal::Closed);
+      if (!in.AtEnd() || r > static_cast<int>(Refusal::Damaged)) return Refused(Refusal::Closed);
       return Refused(static_cast<Refusal>(r));
     }
     if (slot_ == 0) {
-      if (t == FrameType::Challenge && !answered_) return Answer(in);
+      // The handshake's frames, one at a time, in their order.
+      if (stage_ == Stage::KeyShare) return t == FrameType::KeyShare ? Answer(in) : Broken();
+      if (stage_ == Stage::Proof) return t == FrameType::Proof ? CheckProof(in) : Broken();
       if (t != FrameType::Welcome) return Broken();
       const int slot = in.U8();
       seq_ = in.U32();
@@ -107,15 +131,13 @@ class JoinSession final : public SessionBase {
       }
       slot_ = slot;
       conn_->Settle();
-      if (pendingKey_) {
-        conn_->Protect(*pendingKey_);
-        Wipe(*pendingKey_);
-        pendingKey_.reset();
-      }
       SessionEvent e{.kind = SessionEvent::Kind::Joined, .slot = slot_};
       e.roster = *roster;
       return Push(std::move(e));
     }
+    // A host that sends far more than this instance applies would have it
+    // hold without end.
+    if (Waiting() >= kMaxWaitingEvents) return Broken();
     switch (t) {
       case FrameType::Roster: {
         auto roster = ReadRoster(in);
@@ -156,22 +178,49 @@ class JoinSession final : public SessionBase {
     }
   }
 
+  // The host's share: ours, our proof, and our name, the first sealed frame.
   void Answer(ByteReader& in) {
-    const auto salt = in.Fixed<kSaltBytes>();
-    const auto challenge = in.Fixed<kNonceBytes>();
-    if (!in.AtEnd()) return Broken();
-    answered_ = true;
-    Key key{};
-    if (!DeriveKey(o_.password, salt, key)) return Broken();
-    Nonce nonce{};
-    RandomBytes(nonce);
-    const Mac mac = AuthMac(key, challenge, nonce);
+    Transcript& t = transcript_;
+    const int mode = in.U8();
+    t.hostNonce = in.Fixed<kNonceBytes>();
+    if (mode == static_cast<int>(KeyMode::Password)) t.salt = in.Fixed<kSaltBytes>();
+    t.hostShare = in.Fixed<kShareBytes>();
+    if (!in.AtEnd() || mode > static_cast<int>(KeyMode::Password)) return Broken();
+    t.mode = static_cast<KeyMode>(mode);
+    std::optional<KeyExchange> exchange;
+    if (t.mode == KeyMode::Password) {
+      Key passwordKey{};
+      if (!DeriveKey(o_.password, t.salt, passwordKey)) return Broken();
+      exchange.emplace(KeyExchange::Password(passwordKey, t.joinerNonce, t.hostNonce));
+      Wipe(passwordKey);
+    } else {
+      exchange.emplace(KeyExchange::Open());
+    }
+    Forget(o_.password);
+    t.joinerShare = exchange->share();
+    const auto keys = exchange->Agree(false, t);
+    if (!keys) return Broken();
     ByteWriter w;
-    w.Raw(nonce);
-    w.Raw(mac);
+    w.Raw(t.joinerShare);
+    w.Raw(keys->joinerProof);
     conn_->Send(FrameType::Auth, w.bytes);
-    pendingKey_ = SessionKey(key, challenge, nonce);
-    Wipe(key);
+    conn_->SealSends(keys->joinerToHost);
+    hostProof_ = keys->hostProof;
+    hostKey_ = keys->hostToJoiner;
+    ByteWriter name;
+    name.Str(o_.playerName);
+    conn_->Send(FrameType::Join, name.bytes);
+    stage_ = Stage::Proof;
+  }
+
+  // The host proves it holds the same keys (and so knows the password);
+  // everything from it is sealed from now on.
+  void CheckProof(ByteReader& in) {
+    const Mac proof = in.Fixed<kMacBytes>();
+    if (!in.AtEnd() || !ProofMatches(hostProof_, proof)) return Broken();
+    conn_->OpenReads(hostKey_);
+    Wipe(hostKey_);
+    stage_ = Stage::Welcome;
   }
 
   void Shutdown() override {
@@ -190,9 +239,11 @@ class JoinSession final : public SessionBase {
   std::shared_ptr<Connection> conn_;
   bool connected_ = false;
   bool timedOut_ = false;
-  bool answered_ = false;
   bool over_ = false;
-  std::optional<Key> pendingKey_;
+  enum class Stage { KeyShare, Proof, Welcome } stage_ = Stage::KeyShare;
+  Transcript transcript_;
+  Mac hostProof_{};
+  Key hostKey_{};
   int slot_ = 0;
   std::uint32_t seq_ = 0;
 };

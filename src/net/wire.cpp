@@ -47,21 +47,46 @@ std::string ByteReader::Str(std::size_t maxLength) {
   return std::string(reinterpret_cast<const char*>(b_.data() + pos_ - n), n);
 }
 
+namespace {
+
+using FrameNonce = std::array<std::uint8_t, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES>;
+
+FrameNonce CounterNonce(std::uint64_t counter) {
+  FrameNonce n{};
+  for (int i = 0; i < 8; ++i) n[i] = static_cast<std::uint8_t>(counter >> (8 * i));
+  return n;
+}
+
+}  // namespace
+
+static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == kTagBytes &&
+              crypto_aead_xchacha20poly1305_ietf_KEYBYTES == kKeyBytes);
+
 std::vector<std::uint8_t> EncodeFrame(FrameType type, std::span<const std::uint8_t> payload,
-                                      const Key* key, std::uint8_t direction,
-                                      std::uint64_t counter) {
-  std::vector<std::uint8_t> body;
-  body.reserve(1 + payload.size());
-  body.push_back(static_cast<std::uint8_t>(type));
-  body.insert(body.end(), payload.begin(), payload.end());
-  if (key) {
-    const Mac mac = FrameMac(*key, direction, counter, body);
-    body.insert(body.end(), mac.begin(), mac.end());
-  }
+                                      const Key* key, std::uint64_t counter) {
+  const std::size_t plain = 1 + payload.size();
+  const std::size_t length = plain + (key ? kTagBytes : 0);
   ByteWriter w;
-  w.U32(static_cast<std::uint32_t>(body.size()));
-  w.Raw(body);
+  w.bytes.reserve(4 + length);
+  w.U32(static_cast<std::uint32_t>(length));
+  w.U8(static_cast<std::uint8_t>(type));
+  w.Raw(payload);
+  if (key) {
+    w.bytes.resize(4 + length);
+    std::uint8_t* body = w.bytes.data() + 4;
+    const FrameNonce n = CounterNonce(counter);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(body, nullptr, body, plain, nullptr, 0, nullptr,
+                                               n.data(), key->data());
+  }
   return std::move(w.bytes);
+}
+
+bool OpenFrame(const Key& key, std::uint64_t counter, std::span<std::uint8_t> body) {
+  if (body.size() < kTagBytes) return false;
+  const FrameNonce n = CounterNonce(counter);
+  return crypto_aead_xchacha20poly1305_ietf_decrypt(body.data(), nullptr, nullptr, body.data(),
+                                                    body.size(), nullptr, 0, n.data(),
+                                                    key.data()) == 0;
 }
 
 void InitCrypto() {
@@ -73,71 +98,16 @@ void RandomBytes(std::span<std::uint8_t> out) {
 }
 
 bool DeriveKey(std::string_view password, const Salt& salt, Key& key) {
+#ifdef KELVARO_FUZZ_FAST_PASSWORD_HASH
+  // Fuzzing only: Argon2id would spend most of each run.
+  crypto_generichash(key.data(), key.size(), reinterpret_cast<const std::uint8_t*>(password.data()),
+                     password.size(), salt.data(), salt.size());
+  return true;
+#else
   return crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt.data(),
                        crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                        crypto_pwhash_ALG_ARGON2ID13) == 0;
-}
-
-namespace {
-
-std::array<std::uint8_t, 2 * kNonceBytes> Both(const Nonce& a, const Nonce& b) {
-  std::array<std::uint8_t, 2 * kNonceBytes> both{};
-  std::copy(a.begin(), a.end(), both.begin());
-  std::copy(b.begin(), b.end(), both.begin() + kNonceBytes);
-  return both;
-}
-
-}  // namespace
-
-static_assert(crypto_auth_BYTES == kMacBytes && crypto_auth_KEYBYTES == kKeyBytes);
-
-Mac AuthMac(const Key& key, const Nonce& challenge, const Nonce& nonce) {
-  const auto both = Both(challenge, nonce);
-  Mac mac{};
-  crypto_auth(mac.data(), both.data(), both.size(), key.data());
-  return mac;
-}
-
-bool AuthMacValid(const Key& key, const Nonce& challenge, const Nonce& nonce, const Mac& mac) {
-  const auto both = Both(challenge, nonce);
-  return crypto_auth_verify(mac.data(), both.data(), both.size(), key.data()) == 0;
-}
-
-Key SessionKey(const Key& key, const Nonce& challenge, const Nonce& nonce) {
-  const auto both = Both(challenge, nonce);
-  Key out{};
-  crypto_generichash(out.data(), out.size(), both.data(), both.size(), key.data(), key.size());
-  return out;
-}
-
-namespace {
-
-void MacState(crypto_auth_hmacsha512256_state& st, const Key& key, std::uint8_t direction,
-              std::uint64_t counter, std::span<const std::uint8_t> body) {
-  std::array<std::uint8_t, 9> head{};
-  head[0] = direction;
-  for (int i = 0; i < 8; ++i) head[1 + i] = static_cast<std::uint8_t>(counter >> (8 * i));
-  crypto_auth_hmacsha512256_init(&st, key.data(), key.size());
-  crypto_auth_hmacsha512256_update(&st, head.data(), head.size());
-  crypto_auth_hmacsha512256_update(&st, body.data(), body.size());
-}
-
-}  // namespace
-
-Mac FrameMac(const Key& key, std::uint8_t direction, std::uint64_t counter,
-             std::span<const std::uint8_t> body) {
-  crypto_auth_hmacsha512256_state st;
-  MacState(st, key, direction, counter, body);
-  Mac mac{};
-  crypto_auth_hmacsha512256_final(&st, mac.data());
-  return mac;
-}
-
-bool FrameMacValid(const Key& key, std::uint8_t direction, std::uint64_t counter,
-                   std::span<const std::uint8_t> body, std::span<const std::uint8_t> mac) {
-  if (mac.size() != kMacBytes) return false;
-  const Mac expected = FrameMac(key, direction, counter, body);
-  return sodium_memcmp(expected.data(), mac.data(), kMacBytes) == 0;
+#endif
 }
 
 void Wipe(std::span<std::uint8_t> secret) {

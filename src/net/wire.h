@@ -1,7 +1,11 @@
 // What travels on a session's TCP connection: length-prefixed frames of a
-// type byte and a payload, and, once a password was checked, a MAC at the end
-// of each frame under the session key.
-//   u32 little-endian length L (1..kMaxFrame + MAC), then L bytes: type, payload[, MAC]
+// type byte and a payload. Only the handshake's first frames (handshake.h)
+// and a refusal before the keys are in clear; every later frame is sealed
+// with the key of its direction (XChaCha20-Poly1305, the frame's number in
+// that direction as nonce), so it is neither readable nor changeable on the
+// way, and a frame left out, repeated or reordered fails too.
+//   u32 little-endian length L, then L bytes: type, payload (clear)
+//                                         or: sealed(type, payload), tag
 #pragma once
 
 #include <array>
@@ -14,19 +18,23 @@
 
 namespace kelvaro::net {
 
+// Hello and Refuse keep the numbers and the start of their payloads in
+// every version, so that versions tell each other apart.
 enum class FrameType : std::uint8_t {
-  Hello = 1,      // joiner: version, player name
-  Challenge = 2,  // host: salt, challenge (a password is needed)
-  Auth = 3,       // joiner: its nonce, MAC of challenge and nonce under the password key
-  Welcome = 4,    // host: the joiner's slot and the roster
-  Refuse = 5,     // host: the reason (a Refusal)
-  Roster = 6,     // host: the roster and how slots were renumbered
-  Command = 7,    // joiner: a command text for the order
-  Ordered = 8,    // host: sequence number, sender slot, command text
-  Left = 9,       // host: a player left after the start (slot, name)
-  Ping = 10,      // either side: still here
+  Hello = 1,     // joiner, clear: version, its nonce (handshake.h)
+  KeyShare = 2,  // host, clear: key mode, its nonce, [salt,] its share
+  Auth = 3,      // joiner, clear: its share, its proof
+  Welcome = 4,   // host: the joiner's slot and the roster
+  Refuse = 5,    // host: the reason (a Refusal); clear before the keys
+  Roster = 6,    // host: the roster and how slots were renumbered
+  Command = 7,   // joiner: a command text for the order
+  Ordered = 8,   // host: sequence number, sender slot, command text
+  Left = 9,      // host: a player left after the start (slot, name)
+  Ping = 10,     // either side: still here
+  Proof = 11,    // host, clear: its proof; every frame after it is sealed
+  Join = 12,     // joiner, the first sealed: its player name
 };
-inline constexpr std::uint8_t kLastFrameType = 10;
+inline constexpr std::uint8_t kLastFrameType = 12;
 
 // Until a connection's handshake is over its frames are at most this long:
 // the handshake's own frames are small, and a stranger's may not make us
@@ -35,6 +43,7 @@ inline constexpr std::size_t kMaxHandshakeFrame = 256;
 
 inline constexpr std::size_t kKeyBytes = 32;
 inline constexpr std::size_t kMacBytes = 32;
+inline constexpr std::size_t kTagBytes = 16;  // what sealing adds to a frame
 inline constexpr std::size_t kSaltBytes = 16;
 inline constexpr std::size_t kNonceBytes = 32;
 using Key = std::array<std::uint8_t, kKeyBytes>;
@@ -76,28 +85,21 @@ class ByteReader {
   bool ok_ = true;
 };
 
-// The bytes on the wire for one frame; `key` adds the MAC of direction,
-// counter and body.
+// The bytes on the wire for one frame; with `key`, sealed as frame number
+// `counter` of its direction.
 std::vector<std::uint8_t> EncodeFrame(FrameType type, std::span<const std::uint8_t> payload,
-                                      const Key* key = nullptr, std::uint8_t direction = 0,
-                                      std::uint64_t counter = 0);
+                                      const Key* key = nullptr, std::uint64_t counter = 0);
+// Opens sealed frame number `counter` in place: its type and payload are then
+// the first body.size() - kTagBytes bytes. False when it fails its check.
+bool OpenFrame(const Key& key, std::uint64_t counter, std::span<std::uint8_t> body);
 
 // Libsodium must be initialised before any of the below (idempotent).
 void InitCrypto();
 void RandomBytes(std::span<std::uint8_t> out);
 
-// Argon2id with the interactive limits. False when memory ran short.
+// The password key: Argon2id with the interactive limits, so that the host
+// keeps no password, only this. False when memory ran short.
 bool DeriveKey(std::string_view password, const Salt& salt, Key& key);
-// MAC of the challenge and the joiner's nonce under the password key.
-Mac AuthMac(const Key& key, const Nonce& challenge, const Nonce& nonce);
-bool AuthMacValid(const Key& key, const Nonce& challenge, const Nonce& nonce, const Mac& mac);
-// The key every later frame is MACed with: from both nonces under the password key.
-Key SessionKey(const Key& key, const Nonce& challenge, const Nonce& nonce);
-// MAC over direction, counter and the frame body (type and payload).
-Mac FrameMac(const Key& key, std::uint8_t direction, std::uint64_t counter,
-             std::span<const std::uint8_t> body);
-bool FrameMacValid(const Key& key, std::uint8_t direction, std::uint64_t counter,
-                   std::span<const std::uint8_t> body, std::span<const std::uint8_t> mac);
 void Wipe(std::span<std::uint8_t> secret);
 
 }  // namespace kelvaro::net

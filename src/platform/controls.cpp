@@ -147,6 +147,10 @@ void EditBox::Draw(Surface& s, TextRenderer* text, bool focused) const {
     s.FillRect({cx, y + 1, cx + 1, std::min(y + lineHeight - 1, Bounds.Bottom - 1)},
                PixelFromColor(FontColor));
   }
+  // Typing stops at MaxLength: the box says so while it has the focus.
+  if (focused && Enabled && !FullNote.empty() && MaxLength > 0 && CharCount(text_) >= MaxLength) {
+    WriteClear(s, text, FullNoteX, FullNoteY, FullNote, FullNotePixels, clYellow);
+  }
 }
 
 // --- TextLabel ---
@@ -254,37 +258,50 @@ bool ControlLayer::Over(int x, int y) const {
   return false;
 }
 
+bool ControlLayer::UnhoverLabels(const TextLabel* except) {
+  bool changed = false;
+  for (TextLabel& l : labels_) {
+    if (&l == except) continue;
+    changed |= l.Color != l.NormalColor;
+    l.Color = l.NormalColor;
+  }
+  return changed;
+}
+
 bool ControlLayer::MouseMove(int x, int y) {
   if (Passthrough) return false;
+  // A label keeps its hover colour only while the pointer is on it, so that
+  // one row at most looks picked by the pointer.
+  const auto over = [&](const TextLabel* hovered) {
+    if (UnhoverLabels(hovered)) Refresh();
+    return true;
+  };
   for (const BoxEntry& e : boxes_) {
-    if (!e.panel && Shown(e) && Inside(e.box.Bounds, x, y)) return true;
+    if (!e.panel && Shown(e) && Inside(e.box.Bounds, x, y)) return over(nullptr);
   }
   for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
     Panel& p = *it;
     if (!p.Visible || !Inside(p.Bounds, x, y)) continue;
     if (!p.CoverShown) {
       for (const EditBox* b : p.Boxes) {
-        if (b->Visible && Inside(b->Bounds, x, y)) return true;
+        if (b->Visible && Inside(b->Bounds, x, y)) return over(nullptr);
       }
       for (TextLabel* l : p.Labels) {
         if (l->Visible && Inside(l->Bounds(Text), x, y)) {
-          if (l->Color != l->HoverColor) {
-            l->Color = l->HoverColor;
-            Refresh();
-          }
+          bool changed = UnhoverLabels(l);
+          changed |= l->Color != l->HoverColor;
+          l->Color = l->HoverColor;
+          if (changed) Refresh();
           return true;
         }
       }
     }
-    bool changed = false;
-    for (TextLabel* l : p.Labels) {
-      changed |= l->Color != l->NormalColor;
-      l->Color = l->NormalColor;
-    }
+    const bool changed = UnhoverLabels(nullptr);
     if (p.OnMouseMove) p.OnMouseMove();
     if (changed) Refresh();
     return true;
   }
+  if (UnhoverLabels(nullptr)) Refresh();
   return false;
 }
 

@@ -36,6 +36,12 @@ class EditBox {
   TColor BrushColor = clBlack;
   bool Visible = true;
   bool Enabled = true;
+  // Shown at (FullNoteX, FullNoteY), in yellow, while the box has the focus
+  // and holds MaxLength characters: typing more does nothing, and says why.
+  std::string FullNote;
+  int FullNoteX = 0;
+  int FullNoteY = 0;
+  int FullNotePixels = 12;
   // Every change of the text, typed or set.
   std::function<void()> OnChange;
   std::function<void()> OnEnter;
@@ -64,8 +70,8 @@ class EditBox {
 };
 
 // A text on a transparent background; it takes its hover colour while the
-// pointer is over it, and its panel gives it the normal colour back when the
-// pointer reaches the panel's background.
+// pointer is over it, and its normal colour again as soon as the pointer is
+// elsewhere.
 class TextLabel {
  public:
   int X = 0;
@@ -146,6 +152,8 @@ class ControlLayer : public Presenter {
     Panel* panel = nullptr;
   };
   bool Shown(const BoxEntry& e) const;
+  // Every label but `except` back to its normal colour; true when one changed.
+  bool UnhoverLabels(const TextLabel* except);
   bool BoxUsable(const BoxEntry& e) const;
   void Compose();
 

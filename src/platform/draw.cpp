@@ -222,6 +222,22 @@ void WriteText(Surface& s, int x, int y, std::string_view text) {
   }
 }
 
+void WriteTextOver(Surface& s, int x, int y, std::string_view text) {
+  if (!s.Text || text.empty()) return;
+  const TextImage& img = s.Text->Render(text, s.FontSize, s.FontColor, clBlack);
+  const Clipped c = ClipBlock(s, x, y, img.width, img.height);
+  if (c.empty()) return;
+  s.Drawing({c.x0, c.y0, c.x1, c.y1});
+  const Pixel none = PixelFromColor(clBlack);
+  for (int dy = c.y0; dy < c.y1; ++dy) {
+    const Pixel* from = img.pixels.data() + static_cast<std::size_t>(dy - y) * img.width;
+    Pixel* to = s.DrawRow(dy);
+    for (int dx = c.x0; dx < c.x1; ++dx) {
+      if (from[dx - x] != none) to[dx] = from[dx - x];
+    }
+  }
+}
+
 void FlipScreen(Surface& s) {
   ++s.FlipCount;
   if (s.Screen) s.Screen->Present(s);

@@ -23,6 +23,9 @@ void BlendImage(Surface& s, const ImageList& list, int index, Rect r, int alpha)
 // Text with its top-left corner at (x, y) in the surface's font size and font
 // colour, on an opaque box of its brush colour.
 void WriteText(Surface& s, int x, int y, std::string_view text);
+// The same text without its box: only the letters are drawn, over what lies
+// below (their soft edges darken a little, as over a dark picture).
+void WriteTextOver(Surface& s, int x, int y, std::string_view text);
 // Hands the finished frame to the screen.
 void FlipScreen(Surface& s);
 

@@ -16,6 +16,9 @@ namespace kelvaro {
 namespace {
 
 constexpr int kCardX = 642, kCardY = 501;
+// The player cards of the bar, and the winner's on the winner picture.
+constexpr int kSlotY = 527, kSlotW = 80, kSlotH = 60;
+constexpr int kWinnerCardX = 657, kWinnerCardY = 527;
 constexpr int kDiceX = 158, kDiceY = 518;
 constexpr int kSquareSize = 60;
 // How dark the cards of the players not on turn get (of 255).
@@ -200,16 +203,30 @@ void DrawGiveUp(Ui& ui) {
   WriteText(s, kWideOkX, 513, "Give up");
 }
 
+// The winner's name and the way on, on the winner's card where a player card
+// has its name and money, clear of the picture's stars and frame.
 void DrawWinnerName(Ui& ui) {
   const Game& g = ui.game;
   Surface& s = ui.surface;
-  s.BrushColor = clBlack;
   s.FontColor = clYellow;
   s.FontSize = 9;
-  WriteText(s, 665, 535, g.Player(g.Winner).Name.text() + " wins!");
+  WriteTextOver(s, kWinnerCardX + 8, kWinnerCardY + 6, g.Player(g.Winner).Name.text());
   s.FontColor = clWhite;
-  s.FontSize = 8;
-  WriteText(s, 665, 570, "Click: main menu");
+  s.FontSize = 7;
+  // Between the card's rule and the token's name at its foot.
+  WriteTextOver(s, kWinnerCardX + 8, kWinnerCardY + 29, "Click:");
+  WriteTextOver(s, kWinnerCardX + 8, kWinnerCardY + 39, "main menu");
+}
+
+// The player on turn: a frame round the card, in the highlight colour.
+void DrawTurnMarker(Ui& ui, int p) {
+  Surface& s = ui.surface;
+  const Pixel colour = PixelFromColor(clYellow);
+  const int x = PlayerSlotX(p) - 3, y = kSlotY - 3, w = kSlotW + 6, h = kSlotH + 6;
+  s.FillRect(Bounds(x, y, w, 2), colour);
+  s.FillRect(Bounds(x, y + h - 2, w, 2), colour);
+  s.FillRect(Bounds(x, y, 2, h), colour);
+  s.FillRect(Bounds(x + w - 2, y, 2, h), colour);
 }
 
 // The square the pointer rests on, else the current player's: its card.
@@ -312,12 +329,15 @@ void DrawBoardScreen(Ui& ui) {
     if (p != g.CurrentPlayer) TintRect(s, Bounds(PlayerSlotX(p), 527, 80, 60), 0, kWaitingTint);
     if (g.Player(p).Bankrupt) DrawOut(ui, p);
   }
+  if (g.Winner == 0 && g.CurrentPlayer >= 1 && g.CurrentPlayer <= g.PlayerCount) {
+    DrawTurnMarker(ui, g.CurrentPlayer);
+  }
   if (current.Bankrupt && current.Human) DrawGiveUp(ui);
   if (v.ShowPlanetNames) DrawBoardNames(ui);
   DrawSquareFacts(ui, shown);
   if (g.Winner > 0 && g.Winner <= 4) {
     DrawImage(s, l.ILMisc, 18, kCardX, kCardY);
-    DrawImage(s, l.ILPCard, g.Player(g.Winner).Token, 657, 527);
+    DrawImage(s, l.ILPCard, g.Player(g.Winner).Token, kWinnerCardX, kWinnerCardY);
     DrawWinnerName(ui);
   }
   DrawMessageLine(ui);

@@ -108,6 +108,7 @@ void DrawBuildScreen(Ui& ui) {
     const bool hot = MouseOver(b[0], ui.MouseX, ui.MouseY);
     DrawImage(s, b, hot ? 1 : 0, b[0].Left, b[0].Top);
   }
+  DrawMessageLine(ui);
   DrawChatLines(ui);
   FlipScreen(s);
   FinishFrameOverBackdrop(ui);

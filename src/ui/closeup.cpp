@@ -4,6 +4,7 @@
 
 #include "core/property.h"
 #include "platform/draw.h"
+#include "platform/text.h"
 #include "ui/ui.h"
 
 namespace kelvaro {
@@ -18,32 +19,50 @@ void Text(Surface& s, TColor colour, int x, int y, const std::string& text) {
   WriteText(s, x, y, text);
 }
 
+// The card's texts keep clear of its frame: a margin on every side, the
+// figures set right against the right margin.
+constexpr int kTextLeft = kCardArea.Left + 5;
+constexpr int kTextRight = kCardArea.Right - 6;
+constexpr int kTextTop = kCardArea.Top + 4;
+constexpr int kCardFont = 7;
+constexpr int kRowStep = 11;
+
+int Width(Surface& s, const std::string& text) {
+  return s.Text ? s.Text->TextWidth(text, s.FontSize) : static_cast<int>(text.size()) * 5;
+}
+
+void RightText(Surface& s, TColor colour, int right, int y, const std::string& text) {
+  Text(s, colour, right - Width(s, text), y, text);
+}
+
 void PlanetCard(Ui& ui, const TLand& land) {
   Surface& s = ui.surface;
-  s.FontSize = 8;
-  Text(s, clYellow, 644, 502, "Price: " + std::to_string(land.Price));
-  Text(s, clRed, 720, 502, "Build:");
-  Text(s, clRed, 760, 502, "Rent:");
-  Text(s, clWhite, 760, 514, std::to_string(land.Rent[0]));
+  s.FontSize = kCardFont;
+  constexpr int kBuildRight = kTextRight - 44;
+  Text(s, clYellow, kTextLeft, kTextTop, "Price: " + std::to_string(land.Price));
+  RightText(s, clRed, kBuildRight, kTextTop, "Build:");
+  RightText(s, clRed, kTextRight, kTextTop, "Rent:");
+  RightText(s, clWhite, kTextRight, kTextTop + kRowStep, std::to_string(land.Rent[0]));
   for (int k = 1; k <= 5; ++k) {
-    const int y = 526 + 12 * (k - 1);
-    Text(s, clLime, 644, y, ui.HouseLabels[static_cast<std::size_t>(k - 1)]);
-    Text(s, clWhite, 720, y, std::to_string(k * land.HouseCost));
-    Text(s, clWhite, 760, y, std::to_string(land.Rent[static_cast<std::size_t>(k)]));
+    const int y = kTextTop + kRowStep * (k + 1);
+    Text(s, clLime, kTextLeft, y, ui.HouseLabels[static_cast<std::size_t>(k - 1)]);
+    RightText(s, clWhite, kBuildRight, y, std::to_string(k * land.HouseCost));
+    RightText(s, clWhite, kTextRight, y, std::to_string(land.Rent[static_cast<std::size_t>(k)]));
   }
 }
 
 void StarportCard(Ui& ui, int square, const TLand& land) {
   Surface& s = ui.surface;
   BlendImage(s, ui.lists.IL_Land, square, kCardArea, 120);
-  Text(s, clYellow, 650, 502, "Price: " + std::to_string(land.Price));
-  Text(s, clRed, 760, 502, "Rent:");
+  s.FontSize = kCardFont;
+  Text(s, clYellow, kTextLeft, kTextTop, "Price: " + std::to_string(land.Price));
+  RightText(s, clRed, kTextRight, kTextTop, "Rent:");
   for (int n = 1; n <= 4; ++n) {
-    const int y = 525 + 15 * (n - 1);
+    const int y = kTextTop + 20 + 15 * (n - 1);
     std::string label = "with " + std::to_string(n) + " " + ui.StationWord;
     if (n > 1) label += "s";
-    Text(s, clLime, 650, y, label);
-    Text(s, clWhite, 760, y, std::to_string(land.Rent[static_cast<std::size_t>(n)]));
+    Text(s, clLime, kTextLeft, y, label);
+    RightText(s, clWhite, kTextRight, y, std::to_string(land.Rent[static_cast<std::size_t>(n)]));
   }
 }
 

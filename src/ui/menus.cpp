@@ -1,8 +1,12 @@
 #include "ui/menus.h"
 
+#include <chrono>
+#include <ctime>
 #include <exception>
+#include <filesystem>
 #include <string>
 
+#include "core/saved_games.h"
 #include "core/settings.h"
 #include "platform/draw.h"
 #include "platform/text.h"
@@ -13,6 +17,9 @@ namespace {
 
 constexpr int kRow0 = 322;  // the first player's row
 constexpr int kRowStep = 30;
+// The free band of the set-up panel between the players buttons and the rows:
+// a full name box's note.
+constexpr int kNameHintY = 282;
 
 ImageSprite* Button(Ui& ui, const ImageList& list, int index, int x, int y) {
   ImageSprite& s = ui.sprites.Add(list, index, x, y, 20);
@@ -66,6 +73,23 @@ void StepToken(MenuScreens& m, int p, int step) {
   ShowToken(m, p);
 }
 
+void StartLocalGame(MenuScreens& m) {
+  Ui& ui = m.ui;
+  Game& g = ui.game;
+  View& v = ui.view;
+  if (v.ScreenState != ssLocalSetup) return;  // the question's answer came late
+  for (int p = 1; p <= 4; ++p) {
+    // The record holds ten bytes; a name is never cut inside a character.
+    g.Player(p).Name.assign(CutText(m.EPName[p - 1]->Text(), 10, 10));
+  }
+  ShowPlanets(ui, true);
+  ShowSetup(m, false);
+  ShowMainMenu(m, false);
+  g.NoGameRunning = 0;
+  v.ScreenState = ssBoard;
+  if (m.GameBegun) m.GameBegun(GameBegins::New, "");
+}
+
 void FinishMenuFrame(Ui& ui) {
   ui.sprites.Draw(ui.surface);
   FlipScreen(ui.surface);
@@ -74,7 +98,7 @@ void FinishMenuFrame(Ui& ui) {
 }  // namespace
 
 std::vector<ImageSprite*> MenuScreens::MainMenuSprites() const {
-  return {BNewGame, BOptions, BExit};
+  return {BContinue, BNewGame, BOptions, BExit};
 }
 
 std::vector<ImageSprite*> MenuScreens::NewGameSprites() const {
@@ -97,6 +121,8 @@ std::vector<ImageSprite*> MenuScreens::SetupSprites() const {
 void CreateMenus(MenuScreens& m) {
   Ui& ui = m.ui;
   MainLists& l = ui.lists;
+  // Continue stands above the others, where the eye starts.
+  m.BContinue = Button(ui, l.ILS_Buttons, 6, 335, 120);
   m.BNewGame = Button(ui, l.ILS_Buttons, 0, 335, 200);
   m.BOptions = Button(ui, l.ILS_Buttons, 2, 335, 280);
   m.BExit = Button(ui, l.ILS_Buttons, 4, 335, 360);
@@ -124,6 +150,10 @@ void CreateMenus(MenuScreens& m) {
     EditBox& box = m.controls.AddEditBox();
     box.Bounds = Bounds(295, 320 + row, 121, 21);
     box.MaxLength = 9;
+    // In the free band of the panel above the rows.
+    box.FullNote = "A name has 9 characters at most.";
+    box.FullNoteX = 305;
+    box.FullNoteY = kNameHintY;
     box.FontPixels = 16;
     box.FontColor = clWhite;
     box.BrushColor = clBlack;
@@ -142,6 +172,39 @@ void ShowSprites(const std::vector<ImageSprite*>& sprites, bool visible) {
 
 void ShowMainMenu(MenuScreens& m, bool visible) {
   ShowSprites(m.MainMenuSprites(), visible);
+  // Continue is there only while there is a game to continue.
+  if (m.BContinue) m.BContinue->Visible = visible && KeptGameExists(m.ui.view);
+}
+
+bool KeptGameExists(const View& v) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(SaveFolder(v) / kAutoSaveName, ec);
+}
+
+std::string KeptGameTime(const View& v) {
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(SaveFolder(v) / kAutoSaveName, ec);
+  if (ec) return {};
+  const std::time_t t =
+      std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return {};
+  char date[32];
+  if (std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local) == 0) return {};
+  return date;
+}
+
+std::string ReplaceKeptQuestion(const View& v, const std::string& action) {
+  const std::string when = KeptGameTime(v);
+  return action + " The game kept" + (when.empty() ? "" : " from " + when) + " is replaced.";
+}
+
+void AskBeforeReplacingKept(MenuScreens& m, const std::string& action, std::function<void()> then) {
+  if (KeptGameExists(m.ui.view) && m.Ask) {
+    m.Ask(ReplaceKeptQuestion(m.ui.view, action), std::move(then));
+  } else {
+    then();
+  }
 }
 
 void ShowSetup(MenuScreens& m, bool visible) {
@@ -177,19 +240,23 @@ void DrawMainMenu(MenuScreens& m) {
   Ui& ui = m.ui;
   Surface& s = ui.surface;
   DrawImage(s, ui.lists.ILMisc, 10, 0, 0);
-  const TColor font = s.FontColor, brush = s.BrushColor;
-  // A light blue that reads on the black box.
-  s.FontColor = kCopyrightBlue;
-  s.BrushColor = clBlack;
-  WriteText(s, 280, 585, kCopyrightLine);
+  const TColor font = s.FontColor;
+  // The footer lies on the picture itself, with no box of its own; a shadow
+  // keeps it readable over a bright planet.
+  const auto footer = [&s](int x, TColor colour, const std::string& text) {
+    s.FontColor = 0x080808;  // black itself is what the text leaves out
+    WriteTextOver(s, x + 1, 586, text);
+    s.FontColor = colour;
+    WriteTextOver(s, x, 585, text);
+  };
+  footer(280, kCopyrightBlue, kCopyrightLine);
   // The version in the bottom right corner, where a player looks for it,
   // clear of the copyright line and the buttons.
   const std::string version = kVersionLine;
-  s.FontColor = clSilver;
   const int width = s.Text ? s.Text->TextWidth(version, s.FontSize) : 0;
-  WriteText(s, kScreenWidth - kVersionMargin - width, 585, version);
+  footer(kScreenWidth - kVersionMargin - width, clSilver, version);
   s.FontColor = font;
-  s.BrushColor = brush;
+  SetHover(m.BContinue, 3, true, ui.MouseX, ui.MouseY);
   SetHover(m.BNewGame, 0, true, ui.MouseX, ui.MouseY);
   SetHover(m.BOptions, 1, true, ui.MouseX, ui.MouseY);
   SetHover(m.BExit, 2, true, ui.MouseX, ui.MouseY);
@@ -198,6 +265,14 @@ void DrawMainMenu(MenuScreens& m) {
 
 void ClickMainMenu(MenuScreens& m, int x, int y) {
   View& v = m.ui.view;
+  if (Hit(m.BContinue, x, y)) {
+    // As the options screen's Load does with the same file.
+    LoadGame(m.ui.game, v, kAutoSaveName);
+    ShowMainMenu(m, false);
+    ShowPlanets(m.ui, true);
+    if (m.GameBegun) m.GameBegun(GameBegins::Kept, kAutoSaveName);
+    return;
+  }
   if (Hit(m.BNewGame, x, y)) {
     ShowMainMenu(m, false);
     ShowSprites(m.NewGameSprites(), true);
@@ -291,16 +366,7 @@ void ClickLocalSetup(MenuScreens& m, int x, int y) {
     }
   }
   if (Hit(m.SetupStart, x, y)) {
-    for (int p = 1; p <= 4; ++p) {
-      // The record holds ten bytes; a name is never cut inside a character.
-      g.Player(p).Name.assign(CutText(m.EPName[p - 1]->Text(), 10, 10));
-    }
-    ShowPlanets(ui, true);
-    ShowSetup(m, false);
-    ShowMainMenu(m, false);
-    if (m.GameStarts) m.GameStarts();
-    g.NoGameRunning = 0;
-    v.ScreenState = ssBoard;
+    AskBeforeReplacingKept(m, "Start a new game?", [&m] { StartLocalGame(m); });
   }
   for (int k = 0; k < 3; ++k) {
     if (Hit(m.SetupPlayers[k], x, y)) SetPlayerCount(m, k + 2);

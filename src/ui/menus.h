@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "kelvaro/version.h"
@@ -25,6 +26,9 @@ inline constexpr const char* kCopyrightLine = "Kelvaro (c) 2025 the Kelvaro deve
 inline constexpr const char* kVersionLine = "version " KELVARO_VERSION;
 inline constexpr int kVersionMargin = 8;
 
+// How a game came to the board.
+enum class GameBegins { New, Kept, Loaded };
+
 struct MenuScreens {
   MenuScreens(Ui& ui, ControlLayer& controls) : ui(ui), controls(controls) {}
   MenuScreens(const MenuScreens&) = delete;
@@ -37,7 +41,8 @@ struct MenuScreens {
   std::uint8_t HotSeat = 0;
   std::array<EditBox*, 4> EPName{};
 
-  // Main menu: new game, options, exit.
+  // Main menu: continue (while a kept game exists), new game, options, exit.
+  ImageSprite* BContinue = nullptr;
   ImageSprite* BNewGame = nullptr;
   ImageSprite* BOptions = nullptr;
   ImageSprite* BExit = nullptr;
@@ -58,8 +63,12 @@ struct MenuScreens {
 
   // Set by the window: writes nothing, just ends the program.
   std::function<void()> CloseWindow;
-  // The set-up screen's Start: the players are set; the game begins.
-  std::function<void()> GameStarts;
+  // The game's own box asking a question; OK runs the action. Unset (no
+  // window), the action runs at once.
+  std::function<void(const std::string& question, std::function<void()> onOk)> Ask;
+  // A game has just begun on the board: a new one set up here, the kept one
+  // continued, or another saved game loaded (`file`).
+  std::function<void(GameBegins how, const std::string& file)> GameBegun;
   // Exit could not write the settings once: the next Exit leaves anyway.
   bool ExitWriteFailed = false;
   // The options button of the main menu (the options screen's opener).
@@ -73,6 +82,17 @@ struct MenuScreens {
   std::vector<ImageSprite*> MultiplayerSprites() const;
   std::vector<ImageSprite*> SetupSprites() const;
 };
+
+// The game kept when the program was left (the autosave of a local game): it
+// exists, and when it was written ("2025-06-01 14:32"; empty when unknown).
+bool KeptGameExists(const View& v);
+std::string KeptGameTime(const View& v);
+// "Start a new game? The game kept from ... is replaced." and the like: what
+// the player is asked before `action` (a sentence ending in "?") lets the
+// kept game go.
+std::string ReplaceKeptQuestion(const View& v, const std::string& action);
+// Asks that question first when a kept game exists, else runs `then` at once.
+void AskBeforeReplacingKept(MenuScreens& m, const std::string& action, std::function<void()> then);
 
 // Start-up, once the lists are loaded: the menu sprites (hidden but for the
 // main menu's buttons) and the four name boxes (hidden).

@@ -80,6 +80,23 @@ void SaveNow(OptionsScreen& o, const std::string& name) {
   RereadFiles(o, Stem(file));
 }
 
+void LoadNow(OptionsScreen& o, const std::string& file) {
+  Ui& ui = o.ui;
+  if (ui.view.ScreenState != ssOptions) return;  // the question's answer came late
+  LoadGame(ui.game, ui.view, file);
+  ClosePanels(o);
+  RereadFiles(o, "");
+  HideLabels(o);
+  // Wherever the options were opened from, the board is next.
+  ShowMainMenu(o.menus, false);
+  ShowSetup(o.menus, false);
+  ShowPlanets(ui, true);
+  if (o.menus.GameBegun) {
+    const bool kept = SaveFileName(file) == kAutoSaveName;
+    o.menus.GameBegun(kept ? GameBegins::Kept : GameBegins::Loaded, SaveFileName(file));
+  }
+}
+
 void DeleteNow(OptionsScreen& o, const std::string& file) {
   DeleteGame(o.ui.view, file);
   RereadFiles(o, "");
@@ -194,6 +211,7 @@ void CreateOptions(OptionsScreen& o) {
 void SavedGamesChanged(OptionsScreen& o) {
   const Game& g = o.ui.game;
   o.SavedGames = ListSavedGames(o.ui.view);
+  o.FileTexts.clear();
   if (o.SavedGames.empty()) {
     o.LoadAvailable = o.DeleteAvailable = o.SaveAvailable = false;
     return;
@@ -201,11 +219,12 @@ void SavedGamesChanged(OptionsScreen& o) {
   for (int i = 0; i < kFileLabels; ++i) {
     TextLabel* l = o.FileLabels[i];
     if (i < static_cast<int>(o.SavedGames.size())) {
-      l->Text = SavedGameLabel(o.ui.view, o.SavedGames[static_cast<std::size_t>(i)]);
+      o.FileTexts.push_back(SavedGameLabel(o.ui.view, o.SavedGames[static_cast<std::size_t>(i)]));
       l->Visible = true;
     }
   }
   o.EFileName->SetText(Stem(o.SavedGames.front()));
+  MarkChosenFile(o);
   o.LoadAvailable = o.DeleteAvailable = true;
   o.SaveAvailable = g.NoGameRunning == 0;
 }
@@ -240,7 +259,20 @@ void OpenOptions(OptionsScreen& o, bool fromBoard) {
   v.ScreenState = ssOptions;
 }
 
+void MarkChosenFile(OptionsScreen& o) {
+  const std::string chosen = ListedSave(o, o.EFileName->Text());
+  for (std::size_t i = 0; i < o.FileTexts.size() && i < o.FileLabels.size(); ++i) {
+    TextLabel& l = *o.FileLabels[i];
+    const bool marked = !chosen.empty() && o.SavedGames[i] == chosen;
+    l.Text = marked ? "> " + o.FileTexts[i] : o.FileTexts[i];
+    const bool hovered = l.Color == l.HoverColor;
+    l.NormalColor = marked ? clLime : clWhite;
+    if (!hovered) l.Color = l.NormalColor;
+  }
+}
+
 void EFileNameChange(OptionsScreen& o) {
+  MarkChosenFile(o);
   const std::string& name = o.EFileName->Text();
   o.LoadAvailable = o.DeleteAvailable = false;
   if (name.empty()) return;
@@ -330,15 +362,14 @@ void ClickOptions(OptionsScreen& o, int x, int y) {
   if (Hit(o.BLoad, x, y) && o.LoadAvailable) {
     const std::string listed = ListedSave(o, o.EFileName->Text());
     const std::string file = listed.empty() ? o.EFileName->Text() : listed;
-    LoadGame(g, ui.view, file);
-    if (o.GameLoaded) o.GameLoaded(file);
-    ClosePanels(o);
-    RereadFiles(o, "");
-    HideLabels(o);
-    // Wherever the options were opened from, the board is next.
-    ShowMainMenu(o.menus, false);
-    ShowSetup(o.menus, false);
-    ShowPlanets(ui, true);
+    const auto load = [&o, file] { LoadNow(o, file); };
+    // The kept game itself goes nowhere; any other game takes its place at
+    // its first human turn.
+    if (SaveFileName(file) == kAutoSaveName) {
+      load();
+    } else {
+      AskBeforeReplacingKept(o.menus, "Load \"" + Stem(file) + "\"?", load);
+    }
   }
   if (Hit(o.BDelete, x, y) && o.DeleteAvailable) {
     std::string file = ListedSave(o, o.EFileName->Text());

@@ -48,14 +48,14 @@ struct OptionsScreen {
   ImageSprite* BNames = nullptr;
 
   std::vector<std::string> SavedGames;
+  // What the file labels say (name and time) before the chosen one's mark.
+  std::vector<std::string> FileTexts;
   // The skin in use before a switch was asked for; it comes back when the
   // switch fails.
   std::string PreviousSkin;
   std::vector<std::string> Skins;
 
   // LoadSkin for the game's SkinName (set by the window).
-  // A saved game was loaded into the game (its file name).
-  std::function<void(const std::string& file)> GameLoaded;
   // The window's pointer (the hourglass while a skin loads).
   std::function<void(CursorKind)> SetCursor;
   std::function<void()> LoadSkin;
@@ -76,6 +76,9 @@ void BOpenOptionsClick(OptionsScreen& o);
 // The saved-game list was read again: labels, box and availability.
 void SavedGamesChanged(OptionsScreen& o);
 void EFileNameChange(OptionsScreen& o);
+// The saved game the name box stands for is the one marked in the list (in
+// lime, "> " before it, as the skin in use is); no other.
+void MarkChosenFile(OptionsScreen& o);
 void FileLabelClick(OptionsScreen& o, int i);
 void SkinLabelClick(OptionsScreen& o, int i);
 // TimerChangeSkin: loads the chosen skin and writes the settings file.

@@ -244,6 +244,8 @@ void DrawTradeScreen(Ui& ui) {
   WriteText(s, 510, 575, std::to_string(g.PartnerSide.Money));
   DrawCardNames(ui);
   DrawBankSideLabels(ui);
+  // The event line goes on over the trade: a computer's answer shows here.
+  DrawMessageLine(ui);
   DrawChatLines(ui);
   FlipScreen(s);
   FinishFrameOverBackdrop(ui);

@@ -55,7 +55,7 @@ TEST_F(DataSafetyTest, LeavingWithAGameRunningKeepsItAsTheAutosaveThatLoadsBack)
     // game as it was left.
     App& next = Run();
     OptionsFromMainMenu();
-    EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 8), "autosave");
+    EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 10), "> autosave");
     ASSERT_EQ(options().EFileName->Text(), "autosave");
     ClickSprite(options().BLoad);
     ASSERT_EQ(next.view.ScreenState, ssBoard);

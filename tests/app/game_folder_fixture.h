@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -49,8 +50,9 @@ class GameFolderTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  // A new run of the program in the folder, started to its logo.
-  App& Run() {
+  // A new run of the program in the folder, started to its logo (with no
+  // box shown unless `quiet` is false).
+  App& Run(bool quiet = true) {
     app_.reset();
     host_ = RecordingHost{};
     clock_ = 0;
@@ -60,7 +62,7 @@ class GameFolderTest : public ::testing::Test {
     WireSkin(*app_);
     menus_ = &WireMenus(*app_);
     app_->FormCreate();
-    EXPECT_FALSE(app_->ErrorShown());
+    if (quiet) EXPECT_FALSE(app_->ErrorShown());
     return *app_;
   }
 
@@ -82,6 +84,23 @@ class GameFolderTest : public ::testing::Test {
     app.DXTimerTimer();
     ClickSprite(menus_->menus.SetupStart);
     ASSERT_EQ(app.view.ScreenState, ssBoard);
+  }
+
+  // A skin folder that mirrors `from` (files linked, not copied) but for the
+  // file `missing` ("Grounds/5.bmp").
+  void MirrorSkin(const std::filesystem::path& from, const std::filesystem::path& to,
+                  const std::filesystem::path& missing) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+      const auto relative = std::filesystem::relative(entry.path(), from);
+      if (entry.is_directory()) {
+        std::filesystem::create_directories(to / relative);
+      } else if (relative != missing) {
+        std::filesystem::create_symlink(entry.path(), to / relative);
+      }
+    }
+  }
+  void WriteSettingsFile(const std::string& text) {
+    std::ofstream(folder_ / "kelvaro.ini", std::ios::binary) << text;
   }
 
   // From the logo to the main menu's options.

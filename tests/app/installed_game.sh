@@ -7,7 +7,7 @@
 # installed data or the folder it was started from.
 set -u
 build_dir=$1
-app_id=org.kelvaro.Kelvaro
+app_id=org.kelvaro.kelvaro
 work=$(mktemp -d)
 pid=
 xvfb=
@@ -24,8 +24,8 @@ root=$work/root
 DESTDIR=$root cmake --install "$build_dir" --prefix /usr >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install failed"; }
 share=$root/usr/share
-program=$root/usr/bin/kelvaro
-[ -x "$program" ] || fail "no bin/kelvaro"
+program=$root/usr/games/kelvaro
+[ -x "$program" ] || fail "no games/kelvaro"
 [ -x "$root/usr/libexec/kelvaro/kelvaro-video" ] || fail "no libexec/kelvaro/kelvaro-video"
 for dir in Data Skins Screen Sound Fonts; do
   [ -d "$share/kelvaro/$dir" ] || fail "no share/kelvaro/$dir"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/saved_games.h"
+#include "core/turn.h"
 #include "game_folder_fixture.h"
 
 namespace kelvaro::testing {
@@ -41,6 +42,57 @@ TEST_F(KeysTest, TheTurnsKeysActForThePlayerOnTurnOnly) {
   }
   EXPECT_EQ(MakeSaveRecord(g), before);
   EXPECT_EQ(v.ScreenState, ssBoard);
+}
+
+TEST_F(KeysTest, AKeyPressedWhileTheShipWalksActsWhenItStands) {
+  struct Case {
+    const char* name;
+    int die1, die2;
+    int playerAfter;  // on turn once the walk is over
+    bool cardShown;
+  };
+  // To a planet: Enter ends the turn as soon as the ship stands. To a news
+  // square: Enter meant "end the turn", which a card on show does not allow;
+  // the card stays for the player to read.
+  const Case cases[] = {{"planet", 1, 2, 2, false}, {"news square", 1, 1, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_ / "Save");  // a new game, nothing kept to ask about
+    App& app = Run();
+    StartGame();
+    Game& g = app.game;
+    ASSERT_EQ(g.Current().Position, 0);
+    ASSERT_EQ(app.order.Request(1, MakeCommand(CommandKey::DIC, c.die1, c.die2)),
+              Receipt::Performed);
+    ASSERT_TRUE(WalkShown(app));
+    EXPECT_TRUE(app.GameKeyDown(GameKey::EndOrOk));
+    EXPECT_EQ(g.CurrentPlayer, 1);  // nothing yet: the ship is on its way
+    EXPECT_EQ(app.keysAhead.size(), 1u);
+    Play(3000);
+    EXPECT_FALSE(WalkShown(app));
+    EXPECT_TRUE(app.keysAhead.empty());
+    EXPECT_EQ(g.CurrentPlayer, c.playerAfter);
+    EXPECT_EQ(g.NewsDeck.Current > 0, c.cardShown);
+  }
+}
+
+TEST_F(KeysTest, KeysAheadAreFewAndOnlyForTheTurnTheyWerePressedIn) {
+  App& app = Run();
+  StartGame();
+  Game& g = app.game;
+  ASSERT_EQ(app.order.Request(1, MakeCommand(CommandKey::DIC, 1, 2)), Receipt::Performed);
+  for (int i = 0; i < 10; ++i) app.GameKeyDown(GameKey::Buy);
+  EXPECT_EQ(app.keysAhead.size(), kKeysAhead);
+  // The options opened meanwhile: the keys were for the board.
+  app.PointerClick(84 + 10, 488 + 10);
+  app.DXTimerTimer();
+  ASSERT_EQ(app.view.ScreenState, ssOptions);
+  // The walk comes to its end behind the options.
+  app.view.WalkShown = app.view.WalkSquares.size() - 1;
+  app.DXTimerTimer();
+  app.AdvanceClock(10'000);
+  EXPECT_TRUE(app.keysAhead.empty());
+  EXPECT_EQ(g.Square(3).Owner, 0);
 }
 
 TEST_F(KeysTest, EscapeLeavesTheTradeAndOptionsScreens) {

@@ -67,6 +67,13 @@ TEST_F(MessageLineTest, EachEventIsToldInItsOwnWords) {
        },
        {"Bob paid 250 into the pot"}},
       {"hospital", [](Game& g) { g.Player(2).InHospital = 1; }, {"Alice goes to hospital"}},
+      {"turn", [](Game& g) { g.CurrentPlayer = 2; }, {"Alice's turn"}},
+      {"last turn: the winner, no turn",
+       [](Game& g) {
+         g.CurrentPlayer = 2;
+         g.Winner = 2;
+       },
+       {"Alice wins the game"}},
       {"bankrupt", [](Game& g) { g.Player(3).Bankrupt = 1; }, {"Carol is bankrupt"}},
       {"winner", [](Game& g) { g.Winner = 2; }, {"Alice wins the game"}},
       {"nothing", [](Game&) {}, {}},
@@ -106,12 +113,27 @@ TEST_F(MessageLineTest, TellingReadsOnlyAndKeepsTheLastTwo) {
   EXPECT_EQ(ui.MessageLines[1], "three");
 }
 
-TEST_F(MessageLineTest, ANewOrLoadedGameTellsNothing) {
+TEST_F(MessageLineTest, LeavingHospitalForTheFeeIsTold) {
+  game.Player(3).InHospital = 1;
+  game.Player(3).HospitalTurns = 2;
+  // Paying the fee, waiting the last turn out and the leave-hospital card.
+  EXPECT_EQ(After([](Game& g) {
+              g.Player(3).InHospital = 0;
+              g.Player(3).Money -= 100;
+            }),
+            (std::vector<std::string>{"Carol paid 100 to leave hospital"}));
+  game.Player(3).InHospital = 1;
+  EXPECT_TRUE(After([](Game& g) { g.Player(3).InHospital = 0; }).empty());
+}
+
+TEST_F(MessageLineTest, ANewOrLoadedGameTellsOnlyWhoseTurnItIs) {
   game.NoGameRunning = 1;
-  EXPECT_TRUE(After([](Game& g) {
-                g.NoGameRunning = 0;
-                g.Player(1).Bankrupt = 1;
-              }).empty());
+  EXPECT_EQ(After([](Game& g) {
+              g.NoGameRunning = 0;
+              g.CurrentPlayer = 2;
+              g.Player(1).Bankrupt = 1;
+            }),
+            (std::vector<std::string>{"Alice's turn"}));
 }
 
 }  // namespace

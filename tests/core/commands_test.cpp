@@ -126,7 +126,7 @@ std::vector<BadCase> BadCases() {
   }
   for (const char* t : {
            "DIC 70",    "DIC 07",    "DIC 3x",    "DIC 3",  "DIC",      "DIC -3",
-           "DIC 3 5",   "DIC ",                                             // dice
+           "DIC 3 5",   "DIC ",                                                             // dice
            "CHS 11",    "CHS 0",     "CHS ",      "CHS 1a", "CHS -1",   "CHN 00000000001",  // cards
            "PLN 5",     "PLN 1",     "PLN x",     "PLN ",                // player count
            "NAM 2 Eve", "NAM 9 Eve", "NAM x Eve",                        // another's name

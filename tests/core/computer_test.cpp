@@ -144,12 +144,14 @@ TEST(Computer, SaleTargets) {
     EXPECT_EQ(t.plan().BuildTarget, c.target);
     EXPECT_EQ(g.TurnScreen, ssBuild);
     // The group's three squares; a debt left over starts another sale.
-    t.RunWhile([&] { return std::count_if(t.applied.begin(), t.applied.end(), [](const std::string& a) {
-                              return a.starts_with("1 CBL");
-                            }) < 3; });
+    t.RunWhile([&] {
+      return std::count_if(t.applied.begin(), t.applied.end(),
+                           [](const std::string& a) { return a.starts_with("1 CBL"); }) < 3;
+    });
     for (int i = 0; i < 3; ++i) {
       EXPECT_GE(g.Square(squares[i]).Houses, 0);
-      EXPECT_LE(g.Square(squares[i]).Houses, std::max(c.target, c.houses[static_cast<std::size_t>(i)]));
+      EXPECT_LE(g.Square(squares[i]).Houses,
+                std::max(c.target, c.houses[static_cast<std::size_t>(i)]));
     }
     EXPECT_EQ(g.Player(1).Money, c.moneyAfter);
   }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game.h"
 #include "core/clicks.h"
+#include "core/game.h"
 #include "property_fixture.h"
 
 namespace kelvaro {

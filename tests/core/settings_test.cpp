@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "core/errors.h"
 #include "core/game.h"
 #include "temp_folder.h"
@@ -17,33 +20,78 @@ struct SettingsCase {
   const char* skin;
   int sound, names, fade, money;
   bool bad;
+  // The lines the notices name, in order.
+  std::vector<int> named;
 };
 
-TEST(Settings, ReadsTheFiveLinesByExactComparison) {
+TEST(Settings, ReadsTheFiveLinesByExactComparisonAndNamesEveryOddLine) {
   const SettingsCase cases[] = {
-      {"space\r\nsound\r\nplanet names\r\nfade players\r\n2500\r\n", "space", 1, 1, 1, 2500, false},
-      {"mars\r\nno sound\r\nno planet names\r\nno fade players\r\n1500\r\n", "mars", 0, 0, 0, 1500,
-       false},
+      {"space\r\nsound\r\nplanet names\r\nfade players\r\n2500\r\n",
+       "space",
+       1,
+       1,
+       1,
+       2500,
+       false,
+       {}},
+      {"mars\r\nno sound\r\nno planet names\r\nno fade players\r\n1500\r\n",
+       "mars",
+       0,
+       0,
+       0,
+       1500,
+       false,
+       {}},
       // Case and trailing blanks matter; an empty line switches a setting off.
-      {"space\r\nSound\r\nplanet names \r\n\r\n100\r\n", "space", 0, 0, 0, 100, false},
+      // Each such line is read as off and named.
+      {"space\r\nSound\r\nplanet names \r\n\r\n100\r\n", "space", 0, 0, 0, 100, false, {2, 3, 4}},
       // Lines ended by LF alone read the same.
-      {"ice\nsound\nplanet names\nfade players\n20\n", "ice", 1, 1, 1, 20, false},
+      {"ice\nsound\nplanet names\nfade players\n20\n", "ice", 1, 1, 1, 20, false, {}},
       // Outside 1..1000000: reported, and 1500.
-      {"ice\nsound\nplanet names\nfade players\n-20\n", "ice", 1, 1, 1, 1500, true},
-      {"ice\nsound\nplanet names\nfade players\n0\n", "ice", 1, 1, 1, 1500, true},
-      {"ice\nsound\nplanet names\nfade players\n1000000\n", "ice", 1, 1, 1, 1000000, false},
-      {"ice\nsound\nplanet names\nfade players\n1000001\n", "ice", 1, 1, 1, 1500, true},
-      {"ice\nsound\nplanet names\nfade players\n2147483647\n", "ice", 1, 1, 1, 1500, true},
-      // Blanks and line breaks before the number are skipped; the rest of its line is not read.
-      {"space\r\nsound\r\nno planet names\r\nfade players\r\n  \r\n 2000 coins\r\n", "space", 1, 0,
-       1, 2000, false},
+      {"ice\nsound\nplanet names\nfade players\n-20\n", "ice", 1, 1, 1, 1500, true, {5}},
+      {"ice\nsound\nplanet names\nfade players\n0\n", "ice", 1, 1, 1, 1500, true, {5}},
+      {"ice\nsound\nplanet names\nfade players\n1000000\n", "ice", 1, 1, 1, 1000000, false, {}},
+      {"ice\nsound\nplanet names\nfade players\n1000001\n", "ice", 1, 1, 1, 1500, true, {5}},
+      {"ice\nsound\nplanet names\nfade players\n2147483647\n", "ice", 1, 1, 1, 1500, true, {5}},
+      // The number is the whole fifth line, blanks around it aside.
+      {"ice\nsound\nplanet names\nfade players\n \t+2000 \n", "ice", 1, 1, 1, 2000, false, {}},
+      {"ice\nsound\nplanet names\nfade players\n12abc\n", "ice", 1, 1, 1, 1500, true, {5}},
+      {"space\r\nsound\r\nno planet names\r\nfade players\r\n 2000 coins\r\n",
+       "space",
+       1,
+       0,
+       1,
+       1500,
+       true,
+       {5}},
+      {"space\r\nsound\r\nno planet names\r\nfade players\r\n  \r\n2000\r\n",
+       "space",
+       1,
+       0,
+       1,
+       1500,
+       true,
+       {5}},
       // A short file: the missing lines read as empty, and start money as 1500, reported.
-      {"space\r\nsound\r\nplanet names\r\nfade players\r\n", "space", 1, 1, 1, 1500, true},
-      {"", "", 0, 0, 0, 1500, true},
+      {"space\r\nsound\r\nplanet names\r\nfade players\r\n", "space", 1, 1, 1, 1500, true, {5}},
+      {"", "", 0, 0, 0, 1500, true, {2, 3, 4, 5}},
       // A fifth line that is no number: the rest is read, start money stays 1500.
-      {"space\r\nsound\r\nplanet names\r\nfade players\r\nlots\r\n", "space", 1, 1, 1, 1500, true},
-      {"space\r\nsound\r\nplanet names\r\nfade players\r\n99999999999\r\n", "space", 1, 1, 1, 1500,
-       true},
+      {"space\r\nsound\r\nplanet names\r\nfade players\r\nlots\r\n",
+       "space",
+       1,
+       1,
+       1,
+       1500,
+       true,
+       {5}},
+      {"space\r\nsound\r\nplanet names\r\nfade players\r\n99999999999\r\n",
+       "space",
+       1,
+       1,
+       1,
+       1500,
+       true,
+       {5}},
   };
   for (const auto& c : cases) {
     View g;
@@ -55,7 +103,30 @@ TEST(Settings, ReadsTheFiveLinesByExactComparison) {
     EXPECT_EQ(g.FadePlayers, c.fade);
     EXPECT_EQ(g.StartMoney, c.money);
     EXPECT_EQ(result.badStartMoney, c.bad);
+    ASSERT_EQ(result.notices.size(), c.named.size());
+    for (std::size_t i = 0; i < c.named.size(); ++i) {
+      EXPECT_NE(result.notices[i].find("line " + std::to_string(c.named[i])), std::string::npos)
+          << result.notices[i];
+    }
   }
+}
+
+TEST(Settings, ANoticeQuotesTheLineAndSaysWhatIsUsed) {
+  View g;
+  const auto result =
+      ParseSettings(g, "space\r\nSound\r\nplanet names\r\nfade players\r\n12abc\r\n");
+  ASSERT_EQ(result.notices.size(), 2u);
+  EXPECT_EQ(
+      result.notices[0],
+      "kelvaro.ini, line 2 (\"Sound\") is neither \"sound\" nor \"no sound\": the sound is off.");
+  EXPECT_EQ(result.notices[1],
+            "kelvaro.ini, line 5 (\"12abc\") is not a whole number from 1 to 1000000: the start "
+            "money is 1500.");
+  // A long line is cut in the notice.
+  const auto longLine = ParseSettings(
+      g, "space\nsound\nplanet names\nfade players\n" + std::string(5000, '7') + "\n");
+  ASSERT_EQ(longLine.notices.size(), 1u);
+  EXPECT_LT(longLine.notices[0].size(), 160u);
 }
 
 TEST(Settings, MissingFileKeepsTheStartValues) {

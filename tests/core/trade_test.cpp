@@ -18,8 +18,9 @@ using test::Own;
 // A click of the player on turn: the land of `player` offered (or taken off
 // again), then the commands of the control under the pointer.
 void TradeClick(Game& g, int player, int square, TradeButton button = TradeButton::None) {
-  if (square > 0) ASSERT_EQ(Perform(g, g.CurrentPlayer, MakeCommand(CommandKey::TRS, player, square)),
-                            Receipt::Performed);
+  if (square > 0)
+    ASSERT_EQ(Perform(g, g.CurrentPlayer, MakeCommand(CommandKey::TRS, player, square)),
+              Receipt::Performed);
   for (const Command& c : TradeScreenCommands(g, g.CurrentPlayer, -1, button)) {
     ASSERT_EQ(Perform(g, g.CurrentPlayer, c), Receipt::Performed);
   }

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "net/admission.h"
+#include "net/handshake.h"
+#include "net/session_impl.h"
 #include "net/session_peers.h"
 
 namespace {
@@ -85,6 +87,14 @@ TEST(HostilePeer, ACommandLongerThanAnyIsRefusedAndNeverPassedOn) {
   EXPECT_EQ(host.Commands(), std::vector<std::string>{"1:2:CHT short"});
 }
 
+// A hello as a joiner says it.
+std::vector<std::uint8_t> Hello() {
+  ByteWriter w;
+  w.Str(kNetVersion);
+  w.Str(std::string(kJoinerNonceBytes, 'n'));
+  return EncodeFrame(FrameType::Hello, w.bytes);
+}
+
 TEST(HostilePeer, BeforeItsWelcomeAStrangerHasLittleTimeAndRoom) {
   const std::vector<std::uint8_t> ping = EncodeFrame(FrameType::Ping, {});
   struct Case {
@@ -95,7 +105,7 @@ TEST(HostilePeer, BeforeItsWelcomeAStrangerHasLittleTimeAndRoom) {
   const Case cases[] = {
       {"says nothing", {}, false},
       {"only pings", {}, true},
-      {"says hello with pings only", ping, true},
+      {"says hello, then only pings", Hello(), true},
       // It would have us wait for (and hold) a frame no handshake needs.
       {"announces a long frame", {0x60, 0xea, 0x00, 0x00, 1, 2, 3}, false},
   };
@@ -166,14 +176,13 @@ TEST(HostilePeer, APeerThatDoesNotReadIsDroppedAsGone) {
   RawPeer raw(host.s->Port(), nullptr, 4096);
   ASSERT_TRUE(raw.Seat("Deaf"));
   const std::string line = "CHT " + std::string(kMaxCommandText - 4, 'z');
-  const std::vector<std::uint8_t> ping = EncodeFrame(FrameType::Ping, {});
   const SessionEvent* left = nullptr;
   // Bo reads as he should; the deaf one falls further behind with every
   // batch. A bound keeps a broken build from growing without end (200 000
   // lines are some 45 MB queued).
   for (std::uint32_t batch = 1; batch <= 2000 && !left; ++batch) {
     for (int i = 0; i < 100; ++i) host.s->Send(line);
-    raw.Write(ping);  // it sends, but it never reads
+    raw.Frame(FrameType::Ping, {});  // it sends, but it never reads
     ASSERT_NE(bo.Await([&](const SessionEvent& e) { return e.seq == batch * 100; }), nullptr);
     bo.seen.clear();
     for (auto& e : host.s->Poll()) {
@@ -192,9 +201,7 @@ std::vector<std::uint8_t> Commands(RawPeer& raw, const std::string& text, int co
   for (int i = 0; i < count; ++i) {
     ByteWriter w;
     w.Str(text);
-    const auto f =
-        EncodeFrame(FrameType::Command, w.bytes, raw.key ? &*raw.key : nullptr, 1, raw.sent);
-    if (raw.key) ++raw.sent;
+    const auto f = raw.Encode(FrameType::Command, w.bytes);
     bytes.insert(bytes.end(), f.begin(), f.end());
   }
   return bytes;
@@ -224,6 +231,41 @@ TEST(HostilePeer, AFloodingPeerIsDropped) {
   for (const auto& c : host.seen) quickOnes += c.kind == Kind::Command && c.text == "CHT quick";
   EXPECT_EQ(quickOnes, kCommandsPerSecond);
   for (const auto& e : host.seen) EXPECT_FALSE(e.kind == Kind::PeerLeft && e.text == "Quick");
+}
+
+// A host is outside input too: one that sends far more than the joiner
+// applies is gone, rather than held without end.
+TEST(HostilePeer, AHostThatSendsWithoutEndIsGone) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor fake(io, {asio::ip::make_address("127.0.0.1"), 0});
+  JoinOptions o;
+  o.host = "127.0.0.1";
+  o.port = fake.local_endpoint().port();
+  o.playerName = "Bo";
+  Peer bo{Session::Join(o), {}};
+  RawPeer host;
+  fake.accept(host.socket);
+  host.Timeout(20s);
+  ASSERT_TRUE(HostHandshake(host, ""));
+  ByteWriter welcome;
+  welcome.U8(2);
+  welcome.U32(0);
+  WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host"}, {2, "Bo"}}});
+  host.Frame(FrameType::Welcome, welcome.bytes);
+  // Bo's main thread takes nothing meanwhile.
+  const std::uint32_t sent = 300000;
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t seq = 1; seq <= sent; ++seq) {
+    ByteWriter w;
+    w.U32(seq);
+    w.U8(1);
+    w.Str("NXT ");
+    const auto f = host.Encode(FrameType::Ordered, w.bytes);
+    bytes.insert(bytes.end(), f.begin(), f.end());
+  }
+  host.Write(bytes);
+  ASSERT_NE(bo.Await(Kind::HostLeft), nullptr);
+  EXPECT_LT(bo.Commands().size(), sent);
 }
 
 TEST(HostilePeer, OutOfFileHandlesTheHostWaitsBeforeAcceptingAgain) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/handshake.h"
 #include "net/session.h"
 #include "net/wire.h"
 
@@ -86,9 +87,14 @@ inline Peer JoinPeer(const Peer& host, std::string name, std::string password = 
 struct RawPeer {
   asio::io_context io;
   asio::ip::tcp::socket socket{io};
-  std::optional<Key> key;
-  std::uint64_t sent = 0;
+  std::optional<Key> sendKey;  // once the keys are agreed
+  std::optional<Key> readKey;
+  std::uint64_t sent = 0;  // sealed frames
+  std::uint64_t received = 0;
+  Transcript transcript;
 
+  // Unconnected (a test accepts a connection into `socket`).
+  RawPeer() = default;
   // `from`: the loopback address to connect from; `receiveBuffer`: a small
   // one makes a peer that does not read fall behind sooner.
   explicit RawPeer(std::uint16_t port, const char* from = nullptr, int receiveBuffer = 0) {
@@ -108,10 +114,13 @@ struct RawPeer {
     asio::error_code ec;
     asio::write(socket, asio::buffer(bytes), ec);
   }
-  void Frame(FrameType t, const std::vector<std::uint8_t>& payload) {
-    Write(EncodeFrame(t, payload, key ? &*key : nullptr, 1, sent));
-    if (key) ++sent;
+  // A frame as it should be: sealed once the keys are agreed.
+  std::vector<std::uint8_t> Encode(FrameType t, const std::vector<std::uint8_t>& payload) {
+    auto bytes = EncodeFrame(t, payload, sendKey ? &*sendKey : nullptr, sent);
+    if (sendKey) ++sent;
+    return bytes;
   }
+  void Frame(FrameType t, const std::vector<std::uint8_t>& payload) { Write(Encode(t, payload)); }
   // The next frame's type and payload; nullopt when the host closed, or
   // nothing came in time (then `waited` is set).
   std::optional<std::pair<FrameType, std::vector<std::uint8_t>>> Read() {
@@ -121,34 +130,71 @@ struct RawPeer {
     const std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24;
     std::vector<std::uint8_t> body(n);
     if (!Take(body.data(), n) || body.empty()) return std::nullopt;
+    if (readKey) {
+      if (body.size() <= kTagBytes || !OpenFrame(*readKey, received++, body)) return std::nullopt;
+      body.erase(body.end() - kTagBytes, body.end());
+    }
     return std::make_pair(static_cast<FrameType>(body[0]),
                           std::vector<std::uint8_t>(body.begin() + 1, body.end()));
   }
-  void Hello(const std::string& name) {
+  void Hello(std::string_view version = kNetVersion) {
+    RandomBytes(transcript.joinerNonce);
+    transcript.version = version;
     ByteWriter w;
-    w.Str(kNetVersion);
-    w.Str(name);
+    w.Str(version);
+    w.Str(std::string_view(reinterpret_cast<const char*>(transcript.joinerNonce.data()),
+                           kJoinerNonceBytes));
     Frame(FrameType::Hello, w.bytes);
   }
-  // Hello and the host's welcome (a password answered on the way).
-  bool Seat(const std::string& name, const std::string& password = {}) {
-    Hello(name);
+  // After Hello: takes the host's share and answers it with our share, our
+  // proof under `password` and our name (sealed). The host's next frame:
+  // its proof (checked), a refusal, or nothing.
+  using Frame_ = std::optional<std::pair<FrameType, std::vector<std::uint8_t>>>;
+  Frame_ Answer(const std::string& name, const std::string& password = {}) {
     auto f = Read();
-    if (f && f->first == FrameType::Challenge) {
-      ByteReader in(f->second);
-      const auto salt = in.Fixed<kSaltBytes>();
-      const auto challenge = in.Fixed<kNonceBytes>();
-      Key k{};
-      if (!DeriveKey(password, salt, k)) return false;
-      Nonce nonce{};
-      RandomBytes(nonce);
-      ByteWriter w;
-      w.Raw(nonce);
-      w.Raw(AuthMac(k, challenge, nonce));
-      Frame(FrameType::Auth, w.bytes);
-      f = Read();
-      key = SessionKey(k, challenge, nonce);
+    if (!f || f->first != FrameType::KeyShare) return f;
+    return AnswerTo(*f, name, password);
+  }
+  Frame_ AnswerTo(const std::pair<FrameType, std::vector<std::uint8_t>>& keyShare,
+                  const std::string& name, const std::string& password) {
+    ByteReader in(keyShare.second);
+    Transcript& t = transcript;
+    t.mode = static_cast<KeyMode>(in.U8());
+    t.hostNonce = in.Fixed<kNonceBytes>();
+    if (t.mode == KeyMode::Password) t.salt = in.Fixed<kSaltBytes>();
+    t.hostShare = in.Fixed<kShareBytes>();
+    if (!in.AtEnd()) return std::nullopt;
+    Key passwordKey{};
+    if (t.mode == KeyMode::Password && !DeriveKey(password, t.salt, passwordKey))
+      return std::nullopt;
+    auto exchange = t.mode == KeyMode::Password
+                        ? KeyExchange::Password(passwordKey, t.joinerNonce, t.hostNonce)
+                        : KeyExchange::Open();
+    t.joinerShare = exchange.share();
+    keys = exchange.Agree(false, t);
+    if (!keys) return std::nullopt;
+    ByteWriter w;
+    w.Raw(t.joinerShare);
+    w.Raw(keys->joinerProof);
+    Frame(FrameType::Auth, w.bytes);
+    sendKey = keys->joinerToHost;
+    ByteWriter n;
+    n.Str(name);
+    Frame(FrameType::Join, n.bytes);
+    auto f = Read();
+    if (f && f->first == FrameType::Proof) {
+      if (f->second != std::vector<std::uint8_t>(keys->hostProof.begin(), keys->hostProof.end()))
+        return std::nullopt;
+      readKey = keys->hostToJoiner;
     }
+    return f;
+  }
+  // The whole handshake, to the host's welcome.
+  bool Seat(const std::string& name, const std::string& password = {}) {
+    Hello();
+    auto f = Answer(name, password);
+    if (!f || f->first != FrameType::Proof) return false;
+    f = Read();
     return f && f->first == FrameType::Welcome;
   }
   void Command(const std::string& text) {
@@ -165,6 +211,7 @@ struct RawPeer {
     return false;
   }
   bool waited = false;
+  std::optional<ChannelKeys> keys;
 
  private:
   // Exactly n bytes. Asio's own blocking read would wait past the timeout.
@@ -183,5 +230,48 @@ struct RawPeer {
     return true;
   }
 };
+
+// The host's side of the handshake on a connection a test accepted, with
+// `password` (empty: none): true once the joiner's name came, sealed.
+inline bool HostHandshake(RawPeer& raw, const std::string& password) {
+  const auto hello = raw.Read();
+  if (!hello || hello->first != FrameType::Hello) return false;
+  ByteReader h(hello->second);
+  Transcript t;
+  t.version = h.Str(64);
+  const std::string nonce = h.Str(kJoinerNonceBytes);
+  if (!h.AtEnd() || nonce.size() != kJoinerNonceBytes) return false;
+  std::copy(nonce.begin(), nonce.end(), t.joinerNonce.begin());
+  t.mode = password.empty() ? KeyMode::Open : KeyMode::Password;
+  RandomBytes(t.hostNonce);
+  Key passwordKey{};
+  if (!password.empty()) {
+    RandomBytes(t.salt);
+    if (!DeriveKey(password, t.salt, passwordKey)) return false;
+  }
+  auto exchange = password.empty() ? KeyExchange::Open()
+                                   : KeyExchange::Password(passwordKey, t.joinerNonce, t.hostNonce);
+  t.hostShare = exchange.share();
+  ByteWriter share;
+  share.U8(static_cast<std::uint8_t>(t.mode));
+  share.Raw(t.hostNonce);
+  if (!password.empty()) share.Raw(t.salt);
+  share.Raw(t.hostShare);
+  raw.Frame(FrameType::KeyShare, share.bytes);
+  const auto auth = raw.Read();
+  if (!auth || auth->first != FrameType::Auth) return false;
+  ByteReader a(auth->second);
+  t.joinerShare = a.Fixed<kShareBytes>();
+  const Mac proof = a.Fixed<kMacBytes>();
+  raw.keys = exchange.Agree(true, t);
+  if (!raw.keys || !ProofMatches(raw.keys->joinerProof, proof)) return false;
+  ByteWriter mine;
+  mine.Raw(raw.keys->hostProof);
+  raw.Frame(FrameType::Proof, mine.bytes);
+  raw.sendKey = raw.keys->hostToJoiner;
+  raw.readKey = raw.keys->joinerToHost;
+  const auto join = raw.Read();
+  return join && join->first == FrameType::Join;
+}
 
 }  // namespace kelvaro::net::test

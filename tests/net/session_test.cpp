@@ -80,6 +80,17 @@ TEST(Session, JoinsAreRefusedWithTheirReason) {
   const SessionEvent* r = old.Await(Kind::Refused);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->refusal, Refusal::Version);
+  // The first version said hello with its name where the nonce is now; it
+  // is told the version too.
+  RawPeer first(host.s->Port());
+  ByteWriter hello;
+  hello.Str("kelvaro-net-1");
+  hello.Str("Old");
+  first.Frame(FrameType::Hello, hello.bytes);
+  const auto refusal = first.Read();
+  ASSERT_TRUE(refusal && refusal->first == FrameType::Refuse);
+  EXPECT_EQ(refusal->second,
+            std::vector<std::uint8_t>{static_cast<std::uint8_t>(Refusal::Version)});
 
   Peer bo = JoinPeer(host, "Bo");
   ASSERT_NE(bo.Await(Kind::Joined), nullptr);
@@ -229,45 +240,95 @@ TEST(Session, TheHostLeavingEndsTheSession) {
   ASSERT_NE(cy.Await(Kind::HostLeft), nullptr);
 }
 
-TEST(Session, AFrameWithABadMacIsDropped) {
-  Peer host = HostPeer(Hosting(3, "pw"));
-  RawPeer raw(host.s->Port());
-  ASSERT_TRUE(raw.Seat("Raw", "pw"));
-  // A frame under another key, in the place of the peer's next frame.
-  Key forged = *raw.key;
-  forged[0] ^= 1;
-  ByteWriter w;
-  w.Str("CHT forged");
-  raw.Write(EncodeFrame(FrameType::Command, w.bytes, &forged, 1, raw.sent));
-  raw.Command("CHT genuine");
-  const SessionEvent* e = host.AwaitCommand("CHT genuine");
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->slot, 2);
-  for (const auto& c : host.Commands()) EXPECT_EQ(c.find("forged"), std::string::npos);
-  EXPECT_EQ(host.s->roster().players.size(), 2u);
+// Once the keys are agreed every frame must open with them; one that does
+// not ends its sender's connection, and nothing after it counts.
+TEST(Session, AFrameThatDoesNotOpenEndsItsConnection) {
+  const auto command = [](const std::string& text) {
+    ByteWriter w;
+    w.Str(text);
+    return w.bytes;
+  };
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::uint8_t>(RawPeer&)> bytes;
+  };
+  const Case cases[] = {
+      {"sealed under another key",
+       [&](RawPeer& raw) {
+         Key forged = *raw.sendKey;
+         forged[0] ^= 1;
+         return EncodeFrame(FrameType::Command, command("CHT bad"), &forged, raw.sent++);
+       }},
+      {"a byte changed",
+       [&](RawPeer& raw) {
+         auto bytes = raw.Encode(FrameType::Command, command("CHT bad"));
+         bytes[6] ^= 0x20;
+         return bytes;
+       }},
+      {"repeated",
+       [&](RawPeer& raw) {
+         auto bytes = raw.Encode(FrameType::Command, command("CHT once"));
+         bytes.insert(bytes.end(), bytes.begin(), bytes.end());
+         return bytes;
+       }},
+      {"one left out",
+       [&](RawPeer& raw) {
+         raw.Encode(FrameType::Command, command("CHT lost"));
+         return raw.Encode(FrameType::Command, command("CHT bad"));
+       }},
+      {"in clear", [&](RawPeer&) { return EncodeFrame(FrameType::Command, command("CHT bad")); }},
+  };
+  for (const char* password : {"", "pw"}) {
+    Peer host = HostPeer(Hosting(3, password));
+    Peer bo = JoinPeer(host, "Bo", password);
+    ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+    for (const Case& c : cases) {
+      host.seen.clear();
+      RawPeer raw(host.s->Port());
+      ASSERT_TRUE(raw.Seat("Raw", password));
+      raw.Write(c.bytes(raw));
+      raw.Command("CHT after");
+      EXPECT_TRUE(raw.ClosedByHost()) << c.what;
+      const SessionEvent* left = host.Await(Kind::PeerLeft);
+      ASSERT_NE(left, nullptr) << c.what;
+      EXPECT_EQ(left->text, "Raw");
+      const std::string line = std::string("CHT past ") + c.what;
+      bo.s->Send(line);
+      ASSERT_NE(bo.AwaitCommand(line), nullptr) << c.what;
+      ASSERT_NE(host.AwaitCommand(line), nullptr) << c.what;
+      for (const auto& e : host.seen) {
+        EXPECT_FALSE(e.kind == Kind::Command && (e.text == "CHT bad" || e.text == "CHT after"))
+            << c.what << ": " << e.text;
+      }
+    }
+  }
 }
 
 TEST(Session, ABrokenFrameDropsOnlyItsSender) {
+  using Bytes = std::vector<std::uint8_t>;
   struct Case {
     const char* what;
     bool seated;
-    std::vector<std::uint8_t> bytes;
+    std::function<Bytes(RawPeer&)> bytes;  // sealed as the peer's next frame when seated
+  };
+  const auto fixed = [](Bytes b) { return [b](RawPeer&) { return b; }; };
+  const auto sealed = [](FrameType t, Bytes payload) {
+    return [t, payload](RawPeer& raw) { return raw.Encode(t, payload); };
   };
   const auto big = [] {
-    std::vector<std::uint8_t> b{0x70, 0x11, 0x01, 0x00};  // 70000 bytes announced
+    Bytes b{0x70, 0x11, 0x01, 0x00};  // 70000 bytes announced
     b.resize(4 + 1000, 7);
     return b;
   }();
   const Case cases[] = {
-      {"empty frame", true, {0, 0, 0, 0}},
-      {"over 64 KiB", true, big},
-      {"unknown type", true, EncodeFrame(static_cast<FrameType>(99), std::vector<std::uint8_t>{1})},
-      {"a host's frame", true, EncodeFrame(FrameType::Ordered, std::vector<std::uint8_t>{1, 2, 3})},
-      {"a command with junk after it", true,
-       EncodeFrame(FrameType::Command, std::vector<std::uint8_t>{1, 0, 'X', 'Y'})},
-      {"a command before hello", false,
-       EncodeFrame(FrameType::Command, std::vector<std::uint8_t>{1, 0, 'X'})},
-      {"garbage", false, {0xff, 0xff, 0xff, 0xff, 1, 2, 3}},
+      {"empty frame", true, fixed({0, 0, 0, 0})},
+      {"over 64 KiB", true, fixed(big)},
+      {"unknown type", true, sealed(static_cast<FrameType>(99), {1})},
+      {"a host's frame", true, sealed(FrameType::Ordered, {1, 2, 3})},
+      {"a handshake frame again", true, sealed(FrameType::Join, {2, 0, 'B', 'o'})},
+      {"a command with junk after it", true, sealed(FrameType::Command, {1, 0, 'X', 'Y'})},
+      {"a command before hello", false, fixed(EncodeFrame(FrameType::Command, Bytes{1, 0, 'X'}))},
+      {"garbage", false, fixed({0xff, 0xff, 0xff, 0xff, 1, 2, 3})},
   };
   Peer host = HostPeer(Hosting(4));
   Peer bo = JoinPeer(host, "Bo");
@@ -279,7 +340,7 @@ TEST(Session, ABrokenFrameDropsOnlyItsSender) {
     if (c.seated) {
       ASSERT_TRUE(raw.Seat("Raw")) << c.what;
     }
-    raw.Write(c.bytes);
+    raw.Write(c.bytes(raw));
     EXPECT_TRUE(raw.ClosedByHost()) << c.what;
     if (c.seated) {
       const SessionEvent* left = host.Await(Kind::PeerLeft);

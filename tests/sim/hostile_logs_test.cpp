@@ -146,16 +146,9 @@ const HostileLog kLogs[] = {
        g.Actions[actDice] = {false, false};
      },
      "1 NXT \n1 DIC 11\n1 FIN \n"},
-    {"roll again",
-     [](Game& g) {
-       RollDice(g, 1, 2);
-     },
-     "1 DIC 12\n1 DIC 66\n"},
+    {"roll again", [](Game& g) { RollDice(g, 1, 2); }, "1 DIC 12\n1 DIC 66\n"},
     {"finish while solvent", [](Game&) {}, "1 FIN \n"},
-    {"lobby commands in the middle of a game",
-     [](Game& g) {
-       RollDice(g, 1, 2);
-     },
+    {"lobby commands in the middle of a game", [](Game& g) { RollDice(g, 1, 2); },
      "1 PLN 2\n2 NAM 2 Mallory\n2 PIC 2 5\n3 NPJ \n1 PLN 4\n"},
     {"trade commands with no trade open", [](Game&) {},
      "1 TRS 100\n1 TRM \n1 TM1 0050\n1 TRL \n1 TRP \n1 TRC \n1 BLC \n"},

@@ -32,8 +32,8 @@ std::vector<std::string> Names(const std::vector<ImageListFileItem>& items) {
 
 TEST(GameDataTest, MenuListsHaveTheirItemsInOrder) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(Names(List("data_05.il")),
-            (V{"new_game_1", "new_game_2", "options", "options", "exit", "exit"}));
+  EXPECT_EQ(Names(List("data_05.il")), (V{"new_game_1", "new_game_2", "options", "options", "exit",
+                                          "exit", "continue_1", "continue_2"}));
   EXPECT_EQ(Names(List("data_06.il")),
             (V{"back_1", "back_2", "single_1", "single_2", "multy_1", "multy_2"}));
   EXPECT_EQ(Names(List("data_07.il")),
@@ -72,7 +72,10 @@ TEST(GameDataTest, MenuButtonsOfOneScreenDoNotOverlap) {
   };
   // Each screen's buttons at their positions.
   const std::vector<std::vector<Button>> screens = {
-      {{"data_05.il", 0, 335, 200}, {"data_05.il", 2, 335, 280}, {"data_05.il", 4, 335, 360}},
+      {{"data_05.il", 6, 335, 120},
+       {"data_05.il", 0, 335, 200},
+       {"data_05.il", 2, 335, 280},
+       {"data_05.il", 4, 335, 360}},
       {{"data_06.il", 0, 20, 520}, {"data_06.il", 2, 120, 240}, {"data_06.il", 4, 500, 240}},
       {{"data_07.il", 0, 20, 520},
        {"data_07.il", 2, 100, 151},
@@ -117,7 +120,8 @@ TEST(GameDataTest, BothSkinsPassTheChecker) {
 }
 
 TEST(GameDataTest, CheckerNamesEveryProblemWithItsPath) {
-  const fs::path dir = fs::temp_directory_path() / ("kelvaro_skin_check_test." + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("kelvaro_skin_check_test." + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::copy(kGame / "Skins" / "space", dir, fs::copy_options::recursive);
   fs::remove(dir / "Dice" / "3.bmp");
@@ -147,7 +151,8 @@ TEST(GameDataTest, CheckerNamesEveryProblemWithItsPath) {
 }
 
 TEST(GameDataTest, GeneratorWritesTheSameBytesEveryTime) {
-  const fs::path dir = fs::temp_directory_path() / ("kelvaro_skingen_again." + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("kelvaro_skingen_again." + std::to_string(::getpid()));
   fs::remove_all(dir);
   const std::string command =
       std::string(KELVARO_TEST_SKINGEN) + " " + dir.string() + " " + KELVARO_TEST_BOARD;

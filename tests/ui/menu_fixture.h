@@ -42,7 +42,7 @@ class MenuTest : public ::testing::Test {
     game.CurrentPlayer = 1;  // as start-up leaves it
     MainLists& l = ui.lists;
     FillList(l.ILMisc, 20, 80, 60, 0x000020);
-    FillList(l.ILS_Buttons, 6, kButtonW, kButtonH);
+    FillList(l.ILS_Buttons, 8, kButtonW, kButtonH);
     FillList(l.ILSB_NewGame, 6, kButtonW, kButtonH);
     FillList(l.ILSB_Multy, 12, kButtonW, kButtonH);
     FillList(l.ILSB_Host, 13, kButtonW, kButtonH);

@@ -46,9 +46,11 @@ TEST_F(OptionsTest, TheFifteenthSavedGameHasNoLabelButItsNameStillLoads) {
   OpenFromBoard();
   EXPECT_EQ(VisibleFileLabels(), 14);
   // Labels name the games without ".sav", then the day and time they were saved.
-  EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 9), "game01   ");
-  EXPECT_EQ(options().FileLabels[0]->Text, SavedGameLabel(view, "game01.sav"));
-  EXPECT_EQ(options().FileLabels[0]->Text.size(), 9u + 16u);  // YYYY-MM-DD HH:MM
+  EXPECT_EQ(options().FileLabels[1]->Text.substr(0, 9), "game02   ");
+  EXPECT_EQ(options().FileLabels[1]->Text, SavedGameLabel(view, "game02.sav"));
+  EXPECT_EQ(options().FileLabels[1]->Text.size(), 9u + 16u);  // YYYY-MM-DD HH:MM
+  // The game in the name box is the chosen one.
+  EXPECT_EQ(options().FileLabels[0]->Text, "> " + SavedGameLabel(view, "game01.sav"));
   EXPECT_EQ(options().FileLabels[13]->Text.substr(0, 6), "game14");
   EXPECT_EQ(options().EFileName->Text(), "game01");
   EXPECT_TRUE(options().LoadAvailable);
@@ -120,7 +122,7 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   controls.TextInput("my game");
   Click(kSaveX + 5, kFileY + 5);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "Save" / "my game.sav"));
-  EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 7), "my game");
+  EXPECT_EQ(options().FileLabels[0]->Text.substr(0, 9), "> my game");
   EXPECT_EQ(options().EFileName->Text(), "my game");  // the name just saved stays
   EXPECT_EQ(view.ScreenState, ssOptions);             // saving stays on the options
   Click(kBackX + 1, kBackY + 1);
@@ -225,12 +227,45 @@ TEST_F(OptionsTest, ThePointerOnAPanelStopsTheFrameAndLabelsTurnYellow) {
   EXPECT_TRUE(controls.MouseMove(400, 130));  // the file panel's background
   EXPECT_FALSE(view.Timers.Enabled(DXTimer));
   EXPECT_EQ(surface.FlipCount, flips + 1);  // drawn once more
-  EXPECT_TRUE(controls.MouseMove(186, 157));
-  EXPECT_EQ(options().FileLabels[0]->Color, clYellow);
+  // (The second row: the first is the chosen game's, marked in its own colour.)
+  EXPECT_TRUE(controls.MouseMove(186, 177));
+  EXPECT_EQ(options().FileLabels[1]->Color, clYellow);
   EXPECT_TRUE(controls.MouseMove(400, 130));
-  EXPECT_EQ(options().FileLabels[0]->Color, clWhite);
+  EXPECT_EQ(options().FileLabels[1]->Color, clWhite);
   EXPECT_TRUE(controls.MouseMove(690, 300));   // the skins panel
   EXPECT_FALSE(controls.MouseMove(700, 500));  // the surface's own
+}
+
+TEST_F(OptionsTest, OnlyTheChosenSavedGameIsMarkedAndOnlyThePointedOneIsYellow) {
+  SaveFiles(3);
+  OpenFromBoard();
+  const auto marked = [this] {
+    std::vector<int> rows;
+    for (int i = 0; i < 3; ++i) {
+      if (options().FileLabels[i]->Text.rfind("> ", 0) == 0) rows.push_back(i);
+    }
+    return rows;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{0});
+  EXPECT_EQ(options().FileLabels[0]->Color, clLime);
+  // A click on a row chooses it; a typed name that is listed does too.
+  const Rect row2 = options().FileLabels[2]->Bounds(controls.Text);
+  controls.Click(row2.Left + 2, row2.Top + 2);
+  EXPECT_EQ(marked(), std::vector<int>{2});
+  options().EFileName->SetText("game02");
+  EXPECT_EQ(marked(), std::vector<int>{1});
+  options().EFileName->SetText("game0");
+  EXPECT_TRUE(marked().empty());
+  // The pointer going from row to row and off the panels leaves no row yellow.
+  for (int i = 0; i < 3; ++i) {
+    const Rect r = options().FileLabels[i]->Bounds(controls.Text);
+    controls.MouseMove(r.Left + 2, r.Top + 2);
+  }
+  EXPECT_EQ(options().FileLabels[2]->Color, clYellow);
+  EXPECT_EQ(options().FileLabels[0]->Color, clWhite);
+  EXPECT_EQ(options().FileLabels[1]->Color, clWhite);
+  controls.MouseMove(700, 500);  // the surface
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(options().FileLabels[i]->Color, clWhite);
 }
 
 TEST_F(OptionsTest, InANetworkGameOnlyTheSkinsAndBackAreOffered) {

@@ -70,7 +70,7 @@ TEST_P(SkinLoad, GeneratedSkinLoadsWithEveryListInPlace) {
       {&l.ILP, 7},         {&l.ILPCard, 7},      {&l.ILSB_Tokens, 8},   {&l.ILDice, 6},
       {&l.ILCC, 11},       {&l.ILChance, 11},    {&l.IL_Land, 40},      {&l.IL_House, 6},
       {&l.IL_Buttons, 5},  {&l.ILMoney, 22},     {&l.ILSB_Options, 10}, {&l.ILSB_Options2, 8},
-      {&l.ILS_Buttons, 6}, {&l.ILSB_NewGame, 6}, {&l.ILSB_Multy, 12},   {&l.ILSB_Sessions, 6},
+      {&l.ILS_Buttons, 8}, {&l.ILSB_NewGame, 6}, {&l.ILSB_Multy, 12},   {&l.ILSB_Sessions, 6},
       {&l.ILSB_Host, 13},  {&l.ILCRent, 17}};
   for (const auto& [list, n] : counts) EXPECT_EQ(list->Count(), n);
   EXPECT_GE(l.IL_Sessions.Count(), 23);

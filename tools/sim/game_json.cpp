@@ -105,10 +105,8 @@ struct FieldWriter {
     w.EndObject();
   }
   template <typename T>
-    requires std::is_integral_v<T>
-  void operator()(const char* name, T v) {
-    w.Field(name, static_cast<std::int64_t>(v));
-  }
+  requires std::is_integral_v<T>
+  void operator()(const char* name, T v) { w.Field(name, static_cast<std::int64_t>(v)); }
 };
 
 }  // namespace

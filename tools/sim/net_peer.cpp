@@ -4,8 +4,8 @@
 #include <iostream>
 #include <ostream>
 
-#include "core/clicks.h"
 #include "core/board_file.h"
+#include "core/clicks.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/property.h"

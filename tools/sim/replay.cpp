@@ -36,8 +36,7 @@ bool Blank(std::string_view line) {
 
 }  // namespace
 
-std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName,
-                               LogHead* head) {
+std::vector<LogEntry> ParseLog(std::string_view text, std::string_view logName, LogHead* head) {
   std::vector<LogEntry> entries;
   int lineNo = 0;
   const auto bad = [&](const std::string& why) {
@@ -167,7 +166,8 @@ ReplayGame::ReplayGame(const ReplayOptions& o)
 std::optional<std::string> ApplyEntry(ReplayGame& r, const LogEntry& entry) {
   Game& g = r.game;
   if (entry.slot == 0) {
-    if (r.hotseat) RunClockTo(r.order, r.timers, r.timers.Now() + static_cast<TimerSet::Millis>(entry.waitMs));
+    if (r.hotseat)
+      RunClockTo(r.order, r.timers, r.timers.Now() + static_cast<TimerSet::Millis>(entry.waitMs));
     return std::nullopt;
   }
   const Decoded d = DecodeCommand(entry.text);

@@ -103,8 +103,9 @@ Bitmap PlayerCard(const Theme& th, int t) {
 Bitmap BankCard(const Theme& th) {
   Canvas c(80, 60);
   CardFrame(c, Hex(0xE8C860));
-  DrawIcon(c, Icon::Starport, 58, 30, 30, th);
-  c.GlowText("BANK", 24, 36, 13, Hex(0xFFE080), Hex(0xFFB020));
+  // The word and the starport side by side, neither over the other.
+  DrawIcon(c, Icon::Starport, 63, 30, 24, th);
+  c.GlowText("BANK", 25, 35, 12, Hex(0xFFE080), Hex(0xFFB020));
   return c.Opaque();
 }
 

@@ -150,6 +150,8 @@ void MenuLists(Output& out) {
   Pair(l, t, "new_game_1", "new_game_2", 130, 48, "New game");
   Pair(l, t, "options", "options", 130, 48, "Options");
   Pair(l, t, "exit", "exit", 130, 48, "Exit");
+  // Continue, at (335, 120) while a kept game exists.
+  Pair(l, t, "continue_1", "continue_2", 130, 48, "Continue");
   out.Il("Data/data_05.il", l, "ILS_Buttons");
   // New-game menu: back (20, 520), single (120, 240), multi (500, 240).
   l.clear();
