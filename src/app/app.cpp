@@ -801,6 +801,14 @@ void App::Applied(int by, const Command& c) {
     case CommandKey::CHT:
       ReceiveChatLine(view, c.text);
       break;
+    case CommandKey::LFT:
+      if (c.a >= 1 && c.a <= 4) {
+        view.Left[static_cast<std::size_t>(c.a - 1)] = true;
+        const std::string name = game.Player(c.a).Name.text();
+        ReceiveChatLine(view,
+                        (name.empty() ? "Player " + std::to_string(c.a) : name) + " left the game");
+      }
+      break;
     case CommandKey::BUY:
       // The buyer's own computer shows the square's video.
       if (view.LocalSlot == 0 || view.LocalSlot == by) PlayLandVideo(game.Current().Position);
@@ -813,6 +821,7 @@ void App::Applied(int by, const Command& c) {
 void App::GameReplaced() {
   submit = [this](int by, const Command& c) { order.Request(by, c); };
   order.Forget();
+  view.Left = {};
   view.WalkSquares.clear();
   view.WalkShown = 0;
   view.Timers.SetInterval(DXTimer, kFrameInterval);

@@ -219,7 +219,7 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   if (options.port) ports.host = ports.search = *options.port;
   // A host asks the router to let players from outside in.
   ports.upnp = net::UpnpOptions{};
-  NetWiring& net = WireNetwork(app, menus, MakeSessionLink(app.game, ports));
+  NetWiring& net = WireNetwork(app, menus, MakeSessionLink(app.game, app.order, ports));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
     net.link->wake = [wakeEvent] {
       SDL_Event e{};

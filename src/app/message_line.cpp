@@ -34,6 +34,7 @@ GameGlance Glance(const Game& g, const View& v) {
     s.position[At(p)] = pl.Position;
     s.bankrupt[At(p)] = pl.Bankrupt;
     s.inHospital[At(p)] = pl.InHospital;
+    s.left[At(p)] = v.Left[At(p)];
   }
   for (int i = 0; i < kSquareCount; ++i) s.owner[static_cast<std::size_t>(i)] = g.Square(i).Owner;
   return s;
@@ -100,7 +101,9 @@ std::vector<std::string> Happenings(const Ui& ui, const GameGlance& b, const Gam
     if (b.inHospital[At(p)] && !a.inHospital[At(p)] && gain(p) == -kReleaseFee) {
       told.push_back(NameOf(g, p) + " paid " + std::to_string(kReleaseFee) + " to leave hospital");
     }
-    if (!b.bankrupt[At(p)] && a.bankrupt[At(p)]) told.push_back(NameOf(g, p) + " is bankrupt");
+    if (!b.bankrupt[At(p)] && a.bankrupt[At(p)]) {
+      told.push_back(NameOf(g, p) + (a.left[At(p)] ? " left the game" : " is bankrupt"));
+    }
   }
   // The computer's answer to a trade shows while its pause runs.
   if (!b.proposing && a.proposing && g.PartnerSide.Player >= 1 && g.PartnerSide.Player <= count) {

@@ -27,6 +27,7 @@ struct GameGlance {
   std::array<std::int32_t, 4> money{};
   std::array<std::int32_t, 4> position{};
   std::array<std::uint8_t, 4> bankrupt{};
+  std::array<bool, 4> left{};
   std::array<std::uint8_t, 4> inHospital{};
   std::array<std::int32_t, kSquareCount> owner{};
 };

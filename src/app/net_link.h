@@ -16,12 +16,23 @@
 
 namespace kelvaro {
 
+// The lobby as the session tells it: the game's name, its seats, and who sits
+// in them with which ship and whether they pressed Start.
+struct LobbyRoster {
+  std::string session;
+  int seats = 0;
+  std::vector<std::string> names;  // slot order
+  std::vector<int> ships;
+  std::vector<bool> started;
+  bool begun = false;  // every seat taken and started: the game begins
+};
+
 struct NetEvent {
   enum class Kind {
     SessionsFound,  // the list of games changed: sessions, and text, the search's line
     HostNote,       // where others can join this host from outside, or why not: text
-    Joined,         // this instance is in the session: names in slot order
-    Roster,         // the lobby changed: names (the game's slots already follow)
+    Joined,         // this instance is in the session: the roster in `lobby`
+    Roster,         // the lobby changed: `lobby` (the game's slots already follow)
     PlayerGone,     // slot left (text: the name)
     HostGone,       // the host left: the session is over
     Refused,        // a join failed: text is the reason for the error box
@@ -31,6 +42,7 @@ struct NetEvent {
   std::vector<std::string> names = {};
   int slot = 0;
   std::string text = {};
+  LobbyRoster lobby = {};
 };
 
 struct HostRequest {
@@ -66,7 +78,7 @@ class NetLink {
   // The lobby: token arrows, Start's availability, Start.
   virtual void ChangeToken(int step) = 0;
   virtual bool StartAvailable() const = 0;
-  virtual void Start(const std::string& playerName) = 0;
+  virtual void Start() = 0;
   // Leaves the session (the host closes it).
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;

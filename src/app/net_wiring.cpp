@@ -200,8 +200,8 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     if (wp->link) wp->link->ChangeToken(step);
   };
   n.StartAvailable = [wp] { return wp->link && wp->link->IsOpen() && wp->link->StartAvailable(); };
-  n.StartGame = [wp](const std::string& name) {
-    if (wp->link) wp->link->Start(name);
+  n.StartGame = [wp] {
+    if (wp->link) wp->link->Start();
   };
   n.SendChat = [wp](const std::string& typed) {
     if (wp->link && wp->link->IsOpen() && !wp->hostGone) wp->link->SendChat(typed);

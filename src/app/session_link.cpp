@@ -1,9 +1,9 @@
 #include "app/session_link.h"
 
 #include <deque>
-#include <random>
 
 #include "core/game.h"
+#include "core/order.h"
 #include "net/discovery.h"
 #include "net/net_play.h"
 #include "net/session.h"
@@ -12,10 +12,25 @@
 namespace kelvaro {
 namespace {
 
-std::vector<std::string> Names(const net::Roster& r) {
-  std::vector<std::string> names;
-  for (const net::RosterEntry& p : r.players) names.push_back(p.name);
-  return names;
+LobbyRoster LobbyOf(const net::Roster& r) {
+  LobbyRoster l;
+  l.session = r.sessionName;
+  l.seats = r.playerCount;
+  l.begun = r.begun;
+  for (const net::RosterEntry& p : r.players) {
+    l.names.push_back(p.name);
+    l.ships.push_back(p.ship);
+    l.started.push_back(p.started);
+  }
+  return l;
+}
+
+NetEvent RosterEvent(NetEvent::Kind kind, const net::SessionEvent& e) {
+  NetEvent out{kind};
+  out.lobby = LobbyOf(e.roster);
+  out.names = out.lobby.names;
+  out.slot = e.slot;
+  return out;
 }
 
 SessionRow RowOf(const net::SessionInfo& info) {
@@ -81,8 +96,9 @@ std::string HostNote(const net::PortForward& f) {
 
 class SessionLink : public NetLink {
  public:
-  SessionLink(Game& g, const SessionPorts& ports)
+  SessionLink(Game& g, GameOrder& order, const SessionPorts& ports)
       : g_(g),
+        order_(order),
         port_(ports.search),
         hostPort_(ports.host),
         broadcast_(ports.broadcast),
@@ -151,8 +167,8 @@ class SessionLink : public NetLink {
     if (play_) play_->ChangeToken(step);
   }
   bool StartAvailable() const override { return play_ && play_->StartAvailable(); }
-  void Start(const std::string& playerName) override {
-    if (play_) play_->Start(playerName);
+  void Start() override {
+    if (play_) play_->Start();
   }
 
   void Close() override {
@@ -189,10 +205,11 @@ class SessionLink : public NetLink {
     for (net::SessionEvent& e : play_->Pump()) {
       switch (e.kind) {
         case net::SessionEvent::Kind::Joined:
-          out.push_back({NetEvent::Kind::Joined, {}, Names(e.roster), e.slot, {}});
+          out.push_back(RosterEvent(NetEvent::Kind::Joined, e));
           break;
         case net::SessionEvent::Kind::RosterChanged:
-          out.push_back({NetEvent::Kind::Roster, {}, Names(e.roster), e.slot, {}});
+        case net::SessionEvent::Kind::Begun:
+          out.push_back(RosterEvent(NetEvent::Kind::Roster, e));
           break;
         case net::SessionEvent::Kind::PeerLeft:
           out.push_back({NetEvent::Kind::PlayerGone, {}, {}, e.slot, e.text});
@@ -206,6 +223,8 @@ class SessionLink : public NetLink {
           over = true;
           break;
         case net::SessionEvent::Kind::Command:
+        case net::SessionEvent::Kind::Request:
+        case net::SessionEvent::Kind::Answered:
           break;
       }
     }
@@ -221,13 +240,15 @@ class SessionLink : public NetLink {
   }
   void Open(std::unique_ptr<net::Session> s) {
     session_ = std::move(s);
-    play_ = std::make_unique<net::NetPlay>(g_, *session_, seed_++);
+    // The host's game keeps the order; a joiner's applies the host's.
+    play_ = std::make_unique<net::NetPlay>(g_, *session_, session_->IsHost() ? &order_ : nullptr);
     play_->SetAfterCommand([this](int by, const Command& c) {
       if (applied) applied(by, c);
     });
   }
 
   Game& g_;
+  GameOrder& order_;
   std::uint16_t port_;
   std::uint16_t hostPort_;
   bool broadcast_;
@@ -243,14 +264,13 @@ class SessionLink : public NetLink {
   std::string noteFor_;
   std::unique_ptr<net::Session> session_;
   std::unique_ptr<net::NetPlay> play_;
-  std::uint64_t seed_ = std::random_device{}();
   std::deque<NetEvent> pending_;
 };
 
 }  // namespace
 
-std::unique_ptr<NetLink> MakeSessionLink(Game& g, const SessionPorts& ports) {
-  return std::make_unique<SessionLink>(g, ports);
+std::unique_ptr<NetLink> MakeSessionLink(Game& g, GameOrder& order, const SessionPorts& ports) {
+  return std::make_unique<SessionLink>(g, order, ports);
 }
 
 }  // namespace kelvaro

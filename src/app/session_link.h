@@ -12,6 +12,7 @@
 namespace kelvaro {
 
 struct Game;
+class GameOrder;
 
 struct SessionPorts {
   // Where this instance hosts (0: any free port, for tests) and the port a
@@ -26,6 +27,8 @@ struct SessionPorts {
   std::optional<net::UpnpOptions> upnp;
 };
 
-std::unique_ptr<NetLink> MakeSessionLink(Game& g, const SessionPorts& ports = {});
+// `order` is the game's order, which a host's session feeds with the joiners'
+// requests (a joiner's game applies the host's order instead).
+std::unique_ptr<NetLink> MakeSessionLink(Game& g, GameOrder& order, const SessionPorts& ports = {});
 
 }  // namespace kelvaro

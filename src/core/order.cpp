@@ -37,6 +37,7 @@ Receipt GameOrder::Apply(int by, Command c) {
   }
   const Receipt r = Perform(g_, by, c);
   if (r != Receipt::Performed) return r;
+  if (passOn) passOn(by, c);
   if (applied) applied(by, c);
   FollowUp(&c);
   return r;

@@ -47,8 +47,11 @@ class GameOrder {
   // A new or loaded game: the computer's plans are forgotten.
   void Forget();
 
-  // Every command applied, in order.
+  // Every command applied, in order: this computer's log and view.
   std::function<void(int by, const Command&)> applied;
+  // On a network game's host, every command applied goes on to the other
+  // computers, which apply it in the same order.
+  std::function<void(int by, const Command&)> passOn;
 
   const ComputerPlayer& computer() const { return computer_; }
   Rng& random() { return random_; }

@@ -5,6 +5,7 @@
 // their games differ.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct View {
   // The seat this computer plays in a network game; 0 in a local game, where
   // one computer plays every seat.
   std::int32_t LocalSlot = 0;
+  // Players who left this network game: their going is told as leaving, not
+  // as going bankrupt.
+  std::array<bool, 4> Left{};
   // The chat's two lines shown, ChatLine1 the older.
   std::string ChatLine1;
   std::string ChatLine2;

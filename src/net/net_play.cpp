@@ -2,39 +2,56 @@
 
 #include <algorithm>
 
-#include "core/cards.h"
 #include "core/game.h"
+#include "core/order.h"
 #include "core/utf8.h"
 
 namespace kelvaro::net {
-namespace {}  // namespace
 
-NetPlay::NetPlay(Game& g, Session& session, std::uint64_t seed)
-    : g_(g), session_(session), random_(seed) {}
+NetPlay::NetPlay(Game& g, Session& session, GameOrder* order)
+    : g_(g), session_(session), order_(order) {
+  if (order_) {
+    // What the host's order applies goes on to every joiner, in that order.
+    order_->passOn = [this](int by, const Command& c) {
+      if (!frozen_) session_.Order(by, EncodeCommand(c));
+    };
+  }
+}
+
+NetPlay::~NetPlay() {
+  if (order_) order_->passOn = nullptr;
+}
 
 std::vector<SessionEvent> NetPlay::Pump() {
   std::vector<SessionEvent> shown;
   for (SessionEvent& e : session_.Poll()) {
     switch (e.kind) {
+      case SessionEvent::Kind::Request:
+        OnRequest(e);
+        break;
       case SessionEvent::Kind::Command:
-        // The session's own announcements from the host's slot are not ours.
-        if (!sent_.empty() && e.slot == localSlot_ && e.text == sent_.front()) sent_.pop_front();
-        if (frozen_) break;
-        log_.push_back(std::to_string(e.slot) + " " + e.text);
-        {
-          const Decoded d = DecodeCommand(e.text);
-          ++applied_;
-          if (d.receipt != Receipt::Performed ||
-              Perform(g_, e.slot, d.command) != Receipt::Performed) {
-            break;
-          }
-          if (after_) after_(e.slot, d.command);
-        }
-        DealDueCard();
+        OnCommand(e);
+        break;
+      case SessionEvent::Kind::Answered:
+        if (!sent_.empty()) sent_.pop_front();
         break;
       case SessionEvent::Kind::Joined:
       case SessionEvent::Kind::RosterChanged:
         OnRoster(e);
+        shown.push_back(std::move(e));
+        break;
+      case SessionEvent::Kind::Begun:
+        OnRoster(e);
+        begun_ = true;
+        if (order_ && !frozen_) SetSeatsUp(e.roster);
+        shown.push_back(std::move(e));
+        break;
+      case SessionEvent::Kind::PeerLeft:
+        // After the start a seat stays in the game: the host's order says
+        // what follows, for every computer alike.
+        if (order_ && begun_ && !frozen_) {
+          order_->Give(kHostSlot, MakeCommand(CommandKey::LFT, e.slot));
+        }
         shown.push_back(std::move(e));
         break;
       case SessionEvent::Kind::HostLeft:
@@ -42,118 +59,99 @@ std::vector<SessionEvent> NetPlay::Pump() {
         over_ = true;
         shown.push_back(std::move(e));
         break;
-      default:
-        shown.push_back(std::move(e));
-        break;
     }
   }
   return shown;
 }
 
-void NetPlay::OnRoster(const SessionEvent& e) {
-  const Roster& r = e.roster;
-  if (e.kind == SessionEvent::Kind::Joined) {
-    // Everybody plays with the host's start money and count.
-    g_.StartMoney = r.startMoney;
-    for (TPlayer& p : g_.Players) p.Money = r.startMoney;
-    for (int s = 1; s <= 4; ++s) g_.Player(s).Token = static_cast<std::uint8_t>(s);
-  } else if (!e.renumbered.empty()) {
-    // The players after one who left the lobby move up a slot, with their
-    // names and tokens.
-    const auto before = g_.Players;
-    for (std::size_t old = 0; old < e.renumbered.size() && old < 4; ++old) {
-      const int now = e.renumbered[old];
-      if (now >= 1 && now <= 4 && now != static_cast<int>(old) + 1) {
-        g_.Player(now).Name = before[old].Name;
-        g_.Player(now).Token = before[old].Token;
-      }
+// A joiner asks; the host's game checks it with the checks every computer
+// makes, draws its dice, and orders it, or it comes to nothing. Before the
+// game has begun only chat is taken.
+void NetPlay::OnRequest(const SessionEvent& e) {
+  if (order_ && !frozen_) {
+    const Decoded d = DecodeCommand(e.text);
+    if (d.receipt == Receipt::Performed && (begun_ || d.command.key == CommandKey::CHT)) {
+      Command c = d.command;
+      // The dice are the host's to draw, whatever a joiner asks for.
+      if (c.key == CommandKey::DIC) c.a = c.b = 0;
+      order_->Request(e.slot, c);
     }
   }
-  const int count = static_cast<int>(r.players.size());
+  // Ordered or not, the joiner may ask again.
+  session_.Answered(e.slot);
+}
+
+void NetPlay::OnCommand(const SessionEvent& e) {
+  if (frozen_) return;
+  const Decoded d = DecodeCommand(e.text);
+  if (d.receipt != Receipt::Performed || Perform(g_, e.slot, d.command) != Receipt::Performed) {
+    return;
+  }
+  if (after_) after_(e.slot, d.command);
+}
+
+// Every seat has pressed Start: the host's order sets the game up from the
+// roster, as every computer and every log will have it.
+void NetPlay::SetSeatsUp(const Roster& r) {
+  const int n = static_cast<int>(r.players.size());
+  order_->Give(kHostSlot, MakeCommand(CommandKey::PLN, n));
+  for (const RosterEntry& p : r.players) {
+    Command name = MakeCommand(CommandKey::NAM, p.slot);
+    name.text = std::string(CutText(p.name, kPlayerNameMax, kPlayerNameMax));
+    order_->Give(p.slot, name);
+    order_->Give(p.slot, MakeCommand(CommandKey::PIC, p.slot, p.ship));
+  }
+  for (const RosterEntry& p : r.players) order_->Give(p.slot, MakeCommand(CommandKey::NPJ));
+}
+
+void NetPlay::OnRoster(const SessionEvent& e) {
+  const Roster& r = e.roster;
+  // The lobby shows the roster; the game's own setting up comes with the
+  // host's order when everybody has started.
+  if (begun_ || g_.StartedCount > 0) return;
+  if (e.kind == SessionEvent::Kind::Joined) {
+    // Everybody plays with the host's start money.
+    SetUpNewPlayers(g_, r.startMoney);
+    g_.CurrentPlayer = 1;
+  }
   for (const RosterEntry& p : r.players) {
     if (p.slot < 1 || p.slot > 4) continue;
     g_.Player(p.slot).Name.assign(CutText(p.name, kPlayerNameMax, kPlayerNameMax));
-    const bool newcomer =
-        e.kind == SessionEvent::Kind::RosterChanged &&
-        (p.slot > static_cast<int>(e.renumbered.size()) ||
-         std::find(e.renumbered.begin(), e.renumbered.end(), p.slot) == e.renumbered.end());
-    if (newcomer) g_.Player(p.slot).Token = static_cast<std::uint8_t>(p.slot);
+    g_.Player(p.slot).Token = static_cast<std::uint8_t>(p.ship);
   }
-  (void)count;
   g_.PlayerCount = static_cast<std::uint8_t>(r.playerCount);
-  localSlot_ = e.slot;
-  if (!started_) Announce();
-}
-
-// What every instance says when the lobby changes: the host the count, each
-// its own name and token.
-void NetPlay::Announce() {
-  const int s = localSlot_;
-  if (session_.IsHost()) Send("PLN " + std::to_string(g_.PlayerCount));
-  Send("NAM " + std::to_string(s) + " " + g_.Player(s).Name.text());
-  if (g_.Player(s).Token > 0) {
-    Send("PIC " + std::to_string(s) + " " + std::to_string(g_.Player(s).Token));
-  }
-}
-
-void NetPlay::Send(std::string_view text) {
-  sent_.emplace_back(text);
-  session_.Send(text);
 }
 
 void NetPlay::Submit(const Command& c) {
-  Command filled = c;
-  if (filled.key == CommandKey::DIC && filled.a == 0) {
-    filled.a = random_.Range(1, 6);
-    filled.b = random_.Range(1, 6);
+  if (order_) {
+    order_->Request(LocalSlot(), c);
+    return;
   }
-  Send(EncodeCommand(filled));
-}
-
-void NetPlay::DealDueCard() {
-  // Only the computer of the player on turn draws, once its own commands are
-  // all back: the card travels in the order like any command.
-  if (!sent_.empty() || localSlot_ != g_.CurrentPlayer) return;
-  if (TCardDeck* deck = DueDeck(g_)) {
-    const bool news = deck == &g_.NewsDeck;
-    Send(EncodeCommand(
-        MakeCommand(news ? CommandKey::CHS : CommandKey::CHN, PickCard(random_, *deck))));
-  }
+  const std::string text = EncodeCommand(c);
+  if (LocalSlot() == 0 || text.size() > kMaxCommandText) return;
+  sent_.push_back(text);
+  session_.Send(text);
 }
 
 void NetPlay::ChangeToken(int step) {
-  const int s = localSlot_;
-  if (s < 1 || s > 4) return;
-  int t = g_.Player(s).Token;
-  if (step < 0) {
-    t = t <= 1 ? 6 : t - 1;
-  } else {
-    t = t >= 6 ? 1 : t + 1;
-  }
-  g_.Player(s).Token = static_cast<std::uint8_t>(t);
-  Send("PIC " + std::to_string(s) + " " + std::to_string(t));
+  if (!started_) session_.PickShip(step);
 }
 
 bool NetPlay::StartAvailable() const {
-  const int s = localSlot_;
-  if (started_ || s < 1 || s > 4) return false;
-  return static_cast<int>(session_.roster().players.size()) == g_.PlayerCount &&
-         g_.Player(s).Token > 0;
+  const int s = LocalSlot();
+  const Roster r = session_.roster();
+  if (started_ || s < 1 || s > static_cast<int>(r.players.size())) return false;
+  return static_cast<int>(r.players.size()) == r.playerCount &&
+         !r.players[static_cast<std::size_t>(s - 1)].started;
 }
 
-void NetPlay::Start(std::string_view playerName) {
+void NetPlay::Start() {
   if (started_) return;
   started_ = true;
-  const int s = localSlot_;
-  if (session_.IsHost()) Send("PLN " + std::to_string(g_.PlayerCount));
-  const std::string name(CutText(playerName, kPlayerNameMax, kPlayerNameMax));
-  g_.Player(s).Name.assign(name);
-  Send("NAM " + std::to_string(s) + " " + name);
-  Send("NPJ ");
-  Send("PIC " + std::to_string(s) + " " + std::to_string(g_.Player(s).Token));
   for (TPlayer& p : g_.Players) p.Human = 1;
   g_.NetworkGame = 1;
   g_.NoGameRunning = 0;
+  session_.PressStart();
 }
 
 bool NetPlay::EveryoneStarted() const {
@@ -161,11 +159,13 @@ bool NetPlay::EveryoneStarted() const {
 }
 
 void NetPlay::SendChat(std::string_view typed) {
-  const int s = localSlot_;
+  const int s = LocalSlot();
   if (s < 1 || s > 4) return;
-  const std::string said = g_.Player(s).Name.text() + ": " + std::string(typed);
+  Command chat = MakeCommand(CommandKey::CHT);
   // The line shown is cut to the chat's length, between two characters.
-  Send("CHT " + std::string(CutText(said, std::string_view::npos, kChatLineMax)));
+  chat.text = std::string(CutText(g_.Player(s).Name.text() + ": " + std::string(typed),
+                                  std::string_view::npos, kChatLineMax));
+  Submit(chat);
 }
 
 }  // namespace kelvaro::net

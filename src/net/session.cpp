@@ -30,8 +30,13 @@ void WriteRoster(ByteWriter& w, const Roster& r) {
   w.Str(r.sessionName);
   w.U8(static_cast<std::uint8_t>(r.playerCount));
   w.U32(static_cast<std::uint32_t>(r.startMoney));
+  w.U8(r.begun ? 1 : 0);
   w.U8(static_cast<std::uint8_t>(r.players.size()));
-  for (const RosterEntry& p : r.players) w.Str(p.name);
+  for (const RosterEntry& p : r.players) {
+    w.Str(p.name);
+    w.U8(static_cast<std::uint8_t>(p.ship));
+    w.U8(p.started ? 1 : 0);
+  }
 }
 
 std::optional<Roster> ReadRoster(ByteReader& in) {
@@ -39,12 +44,24 @@ std::optional<Roster> ReadRoster(ByteReader& in) {
   r.sessionName = in.Str(kMaxNameLength);
   r.playerCount = in.U8();
   r.startMoney = static_cast<std::int32_t>(in.U32());
+  const int begun = in.U8();
   const int n = in.U8();
-  if (!in.Ok() || r.playerCount < 2 || r.playerCount > 4 || n < 1 || n > r.playerCount) {
+  if (!in.Ok() || r.playerCount < 2 || r.playerCount > 4 || n < 1 || n > r.playerCount ||
+      begun > 1) {
     return std::nullopt;
   }
-  for (int i = 1; i <= n; ++i) r.players.push_back({i, in.Str(kMaxNameLength)});
-  if (!in.Ok()) return std::nullopt;
+  r.begun = begun == 1;
+  for (int i = 1; i <= n; ++i) {
+    RosterEntry e{i, in.Str(kMaxNameLength), in.U8(), false};
+    const int started = in.U8();
+    if (!in.Ok() || e.ship < 1 || e.ship > kShips || started > 1) return std::nullopt;
+    e.started = started == 1;
+    for (const RosterEntry& other : r.players) {
+      if (other.ship == e.ship) return std::nullopt;  // ships are unique
+    }
+    r.players.push_back(std::move(e));
+  }
+  if (r.begun && static_cast<int>(r.players.size()) != r.playerCount) return std::nullopt;
   return r;
 }
 
@@ -117,11 +134,10 @@ std::vector<SessionEvent> SessionBase::Poll() {
     switch (e.kind) {
       case SessionEvent::Kind::Joined:
       case SessionEvent::Kind::RosterChanged:
+      case SessionEvent::Kind::Begun:
         localSlot_ = e.slot;
         roster_ = e.roster;
-        break;
-      case SessionEvent::Kind::Command:
-        if (e.text.starts_with("NPJ")) started_ = true;
+        started_ = e.roster.begun;
         break;
       case SessionEvent::Kind::PeerLeft:
         if (started_) gone_.insert(e.slot);
@@ -137,13 +153,6 @@ std::vector<SessionEvent> SessionBase::Poll() {
 bool SessionBase::WaitForEvent(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return cv_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
-}
-
-bool SessionBase::LeftAllowed(int sender, std::string_view text) const {
-  if (!text.starts_with("LFT")) return true;
-  if (sender != 1 || text.size() < 5) return false;
-  const int slot = text[4] - '0';
-  return ioGone_.count(slot) != 0;
 }
 
 }  // namespace kelvaro::net

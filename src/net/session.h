@@ -1,7 +1,10 @@
 // A network session over TCP: the host listens, every other instance connects
-// to it (a star). Every command, the sender's own included, goes to the host,
-// which numbers it and sends it to every instance; every instance applies the
-// commands in that one order, as they come out of Poll().
+// to it (a star). The session speaks its own frames for joining, the lobby
+// (names, ships, who pressed Start), starting and leaving; the game's commands
+// it only carries, never reads: a joiner's command goes to the host as a
+// request, the host's game checks it and gives it its place in the one order
+// (Order), and every joiner applies the commands in that order, as they come
+// out of Poll().
 //
 // Threading: the sockets live on an I/O thread of the session. Whenever it
 // queues an event it calls the wake function the app gave (from the I/O
@@ -73,11 +76,18 @@ enum class Refusal {
 };
 std::string RefusalText(Refusal r);
 
+// The ships a player can fly, 1..kShips; no two players of a session fly the
+// same.
+inline constexpr int kShips = 6;
+
 // One player of the session: slots are 1..PlayerCount, the host is slot 1,
-// joiners follow in the order the host accepted them.
+// joiners follow in the order the host accepted them. Names are told apart
+// ("Player", "Player 2") and ships are unique: the host sees to both.
 struct RosterEntry {
   int slot = 0;
   std::string name;
+  int ship = 0;          // 1..kShips
+  bool started = false;  // pressed Start in the lobby
   bool operator==(const RosterEntry&) const = default;
 };
 
@@ -86,6 +96,8 @@ struct Roster {
   int playerCount = 0;               // the players the game needs, 2..4
   std::int32_t startMoney = 0;       // the host's, so every instance starts alike
   std::vector<RosterEntry> players;  // in slot order, slot i at index i-1
+  // Every seat taken and started: the game has begun, nobody joins any more.
+  bool begun = false;
   bool operator==(const Roster&) const = default;
 };
 
@@ -93,15 +105,24 @@ struct SessionEvent {
   enum class Kind {
     // The host took this instance in: LocalSlot() and roster() are valid.
     Joined,
-    // Someone joined or left the lobby. `renumbered[old-1]` is the new slot of
-    // the player who had slot `old` (0: gone); this instance's own slot may
-    // have changed (see LocalSlot()).
+    // Someone joined, left, chose a ship or pressed Start in the lobby.
+    // `renumbered[old-1]` is the new slot of the player who had slot `old`
+    // (0: gone); this instance's own slot may have changed (see LocalSlot()).
     RosterChanged,
-    // A command in the host's order: `slot` sent `text`; `seq` counts from 1.
+    // Every seat is taken and has pressed Start: the game begins (`roster`).
+    // The host's game then sets the seats up through its order.
+    Begun,
+    // Host: a seated joiner asks for a command (`slot`, `text`); the host's
+    // game checks it and orders it, or not.
+    Request,
+    // Joiner: a command in the host's order: `slot` gave `text`; `seq` counts
+    // from 1.
     Command,
+    // Joiner: the host answered this joiner's oldest request: ordered (its
+    // command came before this) or refused.
+    Answered,
     // A player left (connection closed or silent): `slot`, `text` = the name.
-    // After the start the host follows it with "LFT " and a chat line in the
-    // order.
+    // After the start the host's game orders what follows ("LFT ").
     PeerLeft,
     // The host is gone: the session is over.
     HostLeft,
@@ -157,10 +178,20 @@ class Session {
 
   virtual ~Session() = default;
 
-  // Sends a command into the one order. It is applied here, too, only when it
-  // comes back out of Poll(). Does nothing before Joined or after the end, or
-  // for a text longer than kMaxCommandText.
+  // A joiner asks the host for a command; it is applied here only when it
+  // comes back in the order (Poll). Does nothing on the host, before Joined
+  // or after the end, or for a text longer than kMaxCommandText.
   virtual void Send(std::string_view text) = 0;
+  // The host: its game applied `text` from `slot`; every joiner gets it as
+  // the next command of the order. Does nothing on a joiner.
+  virtual void Order(int slot, std::string_view text) = 0;
+  // The host: the request of `slot` it was handed is dealt with, ordered or
+  // refused; the joiner hears so after whatever was ordered meanwhile.
+  virtual void Answered(int slot) = 0;
+  // The lobby: this player pressed Start; chose the next free ship upwards
+  // (+1) or downwards (-1).
+  virtual void PressStart() = 0;
+  virtual void PickShip(int step) = 0;
 
   // Every event queued since the last call, in order. Main thread.
   virtual std::vector<SessionEvent> Poll() = 0;
@@ -178,7 +209,8 @@ class Session {
   virtual Roster roster() const = 0;
   // The TCP port the host listens on (discovery answers on the same number).
   virtual std::uint16_t Port() const = 0;
-  // Whether the game has started (a "NPJ " went through the order).
+  // Whether the game has begun (every seat pressed Start), as of the last
+  // Poll().
   virtual bool Started() const = 0;
   // Slots that left after the start, as of the last Poll().
   virtual bool Gone(int slot) const = 0;

@@ -1,10 +1,12 @@
 // The host's session: listens for joiners, answers searches, checks versions
-// and passwords (handshake.h), keeps the roster, and numbers every command
-// into the one order every instance applies.
+// and passwords (handshake.h), keeps the roster (names told apart, ships
+// unique, who pressed Start), hands its game the joiners' requests and sends
+// every joiner the commands its game ordered, numbered.
 #include <algorithm>
 #include <list>
 #include <random>
 
+#include "core/utf8.h"
 #include "net/admission.h"
 #include "net/discovery.h"
 #include "net/handshake.h"
@@ -61,8 +63,8 @@ class HostSession final : public SessionBase {
  public:
   HostSession(HostOptions o, WakeFn wake) : SessionBase(std::move(wake)), o_(std::move(o)) {
     if (o_.playerCount < 2 || o_.playerCount > 4) throw NetError("a game has 2 to 4 players");
-    o_.sessionName.resize(std::min(o_.sessionName.size(), kMaxNameLength));
-    o_.playerName.resize(std::min(o_.playerName.size(), kMaxNameLength));
+    o_.sessionName = std::string(CutText(o_.sessionName, kMaxNameLength, kMaxNameLength));
+    o_.playerName = std::string(CutText(o_.playerName, kPlayerNameMax, kPlayerNameMax));
     if (!o_.password.empty()) {
       RandomBytes(salt_);
       if (!DeriveKey(o_.password, salt_, passwordKey_))
@@ -76,7 +78,7 @@ class HostSession final : public SessionBase {
     roster_.sessionName = o_.sessionName;
     roster_.playerCount = o_.playerCount;
     roster_.startMoney = o_.startMoney;
-    roster_.players.push_back({1, o_.playerName});
+    roster_.players.push_back({1, o_.playerName, 1, false});
     SessionEvent joined{.kind = SessionEvent::Kind::Joined, .slot = 1};
     joined.roster = roster_;
     Push(std::move(joined));
@@ -87,9 +89,24 @@ class HostSession final : public SessionBase {
     Wipe(passwordKey_);
   }
 
-  void Send(std::string_view text) override {
-    if (text.size() > kMaxCommandText) return;
-    asio::post(io_, [this, t = std::string(text)] { Order(1, t); });
+  // The host's own commands go to its game's order, never through here.
+  void Send(std::string_view) override {}
+  void Order(int slot, std::string_view text) override {
+    if (text.size() > kMaxCommandText || slot < 1 || slot > 4) return;
+    asio::post(io_, [this, slot, t = std::string(text)] { SendOrdered(slot, t); });
+  }
+  void Answered(int slot) override {
+    asio::post(io_, [this, slot] {
+      for (Peer& q : peers_) {
+        if (q.slot == slot && slot != 0 && !closing_) q.conn->Send(FrameType::Done, {});
+      }
+    });
+  }
+  void PressStart() override {
+    asio::post(io_, [this] { Started(1); });
+  }
+  void PickShip(int step) override {
+    asio::post(io_, [this, step] { NextShip(1, step); });
   }
   bool IsHost() const override { return true; }
   std::uint16_t Port() const override { return port_; }
@@ -236,14 +253,97 @@ class HostSession final : public SessionBase {
       case Stage::Seated:
         break;
     }
-    // A seated player sends commands; anything else breaks the protocol.
-    if (t != FrameType::Command) return Drop(p);
-    // A text longer than any command is not passed on: the others would
-    // have to take it.
-    const std::string text = in.Str(kMaxCommandText);
-    if (!in.AtEnd()) return Drop(p);
-    if (started_ && ioGone_.count(p.slot)) return;
-    Order(p.slot, text);
+    // A seated player asks for commands and, in the lobby, starts and
+    // chooses ships; anything else breaks the protocol.
+    switch (t) {
+      case FrameType::Command: {
+        // A text longer than any command is not passed on: the others would
+        // have to take it.
+        std::string text = in.Str(kMaxCommandText);
+        if (!in.AtEnd()) return Drop(p);
+        if (started_ && ioGone_.count(p.slot)) return;
+        return Push({.kind = SessionEvent::Kind::Request, .slot = p.slot, .text = std::move(text)});
+      }
+      case FrameType::Start:
+        if (!in.AtEnd()) return Drop(p);
+        return Started(p.slot);
+      case FrameType::Ship: {
+        const int up = in.U8();
+        if (!in.AtEnd() || up > 1) return Drop(p);
+        return NextShip(p.slot, up == 1 ? 1 : -1);
+      }
+      default:
+        return Drop(p);
+    }
+  }
+
+  // A seat pressed Start, once: when every seat is taken and started, the
+  // game begins and nobody joins any more.
+  void Started(int slot) {
+    if (started_ || closing_ || slot < 1 || slot > static_cast<int>(roster_.players.size())) {
+      return;
+    }
+    RosterEntry& e = roster_.players[static_cast<std::size_t>(slot - 1)];
+    if (e.started) return;
+    e.started = true;
+    roster_.begun = Full() && std::all_of(roster_.players.begin(), roster_.players.end(),
+                                          [](const RosterEntry& p) { return p.started; });
+    started_ = roster_.begun;
+    SendRoster(Unchanged(), nullptr);
+    if (!started_) return;
+    SessionEvent e2{.kind = SessionEvent::Kind::Begun, .slot = 1};
+    e2.roster = roster_;
+    Push(std::move(e2));
+  }
+
+  // The next ship up or down that nobody else flies; a seat keeps its ship
+  // once it pressed Start.
+  void NextShip(int slot, int step) {
+    if (started_ || closing_ || slot < 1 || slot > static_cast<int>(roster_.players.size())) {
+      return;
+    }
+    RosterEntry& e = roster_.players[static_cast<std::size_t>(slot - 1)];
+    if (e.started) return;
+    int ship = e.ship;
+    for (int i = 0; i < kShips; ++i) {
+      ship = step < 0 ? (ship <= 1 ? kShips : ship - 1) : (ship >= kShips ? 1 : ship + 1);
+      if (!ShipTaken(ship, slot)) break;
+    }
+    if (ship == e.ship || ShipTaken(ship, slot)) return;
+    e.ship = ship;
+    SendRoster(Unchanged(), nullptr);
+  }
+
+  bool ShipTaken(int ship, int exceptSlot) const {
+    for (const RosterEntry& p : roster_.players) {
+      if (p.ship == ship && p.slot != exceptSlot) return true;
+    }
+    return false;
+  }
+
+  // A newcomer's name as the game keeps it (kPlayerNameMax characters and
+  // bytes, never half a character), told apart from those already seated
+  // ("Player", "Player 2").
+  std::string UniqueName(std::string_view wanted) const {
+    auto taken = [&](const std::string& n) {
+      return std::any_of(roster_.players.begin(), roster_.players.end(),
+                         [&](const RosterEntry& p) { return p.name == n; });
+    };
+    const std::string name(CutText(wanted, kPlayerNameMax, kPlayerNameMax));
+    if (!taken(name)) return name;
+    for (int n = 2;; ++n) {
+      const std::string tail = " " + std::to_string(n);
+      std::string other =
+          std::string(CutText(wanted, kPlayerNameMax - tail.size(), kPlayerNameMax - tail.size())) +
+          tail;
+      if (!taken(other)) return other;
+    }
+  }
+
+  std::vector<int> Unchanged() const {
+    std::vector<int> same(roster_.players.size());
+    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<int>(i) + 1;
+    return same;
   }
 
   void OnHello(Peer& p, ByteReader& in) {
@@ -324,15 +424,16 @@ class HostSession final : public SessionBase {
     admission_.Leave(p.address);
     p.conn->Settle();
     p.slot = static_cast<int>(roster_.players.size()) + 1;
-    roster_.players.push_back({p.slot, p.name});
+    p.name = UniqueName(p.name);
+    int ship = 1;
+    while (ShipTaken(ship, 0)) ++ship;  // a newcomer gets a free ship
+    roster_.players.push_back({p.slot, p.name, ship, false});
     ByteWriter w;
     w.U8(static_cast<std::uint8_t>(p.slot));
     w.U32(seq_);
     WriteRoster(w, roster_);
     p.conn->Send(FrameType::Welcome, w.bytes);
-    std::vector<int> same(roster_.players.size());
-    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<int>(i) + 1;
-    SendRoster(same, &p);
+    SendRoster(Unchanged(), &p);
   }
 
   // Tells every seated player but `except` the new roster, and this instance.
@@ -353,10 +454,9 @@ class HostSession final : public SessionBase {
   // Every ordered command fits a frame every joiner takes.
   static_assert(1 + 4 + 1 + 2 + kMaxCommandText <= kMaxFrame);
 
-  void Order(int slot, const std::string& text) {
+  void SendOrdered(int slot, const std::string& text) {
     if (closing_) return;
     ++seq_;
-    if (text.starts_with("NPJ")) started_ = true;
     ByteWriter w;
     w.U32(seq_);
     w.U8(static_cast<std::uint8_t>(slot));
@@ -364,8 +464,6 @@ class HostSession final : public SessionBase {
     for (Peer& q : peers_) {
       if (q.slot != 0) q.conn->Send(FrameType::Ordered, w.bytes);
     }
-    if (!LeftAllowed(slot, text)) return;
-    Push({.kind = SessionEvent::Kind::Command, .slot = slot, .text = text, .seq = seq_});
   }
 
   // The peer broke the protocol. A stranger is told so; a player has left.
@@ -388,6 +486,7 @@ class HostSession final : public SessionBase {
         const int old = static_cast<int>(i) + 1;
         renumbered[i] = old < slot ? old : (old == slot ? 0 : old - 1);
       }
+      // The seat is free again; the others' Start counts over who is here.
       roster_.players.erase(roster_.players.begin() + (slot - 1));
       for (std::size_t i = 0; i < roster_.players.size(); ++i) {
         roster_.players[i].slot = static_cast<int>(i) + 1;
@@ -398,7 +497,8 @@ class HostSession final : public SessionBase {
       SendRoster(renumbered, nullptr);
       return;
     }
-    // After the start the slot stays taken; the host alone announces it.
+    // After the start the slot stays taken; the others hear of it, and the
+    // host's game orders what follows.
     ioGone_.insert(slot);
     ByteWriter w;
     w.U8(static_cast<std::uint8_t>(slot));
@@ -406,8 +506,6 @@ class HostSession final : public SessionBase {
     for (Peer& q : peers_) {
       if (q.slot != 0) q.conn->Send(FrameType::Left, w.bytes);
     }
-    Order(1, "LFT " + std::to_string(slot));
-    Order(1, "CHT " + name + " left the game");
   }
 
   void Shutdown() override {

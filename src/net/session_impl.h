@@ -38,9 +38,6 @@ class SessionBase : public Session {
   void RunThread();
   // I/O thread, once: close every socket.
   virtual void Shutdown() = 0;
-  // Whether a received "LFT " may be applied: from the host's slot, for a
-  // player reported gone. I/O thread.
-  bool LeftAllowed(int sender, std::string_view text) const;
 
   asio::io_context io_;
   std::set<int> ioGone_;  // I/O thread's view

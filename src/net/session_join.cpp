@@ -1,6 +1,7 @@
 // A joiner's session: connects to the host, agrees keys with it (with the
 // password, when there is one: handshake.h), and turns the host's frames into
 // events.
+#include "core/utf8.h"
 #include "net/handshake.h"
 #include "net/session_impl.h"
 
@@ -17,7 +18,7 @@ class JoinSession final : public SessionBase {
  public:
   JoinSession(JoinOptions o, WakeFn wake)
       : SessionBase(std::move(wake)), o_(std::move(o)), resolver_(io_), timer_(io_), socket_(io_) {
-    o_.playerName.resize(std::min(o_.playerName.size(), kMaxNameLength));
+    o_.playerName = std::string(CutText(o_.playerName, kMaxNameLength, kMaxNameLength));
     asio::post(io_, [this] { Connect(); });
     RunThread();
   }
@@ -35,10 +36,22 @@ class JoinSession final : public SessionBase {
       conn_->Send(FrameType::Command, w.bytes);
     });
   }
+  void Order(int, std::string_view) override {}
+  void Answered(int) override {}
+  void PressStart() override { SendLobby(FrameType::Start, {}); }
+  void PickShip(int step) override {
+    SendLobby(FrameType::Ship, {static_cast<std::uint8_t>(step > 0 ? 1 : 0)});
+  }
   bool IsHost() const override { return false; }
   std::uint16_t Port() const override { return o_.port; }
 
  private:
+  void SendLobby(FrameType t, std::vector<std::uint8_t> payload) {
+    asio::post(io_, [this, t, payload = std::move(payload)] {
+      if (conn_ && slot_ != 0) conn_->Send(t, payload);
+    });
+  }
+
   void Connect() {
     timer_.expires_after(o_.connectTimeout);
     // The whole join, connection and hello to welcome, has this long.
@@ -148,9 +161,18 @@ class JoinSession final : public SessionBase {
         const int mine = renumbered[static_cast<std::size_t>(slot_ - 1)];
         if (mine < 1 || mine > static_cast<int>(roster->players.size())) return Broken();
         slot_ = mine;
+        // The game begins with the roster that says so, once.
+        const bool begins = roster->begun && !begun_;
+        begun_ = begun_ || roster->begun;
         SessionEvent e{.kind = SessionEvent::Kind::RosterChanged, .slot = slot_};
         e.renumbered = std::move(renumbered);
         e.roster = std::move(*roster);
+        if (begins) {
+          SessionEvent b{.kind = SessionEvent::Kind::Begun, .slot = slot_};
+          b.roster = e.roster;
+          Push(std::move(e));
+          return Push(std::move(b));
+        }
         return Push(std::move(e));
       }
       case FrameType::Ordered: {
@@ -160,12 +182,14 @@ class JoinSession final : public SessionBase {
         // The order has no gaps: anything else is not the host's.
         if (!in.AtEnd() || seq != seq_ + 1 || sender < 1 || sender > 4) return Broken();
         seq_ = seq;
-        if (!LeftAllowed(sender, text)) return;
         return Push({.kind = SessionEvent::Kind::Command,
                      .slot = sender,
                      .text = std::move(text),
                      .seq = seq});
       }
+      case FrameType::Done:
+        if (!in.AtEnd()) return Broken();
+        return Push({.kind = SessionEvent::Kind::Answered, .slot = slot_});
       case FrameType::Left: {
         const int slot = in.U8();
         std::string name = in.Str(kMaxNameLength);
@@ -246,6 +270,7 @@ class JoinSession final : public SessionBase {
   Key hostKey_{};
   int slot_ = 0;
   std::uint32_t seq_ = 0;
+  bool begun_ = false;
 };
 
 }  // namespace

@@ -33,8 +33,11 @@ enum class FrameType : std::uint8_t {
   Ping = 10,     // either side: still here
   Proof = 11,    // host, clear: its proof; every frame after it is sealed
   Join = 12,     // joiner, the first sealed: its player name
+  Start = 13,    // joiner: its player pressed Start in the lobby
+  Ship = 14,     // joiner: the next free ship up (1) or down (0)
+  Done = 15,     // host: the joiner's oldest request is answered (ordered or not)
 };
-inline constexpr std::uint8_t kLastFrameType = 12;
+inline constexpr std::uint8_t kLastFrameType = 15;
 
 // Until a connection's handshake is over its frames are at most this long:
 // the handshake's own frames are small, and a stranger's may not make us

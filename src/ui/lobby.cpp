@@ -62,7 +62,7 @@ void BBStartGameClick(NetScreens& n) {
   Ui& ui = n.ui;
   Game& g = ui.game;
   View& v = ui.view;
-  if (n.StartGame) n.StartGame(n.PlayerName->Text());
+  if (n.StartGame) n.StartGame();
   ShowMainMenu(n.menus, false);
   ShowSprites(n.menus.MultiplayerSprites(), false);
   ShowPlanets(ui, true);

@@ -136,7 +136,7 @@ struct NetScreens {
   // flags); the screens switch themselves.
   std::function<void(int step)> ChangeToken;
   std::function<bool()> StartAvailable;
-  std::function<void(const std::string& playerName)> StartGame;
+  std::function<void()> StartGame;
   // The board has been entered (the pointer of the player on turn, ...).
   std::function<void()> GameStarted;
   // A line typed into the chat box.

@@ -43,7 +43,7 @@ struct Instance {
     WireSkin(app);
     menus = &WireMenus(app);
     // Loopback only: no broadcast, any free port.
-    net = &WireNetwork(app, *menus, MakeSessionLink(app.game, {0, 1, false}));
+    net = &WireNetwork(app, *menus, MakeSessionLink(app.game, app.order, {0, 1, false}));
     app.FormCreate();
     // Saves and logs go to the test's own folder.
     std::filesystem::create_directories(ownFolder);
@@ -350,7 +350,7 @@ TEST_F(NetGameTest, TheHostLeavingSavesTheGameForTheOthers) {
   EXPECT_EQ(loaded.CurrentPlayer, 2);
 }
 
-TEST_F(NetGameTest, APlayerLeavingAfterTheStartGoesBankruptEverywhereElse) {
+TEST_F(NetGameTest, APlayerLeavingAfterTheStartGoesBankruptEverywhereElseAndIsToldAsLeaving) {
   Add();
   Add();
   Add();
@@ -364,7 +364,12 @@ TEST_F(NetGameTest, APlayerLeavingAfterTheStartGoesBankruptEverywhereElse) {
            all[1]->app.view.ChatLine1 == "P3 left the game";
   }));
   Settle();
-  for (auto& in : all) EXPECT_EQ(in->app.game.Player(3).Bankrupt, 1);
+  for (auto& in : all) {
+    EXPECT_EQ(in->app.game.Player(3).Bankrupt, 1);
+    // The event line tells that she left, not that she went bankrupt.
+    const auto& lines = in->app.ui.MessageLines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "P3 left the game"), lines.end());
+  }
   ExpectSameGame();
 }
 

@@ -108,8 +108,9 @@ TEST(Eavesdropper, ACaptureShowsNeitherPasswordNorNamesNorChat) {
     Tap tap(host.s->Port());
     Peer bo = JoinAt(tap.Port(), "Bobbington", password);
     ASSERT_NE(bo.Await(Kind::Joined), nullptr) << password;
-    host.s->Send("CHT Adalinde: meet behind the red planet");
-    bo.s->Send("CHT Bobbington: bring the green card");
+    host.Say("CHT Adalinde: meet behind the red planet");
+    bo.Say("CHT Bobbington: bring the green card");
+    ASSERT_NE(host.AwaitCommand("CHT Bobbington: bring the green card"), nullptr);
     ASSERT_NE(bo.AwaitCommand("CHT Bobbington: bring the green card"), nullptr);
     ASSERT_NE(bo.AwaitCommand("CHT Adalinde: meet behind the red planet"), nullptr);
     const std::string seen = tap.Captured();
@@ -164,8 +165,8 @@ TEST(Eavesdropper, AChangedByteIsAClearErrorNeverADifferentGame) {
           << c.what << ": " << first->text;
     } else {
       // Joined: what it took must be the host's, and the order the same.
-      host.s->Send("CHT from the host");
-      bo.s->Send("CHT from bo");
+      host.Say("CHT from the host");
+      bo.Say("CHT from bo");
       const auto ended = [](const SessionEvent& e) {
         return e.kind == Kind::HostLeft || e.kind == Kind::PeerLeft;
       };
@@ -174,8 +175,9 @@ TEST(Eavesdropper, AChangedByteIsAClearErrorNeverADifferentGame) {
           return ended(e) || (e.kind == Kind::Command && e.seq == 2);
         });
       };
-      const SessionEvent* b = settled(bo);
+      // The host orders the joiner's request as it polls.
       const SessionEvent* h = settled(host);
+      const SessionEvent* b = settled(bo);
       ASSERT_TRUE(b && h) << c.what;
       error = ended(*b) || ended(*h);
       if (!error) {
@@ -240,7 +242,7 @@ TEST(Eavesdropper, PosingAsTheHostTestsOneGuessAndIsRefused) {
       ByteWriter welcome;
       welcome.U8(2);
       welcome.U32(0);
-      WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host"}, {2, "Bo"}}});
+      WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
       host.Frame(FrameType::Welcome, welcome.bytes);
       ASSERT_NE(bo.Await(Kind::Joined), nullptr);
     } else {

@@ -37,7 +37,7 @@ using namespace test;
 
 // Bo plays on: a line from him goes through to everyone.
 void ExpectPlaysOn(Peer& host, Peer& bo, const std::string& line) {
-  bo.s->Send(line);
+  bo.Say(line);
   ASSERT_NE(host.AwaitCommand(line), nullptr) << line;
   ASSERT_NE(bo.AwaitCommand(line), nullptr) << line;
   for (const auto& e : bo.seen) EXPECT_NE(e.kind, Kind::HostLeft) << line;
@@ -63,6 +63,7 @@ TEST(HostilePeer, ACommandLongerThanAnyIsRefusedAndNeverPassedOn) {
     const std::string text = "CHT " + std::string(c.length - 4, 'x');
     raw.Command(text);
     if (c.ordered) {
+      ASSERT_NE(host.AwaitCommand(text), nullptr) << c.length;
       ASSERT_NE(bo.AwaitCommand(text), nullptr) << c.length;
     } else {
       const SessionEvent* left = host.Await(Kind::PeerLeft);
@@ -81,8 +82,8 @@ TEST(HostilePeer, ACommandLongerThanAnyIsRefusedAndNeverPassedOn) {
   Peer host = HostPeer(Hosting(2));
   Peer bo = JoinPeer(host, "Bo");
   ASSERT_NE(bo.Await(Kind::Joined), nullptr);
-  host.s->Send("CHT " + std::string(kMaxCommandText, 'h'));
-  bo.s->Send("CHT " + std::string(kMaxCommandText, 'b'));
+  host.Say("CHT " + std::string(kMaxCommandText, 'h'));
+  bo.Say("CHT " + std::string(kMaxCommandText, 'b'));
   ExpectPlaysOn(host, bo, "CHT short");
   EXPECT_EQ(host.Commands(), std::vector<std::string>{"1:2:CHT short"});
 }
@@ -176,21 +177,21 @@ TEST(HostilePeer, APeerThatDoesNotReadIsDroppedAsGone) {
   RawPeer raw(host.s->Port(), nullptr, 4096);
   ASSERT_TRUE(raw.Seat("Deaf"));
   const std::string line = "CHT " + std::string(kMaxCommandText - 4, 'z');
-  const SessionEvent* left = nullptr;
+  std::optional<SessionEvent> left;
   // Bo reads as he should; the deaf one falls further behind with every
   // batch. A bound keeps a broken build from growing without end (200 000
   // lines are some 45 MB queued).
   for (std::uint32_t batch = 1; batch <= 2000 && !left; ++batch) {
-    for (int i = 0; i < 100; ++i) host.s->Send(line);
+    for (int i = 0; i < 100; ++i) host.Say(line);
     raw.Frame(FrameType::Ping, {});  // it sends, but it never reads
     ASSERT_NE(bo.Await([&](const SessionEvent& e) { return e.seq == batch * 100; }), nullptr);
     bo.seen.clear();
+    host.seen.clear();
     for (auto& e : host.s->Poll()) {
-      if (e.kind == Kind::PeerLeft) host.seen.push_back(std::move(e));
+      if (e.kind == Kind::PeerLeft) left = std::move(e);
     }
-    if (!host.seen.empty()) left = &host.seen.front();
   }
-  ASSERT_NE(left, nullptr);
+  ASSERT_TRUE(left);
   EXPECT_EQ(left->text, "Deaf");
   ExpectPlaysOn(host, bo, "CHT after the deaf one");
 }
@@ -250,7 +251,7 @@ TEST(HostilePeer, AHostThatSendsWithoutEndIsGone) {
   ByteWriter welcome;
   welcome.U8(2);
   welcome.U32(0);
-  WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host"}, {2, "Bo"}}});
+  WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
   host.Frame(FrameType::Welcome, welcome.bytes);
   // Bo's main thread takes nothing meanwhile.
   const std::uint32_t sent = 300000;

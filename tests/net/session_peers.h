@@ -22,10 +22,39 @@ namespace kelvaro::net::test {
 using namespace std::chrono_literals;
 using Kind = SessionEvent::Kind;
 
-// A session and every event it gave so far.
+// A session and every event it gave so far. A host peer orders every
+// request as it comes (as a game would that finds every command allowed) and
+// keeps what it ordered as Command events, so host and joiners compare alike.
 struct Peer {
   std::unique_ptr<Session> s;
   std::vector<SessionEvent> seen;
+  std::uint32_t ordered = 0;
+
+  // A command from this peer: the host orders it, a joiner asks for it.
+  void Say(const std::string& text) {
+    if (!s->IsHost()) return s->Send(text);
+    s->Order(1, text);  // the session sends no text longer than any command
+    if (text.size() > kMaxCommandText) return;
+    Ordered(1, text);
+  }
+  void Ordered(int slot, const std::string& text) {
+    SessionEvent c;
+    c.kind = Kind::Command;
+    c.slot = slot;
+    c.text = text;
+    c.seq = ++ordered;
+    seen.push_back(std::move(c));
+  }
+  void Take() {
+    for (auto& e : s->Poll()) {
+      const bool request = e.kind == Kind::Request;
+      seen.push_back(std::move(e));
+      if (!request) continue;
+      const SessionEvent& r = seen.back();
+      s->Order(r.slot, r.text);
+      Ordered(r.slot, r.text);
+    }
+  }
 
   // Polls until an event matching `want` arrives (a bound keeps a broken
   // build from hanging the suite; it is no timing check).
@@ -37,7 +66,7 @@ struct Peer {
       }
       if (std::chrono::steady_clock::now() > deadline) return nullptr;
       s->WaitForEvent(100ms);
-      for (auto& e : s->Poll()) seen.push_back(std::move(e));
+      Take();
     }
   }
   const SessionEvent* Await(Kind k) {

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "net/session_peers.h"
 #include "net/wire.h"
@@ -16,6 +18,23 @@ namespace kelvaro::net {
 namespace {
 
 using namespace test;
+
+// "Session count: slot name, …".
+std::string Names(const Roster& r) {
+  std::string out = r.sessionName + " " + std::to_string(r.playerCount) + ":";
+  for (const auto& p : r.players) out += " " + std::to_string(p.slot) + " " + p.name + ",";
+  out.pop_back();
+  return out;
+}
+
+// The ships flown, each once.
+std::set<int> Ships(const Roster& r) {
+  std::set<int> ships;
+  for (const auto& p : r.players) {
+    if (p.ship >= 1 && p.ship <= kShips) ships.insert(p.ship);
+  }
+  return ships;
+}
 
 TEST(Session, ThreePlayersShareOneRosterAndOneOrder) {
   Peer host = HostPeer(Hosting(3));
@@ -33,17 +52,17 @@ TEST(Session, ThreePlayersShareOneRosterAndOneOrder) {
     return e.kind == Kind::RosterChanged && e.roster.players.size() == 3;
   }),
             nullptr);
-  const Roster want{"Rings", 3, 1500, {{1, "Ada"}, {2, "Bo"}, {3, "Cy"}}};
-  EXPECT_EQ(host.s->roster(), want);
-  EXPECT_EQ(bo.s->roster(), want);
-  EXPECT_EQ(cy.s->roster(), want);
+  EXPECT_EQ(Names(host.s->roster()), "Rings 3: 1 Ada, 2 Bo, 3 Cy");
+  EXPECT_EQ(bo.s->roster(), host.s->roster());
+  EXPECT_EQ(cy.s->roster(), host.s->roster());
+  EXPECT_EQ(Ships(host.s->roster()).size(), 3u);
 
   // Everyone sends at once; the host's numbering is the order everywhere,
   // the senders' own commands included.
   for (int i = 0; i < 5; ++i) {
-    host.s->Send("CHT a" + std::to_string(i));
-    bo.s->Send("CHT b" + std::to_string(i));
-    cy.s->Send("CHT c" + std::to_string(i));
+    host.Say("CHT a" + std::to_string(i));
+    bo.Say("CHT b" + std::to_string(i));
+    cy.Say("CHT c" + std::to_string(i));
   }
   for (Peer* p : {&host, &bo, &cy}) {
     for (std::string last : {"CHT a4", "CHT b4", "CHT c4"})
@@ -70,7 +89,7 @@ TEST(Session, OverIPv6Too) {
   j.playerName = "Bo";
   Peer bo{Session::Join(j), {}};
   ASSERT_NE(bo.Await(Kind::Joined), nullptr);
-  bo.s->Send("CHT six");
+  bo.Say("CHT six");
   ASSERT_NE(host.AwaitCommand("CHT six"), nullptr);
 }
 
@@ -100,9 +119,10 @@ TEST(Session, JoinsAreRefusedWithTheirReason) {
   EXPECT_EQ(r->refusal, Refusal::Full);
   EXPECT_EQ(r->text, RefusalText(Refusal::Full));
 
-  // Once a player pressed Start nobody gets in, even into a freed slot.
-  host.s->Send("NPJ ");
-  ASSERT_NE(bo.AwaitCommand("NPJ "), nullptr);
+  // Once every seat pressed Start nobody gets in, even into a freed slot.
+  host.s->PressStart();
+  bo.s->PressStart();
+  ASSERT_NE(bo.Await(Kind::Begun), nullptr);
   bo.s->Close();
   ASSERT_NE(host.Await(Kind::PeerLeft), nullptr);
   Peer later = JoinPeer(host, "Later");
@@ -160,8 +180,8 @@ TEST(Session, PasswordIsCheckedWithoutBeingSent) {
   ASSERT_NE(bo.Await(Kind::Joined), nullptr);
   EXPECT_EQ(bo.s->LocalSlot(), 2);
   // Frames now carry MACs both ways.
-  bo.s->Send("CHT hello");
-  host.s->Send("CHT back");
+  bo.Say("CHT hello");
+  host.Say("CHT back");
   for (Peer* p : {&host, &bo}) {
     ASSERT_NE(p->AwaitCommand("CHT hello"), nullptr);
     ASSERT_NE(p->AwaitCommand("CHT back"), nullptr);
@@ -187,46 +207,95 @@ TEST(Session, LobbyDepartureRenumbersTheSlotsAfterIt) {
   EXPECT_EQ(cy.Await(renumbered)->renumbered, (std::vector<int>{1, 0, 2, 3}));
   EXPECT_EQ(cy.s->LocalSlot(), 2);
   EXPECT_EQ(di.s->LocalSlot(), 3);
-  const Roster want{"Rings", 4, 1500, {{1, "Ada"}, {2, "Cy"}, {3, "Di"}}};
-  EXPECT_EQ(host.s->roster(), want);
-  EXPECT_EQ(di.s->roster(), want);
+  EXPECT_EQ(Names(host.s->roster()), "Rings 4: 1 Ada, 2 Cy, 3 Di");
+  EXPECT_EQ(di.s->roster(), host.s->roster());
   // A newcomer takes the next slot, within the count.
   Peer ed = JoinPeer(host, "Ed");
   ASSERT_NE(ed.Await(Kind::Joined), nullptr);
   EXPECT_EQ(ed.s->LocalSlot(), 4);
   // Commands carry the new slots.
-  di.s->Send("CHT di");
+  di.Say("CHT di");
   const SessionEvent* c = host.AwaitCommand("CHT di");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->slot, 3);
 }
 
-TEST(Session, AfterTheStartOnlyTheHostAnnouncesALeaver) {
+TEST(Session, AfterTheStartALeaverKeepsTheSlotAndOnlyTheHostSaysSo) {
   Peer host = HostPeer(Hosting(3));
   Peer bo = JoinPeer(host, "Bo");
   ASSERT_NE(bo.Await(Kind::Joined), nullptr);
   Peer cy = JoinPeer(host, "Cy");
   ASSERT_NE(cy.Await(Kind::Joined), nullptr);
-  host.s->Send("NPJ ");
-  ASSERT_NE(bo.AwaitCommand("NPJ "), nullptr);
-  // A joiner cannot declare anyone gone.
-  bo.s->Send("LFT 3");
+  for (Peer* p : {&host, &bo, &cy}) p->s->PressStart();
+  for (Peer* p : {&host, &bo, &cy}) ASSERT_NE(p->Await(Kind::Begun), nullptr);
   cy.s->Close();
   for (Peer* p : {&host, &bo}) {
     const SessionEvent* left = p->Await(Kind::PeerLeft);
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->slot, 3);
     EXPECT_EQ(left->text, "Cy");
-    const SessionEvent* lft = p->AwaitCommand("LFT 3");
-    ASSERT_NE(lft, nullptr);
-    EXPECT_EQ(lft->slot, 1);
-    ASSERT_NE(p->AwaitCommand("CHT Cy left the game"), nullptr);
-    int lfts = 0;
-    for (const auto& e : p->seen) lfts += e.kind == Kind::Command && e.text.starts_with("LFT");
-    EXPECT_EQ(lfts, 1);
     EXPECT_TRUE(p->s->Gone(3));
+    EXPECT_EQ(p->s->roster().players.size(), 3u);
   }
-  EXPECT_EQ(bo.Commands(), host.Commands());
+}
+
+// The lobby counts one Start per seat that is there: a text that looks like
+// a game's start does nothing, a Start sent twice counts once, and a seat
+// left before the start is free again with the starts counted afresh.
+TEST(Session, StartsAreTheSessionsOwnOncePerSeatAndASeatLeftIsFreeAgain) {
+  Peer host = HostPeer(Hosting(3));
+  Peer bo = JoinPeer(host, "Bo");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+  RawPeer raw(host.s->Port());
+  ASSERT_TRUE(raw.Seat("Raw"));
+  raw.Command("NPJ ");
+  raw.Frame(FrameType::Start, {});
+  raw.Frame(FrameType::Start, {});
+  host.s->PressStart();
+  ASSERT_NE(host.Await([](const SessionEvent& e) {
+    return e.kind == Kind::RosterChanged && e.roster.players.size() == 3 &&
+           e.roster.players[0].started && e.roster.players[2].started;
+  }),
+            nullptr);
+  EXPECT_FALSE(host.s->Started());
+  // Raw goes before Bo pressed Start: its seat is free, its start forgotten.
+  raw.socket.close();
+  ASSERT_NE(host.Await(Kind::PeerLeft), nullptr);
+  bo.s->PressStart();
+  Peer cy = JoinPeer(host, "Cy");
+  ASSERT_NE(cy.Await(Kind::Joined), nullptr);
+  EXPECT_EQ(cy.s->LocalSlot(), 3);
+  EXPECT_FALSE(host.s->Started());
+  cy.s->PressStart();
+  for (Peer* p : {&host, &bo, &cy}) ASSERT_NE(p->Await(Kind::Begun), nullptr);
+  EXPECT_EQ(Names(bo.s->roster()), "Rings 3: 1 Ada, 2 Bo, 3 Cy");
+}
+
+// Ships are unique: a newcomer gets a free one, the arrows skip taken ones,
+// and names are told apart.
+TEST(Session, ShipsAreUniqueAndNamesToldApart) {
+  Peer host = HostPeer(Hosting(4));
+  std::vector<Peer> joiners;
+  for (const char* name : {"Ada", "Ada", "Player"}) {
+    joiners.push_back(JoinPeer(host, name));
+    ASSERT_NE(joiners.back().Await(Kind::Joined), nullptr);
+  }
+  for (int step : {1, 1, -1, 1, 1, 1, 1, 1}) {
+    for (auto& j : joiners) j.s->PickShip(step);
+    host.s->PickShip(step);
+  }
+  // A joiner's ship frames reach the host before its command, and the host's
+  // rosters reach every joiner before the order that follows them.
+  for (std::size_t i = 0; i < joiners.size(); ++i) joiners[i].Say("CHT " + std::to_string(i));
+  for (const char* c : {"CHT 0", "CHT 1", "CHT 2"}) ASSERT_NE(host.AwaitCommand(c), nullptr);
+  host.Say("CHT host");
+  for (auto& j : joiners) {
+    for (const char* c : {"CHT 0", "CHT 1", "CHT 2", "CHT host"})
+      ASSERT_NE(j.AwaitCommand(c), nullptr);
+  }
+  EXPECT_EQ(Names(host.s->roster()), "Rings 4: 1 Ada, 2 Ada 2, 3 Ada 3, 4 Player");
+  EXPECT_EQ(Ships(host.s->roster()).size(), 4u);
+  for (auto& j : joiners) EXPECT_EQ(Ships(j.s->roster()), Ships(host.s->roster()));
 }
 
 TEST(Session, TheHostLeavingEndsTheSession) {
@@ -293,9 +362,9 @@ TEST(Session, AFrameThatDoesNotOpenEndsItsConnection) {
       ASSERT_NE(left, nullptr) << c.what;
       EXPECT_EQ(left->text, "Raw");
       const std::string line = std::string("CHT past ") + c.what;
-      bo.s->Send(line);
-      ASSERT_NE(bo.AwaitCommand(line), nullptr) << c.what;
+      bo.Say(line);
       ASSERT_NE(host.AwaitCommand(line), nullptr) << c.what;
+      ASSERT_NE(bo.AwaitCommand(line), nullptr) << c.what;
       for (const auto& e : host.seen) {
         EXPECT_FALSE(e.kind == Kind::Command && (e.text == "CHT bad" || e.text == "CHT after"))
             << c.what << ": " << e.text;
@@ -349,7 +418,7 @@ TEST(Session, ABrokenFrameDropsOnlyItsSender) {
     }
     // The others play on.
     const std::string line = "CHT still " + std::to_string(round++);
-    bo.s->Send(line);
+    bo.Say(line);
     ASSERT_NE(host.AwaitCommand(line), nullptr) << c.what;
     ASSERT_NE(bo.AwaitCommand(line), nullptr) << c.what;
   }

@@ -21,7 +21,7 @@ class NetScreensTest : public MenuTest {
     net->ReadSessions = [this](const std::string& address) { searches.push_back(address); };
     net->ChangeToken = [this](int step) { sent.push_back("token " + std::to_string(step)); };
     net->StartAvailable = [this] { return startAvailable; };
-    net->StartGame = [this](const std::string& name) { sent.push_back("start " + name); };
+    net->StartGame = [this] { sent.push_back("start"); };
     net->SendChat = [this](const std::string& typed) { sent.push_back("chat " + typed); };
     net->CreateSession = [this] { return createWorks; };
     net->OpenSession = [this](const SessionRow& row) { joins.push_back(row.Session); };
@@ -355,7 +355,7 @@ TEST_F(NetScreensTest, StartOpensTheBoardWithTheChatBox) {
   DrawLobby(*net);
   sent.clear();
   Press(net->LobbyStart);
-  EXPECT_EQ(sent, (std::vector<std::string>{"start Ann"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"start"}));
   EXPECT_EQ(view.ScreenState, ssBoard);
   EXPECT_EQ(surface.FontSize, 8);
   EXPECT_TRUE(net->EChat->Visible);

@@ -8,6 +8,7 @@
 #include "core/clicks.h"
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/order.h"
 #include "core/property.h"
 #include "core/saved_games.h"
 #include "core/trade.h"
@@ -15,6 +16,7 @@
 #include "net/net_play.h"
 #include "net/session.h"
 #include "sim/game_json.h"
+#include "sim/headless_clock.h"
 #include "sim/replay.h"
 
 namespace kelvaro::sim {
@@ -191,14 +193,18 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     j.password = o.password;
     session = net::Session::Join(std::move(j));
   }
-  net::NetPlay play(g, *session, o.seed);
+  // The host keeps the game's order; joiners apply what it passes on.
+  TimerSet timers = HeadlessTimers();
+  std::unique_ptr<GameOrder> order;
+  if (o.host) order = std::make_unique<GameOrder>(g, timers, o.seed);
+  net::NetPlay play(g, *session, order.get());
 
   int maxTurns = o.maxTurns;
   int turns = 0;
   int before = 1;  // the player on turn before the last command
   bool over = false;
   bool playing = false;
-  play.SetAfterCommand([&](int by, const Command& c) {
+  auto after = [&](int by, const Command& c) {
     // Joiners play to the host's limit, which it says before anyone starts.
     const auto at = c.text.find(": " + std::string(kTurnLimit));
     if (!o.host && by == 1 && c.key == CommandKey::CHT && at != std::string::npos) {
@@ -212,11 +218,17 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
       over = true;
       play.Freeze();
     }
-  });
+  };
+  if (order) {
+    order->applied = after;
+  } else {
+    play.SetAfterCommand(after);
+  }
 
   auto lastEvent = std::chrono::steady_clock::now();
+  bool acted = false;  // the host's own commands bring no event: it goes on at once
   while (!over) {
-    if (session->WaitForEvent(100ms)) {
+    if (session->WaitForEvent(acted ? 0ms : 100ms)) {
       lastEvent = std::chrono::steady_clock::now();
     }
     for (const net::SessionEvent& e : play.Pump()) {
@@ -234,7 +246,7 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     if (over) break;
     if (!play.Started() && play.StartAvailable()) {
       if (o.host) play.SendChat(std::string(kTurnLimit) + std::to_string(maxTurns));
-      play.Start(name);
+      play.Start();
     }
     if (!playing && play.Started() && play.EveryoneStarted()) {
       // Tests wait for this line before they disturb a running game.
@@ -244,7 +256,10 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     if (play.Started() && play.EveryoneStarted() && play.Outstanding() == 0) {
       const auto clicks = PlayOneStep(g, play.LocalSlot());
       for (const Command& c : clicks) play.Submit(c);
-      if (!clicks.empty()) lastEvent = std::chrono::steady_clock::now();
+      acted = !clicks.empty();
+      if (acted) lastEvent = std::chrono::steady_clock::now();
+    } else {
+      acted = false;
     }
     if (std::chrono::steady_clock::now() - lastEvent > kStallLimit) {
       err << "kelvaro-sim net: nothing happened for a minute\n";

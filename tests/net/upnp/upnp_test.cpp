@@ -29,6 +29,7 @@
 
 #include "app/session_link.h"
 #include "core/game.h"
+#include "core/order.h"
 
 extern char** environ;
 
@@ -244,11 +245,13 @@ TEST_F(Upnp, AHostShowsWhereOthersJoinAndTheForwardingEndsWithTheGame) {
   Router router("ok");
   ASSERT_TRUE(router.Ready());
   Game game;
+  TimerSet timers;
+  GameOrder order(game, timers, 1);
   SessionPorts ports;
   ports.host = 0;
   ports.broadcast = false;
   ports.upnp = Options();
-  auto link = MakeSessionLink(game, ports);
+  auto link = MakeSessionLink(game, order, ports);
   HostRequest r;
   r.session = "Rings";
   r.player = "Ada";
