@@ -381,8 +381,13 @@ void App::ForgetWonGame() {
   std::filesystem::remove(SaveFolder(view) / kAutoSaveName, ec);
 }
 
+void App::LeaveGame() {
+  if (leavingGame) leavingGame(*this);
+}
+
 void App::ExitProgram() {
   try {
+    LeaveGame();
     AutoSave();
     WriteSettings(view);
   } catch (const std::exception&) {
@@ -397,6 +402,7 @@ void App::ExitProgram() {
 
 void App::WindowClose() {
   try {
+    LeaveGame();
     AutoSave();
     WriteSettings(view);
   } catch (const std::exception& e) {
@@ -408,6 +414,7 @@ void App::WindowClose() {
 
 void App::Terminate() {
   try {
+    LeaveGame();
     AutoSave();
     WriteSettings(view);
   } catch (const std::exception& e) {
@@ -648,6 +655,7 @@ void App::ErrorsGone() {
 
 void App::PointerMove(int x, int y) {
   ScreenChanged();
+  ui.PointerOnControl = !Held() && controls.Over(x, y);
   if (!Held() && controls.MouseMove(x, y)) return;
   DXDrawMouseMove(x, y);
 }
@@ -797,6 +805,7 @@ bool App::MayPlay() const {
 void App::Applied(int by, const Command& c) {
   ScreenChanged();
   log.Write(by, c);
+  for (const std::string& line : commandLines_.Told(game, by, c)) TellMessage(ui, line);
   switch (c.key) {
     case CommandKey::CHT:
       ReceiveChatLine(view, c.text);
@@ -819,6 +828,7 @@ void App::Applied(int by, const Command& c) {
 }
 
 void App::GameReplaced() {
+  commandLines_.Reset(game);
   submit = [this](int by, const Command& c) { order.Request(by, c); };
   order.Forget();
   view.Left = {};

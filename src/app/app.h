@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_lines.h"
 #include "app/command_log.h"
 #include "app/error_box.h"
 #include "app/help_screen.h"
@@ -117,6 +118,10 @@ class App : public Shell {
   std::function<void(App&)> drawBoard;
   // The winner picture's click: the game is over, a new one can be set up.
   std::function<void(App&)> backToMainMenu;
+  // This computer leaves the game in play (Exit, the window's close box, a
+  // quit signal), before the autosave: a network host keeps the game as
+  // the others do.
+  std::function<void(App&)> leavingGame;
   // The options screen's back button, for the Escape key.
   std::function<void(App&)> optionsBack;
   // Edit boxes, labels and panels over the surface; the window hands its
@@ -290,6 +295,7 @@ class App : public Shell {
   // and what the rules did goes on the message line.
   void AfterEvent();
   void TurnStartSave();
+  void LeaveGame();
   void IntroStep();
   void LogoScreen();
   void Placeholder(std::uint8_t state);
@@ -312,6 +318,8 @@ class App : public Shell {
   // The box in the skin's colours and buttons, once the skin is loaded.
   BoxStyle BoxLook() const;
   GameGlance glance_;
+  // The event lines the commands give (trades, mortgages, houses).
+  CommandLines commandLines_;
   static constexpr std::uint8_t kNoStillFrame = 0xFF;
   std::uint8_t stillState_ = kNoStillFrame;
   int stillFlips_ = 0;

@@ -38,12 +38,19 @@ bool SubmitAll(App& app, const std::vector<Command>& commands) {
   return any;
 }
 
-void DrawBoard(App& app, BoardCursorState& cursor) {
-  const CursorKind want = BoardCursor(app.game, app.view);
+// The pointer of the board, trade and build screens, where it rests now;
+// set only when it changes.
+void UpdateCursor(App& app, BoardCursorState& cursor) {
+  const Ui& ui = app.ui;
+  const CursorKind want = GameScreenCursor(ui, ui.MouseX, ui.MouseY, ui.PointerOnControl);
   if (cursor.flipAfter != app.surface.FlipCount || want != cursor.kind) {
     app.SetCursor(want);
     cursor.kind = want;
   }
+}
+
+void DrawBoard(App& app, BoardCursorState& cursor) {
+  UpdateCursor(app, cursor);
   DrawBoardScreen(app.ui);
   cursor.flipAfter = app.surface.FlipCount;
   // The computer's coming roll blinks the dice; the blink timer runs only
@@ -67,8 +74,9 @@ void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
   // The board's small land video stops first.
   app.StopLandVideo();
-  // After a winner the winner picture leads back to the main menu.
-  if (WinnerPictureAt(app.ui, x, y) && !g.NetworkGame && app.backToMainMenu) {
+  // After a winner the winner picture leads back to the main menu (out of a
+  // network game too: its session closes).
+  if (WinnerPictureAt(app.ui, x, y) && app.backToMainMenu) {
     app.backToMainMenu(app);
     return;
   }
@@ -153,8 +161,20 @@ void BoardBarClick(App& app, BarArea area) {
 void WireBoard(App& app) {
   auto cursor = std::make_shared<BoardCursorState>();
   app.drawBoard = [cursor](App& a) { DrawBoard(a, *cursor); };
-  app.RegisterScreen(ssTrade, {[](App& a) { DrawTradeScreen(a.ui); }, TradeScreenRoutineClick, {}});
-  app.RegisterScreen(ssBuild, {[](App& a) { DrawBuildScreen(a.ui); }, BuildScreenRoutineClick, {}});
+  app.RegisterScreen(ssTrade, {[cursor](App& a) {
+                                 UpdateCursor(a, *cursor);
+                                 DrawTradeScreen(a.ui);
+                                 cursor->flipAfter = a.surface.FlipCount;
+                               },
+                               TradeScreenRoutineClick,
+                               {}});
+  app.RegisterScreen(ssBuild, {[cursor](App& a) {
+                                 UpdateCursor(a, *cursor);
+                                 DrawBuildScreen(a.ui);
+                                 cursor->flipAfter = a.surface.FlipCount;
+                               },
+                               BuildScreenRoutineClick,
+                               {}});
   app.SetTimerHandler(TimerDice, [](App& a) {
     const bool over =
         a.view.ScreenState == ssBoard && MouseOverDice(a.ui, a.ui.MouseX, a.ui.MouseY);

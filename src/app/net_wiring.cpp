@@ -34,26 +34,43 @@ void BackToMultiplayerMenu(NetWiring& w) {
   v.ScreenState = ssMultiplayer;
 }
 
+// This computer leaves the session of a game that is over for it: nothing
+// more goes out or comes in, and the lobby's seat is forgotten.
+void LeaveSession(NetWiring& w) {
+  w.hostGone = true;
+  if (w.link) w.link->Close();
+  w.app.log.Close();
+  w.screens.LBPlayers.clear();
+  w.screens.IsHost = false;
+  w.screens.EChat->Visible = false;
+  w.app.view.LocalSlot = 0;
+}
+
 void HostLeft(NetWiring& w) {
   Game& g = w.app.game;
   if (w.hostGone) return;
-  w.hostGone = true;
-  if (w.link) w.link->Close();
   w.app.log.Comment("the host left");
-  w.app.log.Close();
+  LeaveSession(w);
   if (!g.NetworkGame) {
     w.app.ShowError(kHostLeft);
     BackToMultiplayerMenu(w);
     return;
   }
-  w.app.ShowError(kHostLeft);
-  // Nothing of the game is lost: it can be loaded as a hot-seat game.
+  // A game already won has nothing to keep: the winner card leads on.
+  if (g.Winner != 0) return;
+  // Nothing of the game is lost: it can be loaded as a hot-seat game, and
+  // the options show it chosen.
+  std::string note = kHostLeft;
   try {
     const std::string name = SaveGame(g, w.app.view, NetworkFileName(".sav"));
-    w.app.ShowError("The game was saved as Save\\" + name + ".");
+    w.set.options.ChosenFile = name;
+    note += "\nThe game was saved as " + w.app.ShownPath(SaveFolder(w.app.view) / name) +
+            ": Options loads it as a hot-seat game.";
   } catch (const std::exception& e) {
-    w.app.ShowError(e.what());
+    note += std::string("\n") + e.what();
   }
+  if (w.app.backToMainMenu) w.app.backToMainMenu(w.app);
+  w.app.ShowError(note);
 }
 
 // A session is open: its game keeps a log, and this computer's commands go
@@ -70,7 +87,7 @@ void SessionOpened(NetWiring& w) {
 }  // namespace
 
 NetWiring::NetWiring(App& app, MenuSet& set, std::unique_ptr<NetLink> link)
-    : app(app), screens(set.menus), link(std::move(link)) {}
+    : app(app), set(set), screens(set.menus), link(std::move(link)) {}
 
 void NetWiring::Poll() {
   if (!link) return;
@@ -215,6 +232,21 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
 
   // A network game keeps its own autosave, apart from the local game's.
   app.networkAutoSaveName = "autosave-network.sav";
+  // The winner card's click ends the network game here too: the session
+  // closes before the game is set up afresh.
+  auto back = app.backToMainMenu;
+  app.backToMainMenu = [wp, back](App& a) {
+    if (a.game.NetworkGame) LeaveSession(*wp);
+    if (back) back(a);
+  };
+  // The host leaving a game in play ends it for everyone, and every computer
+  // keeps it as a network-....sav: the host's own too.
+  app.leavingGame = [wp](App& a) {
+    const Game& g = a.game;
+    if (!wp->link || !wp->link->IsOpen() || !wp->link->IsHost() || wp->hostGone) return;
+    if (!g.NetworkGame || g.NoGameRunning || g.Winner != 0) return;
+    SaveGame(g, a.view, NetworkFileName(".sav"));
+  };
   if (wp->link) wp->link->applied = [wp](int by, const Command& c) { wp->app.Applied(by, c); };
   app.pollNetwork = [wp] { wp->Poll(); };
   app.sessionOpen = [wp] { return wp->link && wp->link->IsOpen(); };

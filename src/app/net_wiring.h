@@ -21,6 +21,7 @@ struct MenuSet;
 struct NetWiring {
   NetWiring(App& app, MenuSet& set, std::unique_ptr<NetLink> link);
   App& app;
+  MenuSet& set;
   NetScreens screens;
   std::unique_ptr<NetLink> link;
   bool hostGone = false;

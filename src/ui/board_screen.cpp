@@ -10,6 +10,7 @@
 #include "ui/closeup.h"
 #include "ui/pulse.h"
 #include "ui/tint.h"
+#include "ui/trade_screen.h"
 #include "ui/ui.h"
 
 namespace kelvaro {
@@ -261,10 +262,26 @@ bool ButtonHot(const ImageList& list, int index, int x, int y, int mouseX, int m
   return PictureHot(list, index, x + 2, y + 2, mouseX, mouseY);
 }
 
-CursorKind BoardCursor(const Game& g, const View& v) {
-  // In a network game only the player on turn has a pointer over the board.
-  if (g.NetworkGame) return v.LocalSlot == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden;
-  return g.Current().Human || !HumanLeft(g) ? CursorKind::Hand : CursorKind::Hidden;
+bool PlayerOnTurn(const Game& g, const View& v) {
+  if (g.NetworkGame) return v.LocalSlot == g.CurrentPlayer;
+  return g.Current().Human || !HumanLeft(g);
+}
+
+CursorKind GameScreenCursor(const Ui& ui, int x, int y, bool overControl) {
+  const Game& g = ui.game;
+  const View& v = ui.view;
+  if (overControl || PlayerOnTurn(g, v) || g.Winner != 0) return CursorKind::Hand;
+  if (SquareUnderCursor(ui, x, y) >= 0) return CursorKind::Hidden;
+  if (v.ScreenState == ssTrade) {
+    return TradeScreenClickable(ui, x, y) ? CursorKind::Hand : CursorKind::Hidden;
+  }
+  if (v.ScreenState == ssBuild) return CursorKind::Hand;
+  // Exit and Options work for everyone; the game's buttons and the dice
+  // belong to the player on turn.
+  const BarArea area = BarAreaAt(ui, x, y);
+  return area == BarArea::None || area == BarArea::Exit || area == BarArea::Options
+             ? CursorKind::Hand
+             : CursorKind::Hidden;
 }
 
 void DrawBoardScreen(Ui& ui) {

@@ -20,9 +20,17 @@ constexpr int PlayerSlotX(int p) {
 // its normal picture moved by (2, 2).
 bool ButtonHot(const ImageList& list, int index, int x, int y, int mouseX, int mouseY);
 
-// The hand while a human is on turn or no human is left playing; hidden
-// while a computer plays and a human waits.
-CursorKind BoardCursor(const Game& g, const View& v);
+// Whether this computer's player gives the board's commands now: in a
+// network game the seat on turn, in a local one a human on turn or no human
+// left playing.
+bool PlayerOnTurn(const Game& g, const View& v);
+
+// The pointer at the surface point (x, y) of the board, trade or build
+// screen: the hand, hidden only where a player not on turn may not click
+// (the squares, the bar's game buttons, the trade's and build's controls
+// other than the partner's OK and Cancel). Over a control laid on the
+// screen (the chat box) it always shows.
+CursorKind GameScreenCursor(const Ui& ui, int x, int y, bool overControl);
 
 // Draws the board from the game state and presents it. Changes only the pulse.
 void DrawBoardScreen(Ui& ui);

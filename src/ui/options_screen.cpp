@@ -84,6 +84,7 @@ void LoadNow(OptionsScreen& o, const std::string& file) {
   Ui& ui = o.ui;
   if (ui.view.ScreenState != ssOptions) return;  // the question's answer came late
   LoadGame(ui.game, ui.view, file);
+  o.ChosenFile.clear();
   ClosePanels(o);
   RereadFiles(o, "");
   HideLabels(o);
@@ -223,7 +224,8 @@ void SavedGamesChanged(OptionsScreen& o) {
       l->Visible = true;
     }
   }
-  o.EFileName->SetText(Stem(o.SavedGames.front()));
+  const std::string chosen = ListedSave(o, o.ChosenFile);
+  o.EFileName->SetText(Stem(chosen.empty() ? o.SavedGames.front() : chosen));
   MarkChosenFile(o);
   o.LoadAvailable = o.DeleteAvailable = true;
   o.SaveAvailable = g.NoGameRunning == 0;

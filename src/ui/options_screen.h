@@ -48,6 +48,9 @@ struct OptionsScreen {
   ImageSprite* BNames = nullptr;
 
   std::vector<std::string> SavedGames;
+  // The saved game shown chosen when the list is read next (the one kept
+  // when a network game ended), until a game is loaded.
+  std::string ChosenFile;
   // What the file labels say (name and time) before the chosen one's mark.
   std::vector<std::string> FileTexts;
   // The skin in use before a switch was asked for; it comes back when the

@@ -16,6 +16,11 @@ namespace kelvaro {
 namespace {
 
 constexpr int kOk = 12, kCancel = 14, kPropose = 16, kLeft = 18, kRight = 20;
+// The line over the offer, in the middle of the screen above the squares'
+// lower row.
+constexpr int kTitleY = 452;
+
+int ShownSide(const Ui& ui, int side);
 
 Rect ItemRect(const ImageItem& item) {
   return Bounds(item.Left, item.Top, item.Width(), item.Height());
@@ -131,10 +136,12 @@ void DrawCardNames(Ui& ui) {
   s.BrushColor = clBlack;
   s.FontColor = clWhite;
   s.FontSize = 9;
-  WriteText(s, 308, 538, g.Current().Name.text());
+  // The partner's own card stands on the left on her screen.
+  const bool mirrored = PartnerView(ui);
+  WriteText(s, mirrored ? 388 : 308, 538, g.Current().Name.text());
   const int partner = g.PartnerSide.Player;
   if (partner >= 1 && partner <= g.PlayerCount)
-    WriteText(s, 388, 538, g.Player(partner).Name.text());
+    WriteText(s, mirrored ? 308 : 388, 538, g.Player(partner).Name.text());
 }
 
 // With the bank the sides' labels say what the mode does.
@@ -155,6 +162,28 @@ void DrawBankSideLabels(Ui& ui) {
   s.FontSize = 8;
   label(120, mortgage ? "YOU MORTGAGE" : "YOU PAY OFF");
   label(680, mortgage ? "THE BANK PAYS" : "YOU GET THEM BACK");
+}
+
+// Over the panel's own labels, on the panel's colour beside them: the
+// partner's "YOU GIVE" and "YOU GET" hold once her side is on the left; a
+// player looking on reads who gives what.
+void DrawOnlookerSideLabels(Ui& ui) {
+  const Game& g = ui.game;
+  const int partner = g.PartnerSide.Player;
+  const int slot = ui.view.LocalSlot;
+  if (!g.NetworkGame || slot == 0 || slot == g.CurrentPlayer || slot == partner) return;
+  if (partner < 1 || partner > g.PlayerCount) return;
+  Surface& s = ui.surface;
+  const auto label = [&](int centre, const std::string& text) {
+    s.FillRect({centre - 70, 483, centre + 70, 498}, s.At(centre - 75, 490));
+    const int w = s.Text ? s.Text->TextWidth(text, 8) : 6 * static_cast<int>(text.size());
+    WriteText(s, centre - w / 2, 484, text);
+  };
+  s.BrushColor = clBlack;
+  s.FontColor = clYellow;
+  s.FontSize = 8;
+  label(120, std::string(g.Current().Name.text()) + " gives");
+  label(680, std::string(g.Player(partner).Name.text()) + " gives");
 }
 
 void DrawOffered(Ui& ui, const ImageList& list, int count) {
@@ -184,7 +213,7 @@ bool GlideSide(Ui& ui, int side, int count) {
   bool moving = false;
   for (int k = 0; k < n; ++k) {
     ImageItem& item = list[k];
-    const TradeSlot slot = TradeSlotOf(side, k);
+    const TradeSlot slot = TradeSlotOf(ShownSide(ui, side), k);
     if (item.Left > slot.x) item.Left -= 10;
     if (item.Left < slot.x) item.Left += 10;
     if (item.Top < slot.y) {
@@ -192,7 +221,7 @@ bool GlideSide(Ui& ui, int side, int count) {
     } else {
       item.Top = slot.y;
     }
-    if (side == kOwnSide) {
+    if (ShownSide(ui, side) == kOwnSide) {
       if (item.Left <= slot.x - 30) item.Left = slot.x - 20;
     } else if (slot.x - item.Left <= 10) {
       item.Left = slot.x;
@@ -202,7 +231,51 @@ bool GlideSide(Ui& ui, int side, int count) {
   return moving;
 }
 
+// The side whose things this computer's player gives, drawn on the left.
+int ShownSide(const Ui& ui, int side) {
+  if (!PartnerView(ui)) return side;
+  return side == kOwnSide ? kPartnerSide : kOwnSide;
+}
+
+// Over the offer: who offers whom, for the partner who answers and for the
+// others looking on.
+void DrawOfferTitle(Ui& ui) {
+  const Game& g = ui.game;
+  const View& v = ui.view;
+  const int partner = g.PartnerSide.Player;
+  if (!g.NetworkGame || !g.ProposalPending || partner < 1 || partner > g.PlayerCount) return;
+  const std::string proposer = g.Current().Name.text();
+  std::string title;
+  if (PartnerView(ui)) {
+    title = proposer + " offers you a trade";
+  } else if (v.LocalSlot == g.CurrentPlayer) {
+    title = "Waiting for " + std::string(g.Player(partner).Name.text()) + " to answer";
+  } else {
+    title = proposer + " offers " + std::string(g.Player(partner).Name.text()) + " a trade";
+  }
+  Surface& s = ui.surface;
+  s.BrushColor = clBlack;
+  s.FontColor = clYellow;
+  s.FontSize = 10;
+  const int w = s.Text ? s.Text->TextWidth(title, 10) : 7 * static_cast<int>(title.size());
+  WriteText(s, std::max(0, 400 - w / 2), kTitleY, title);
+}
+
 }  // namespace
+
+bool PartnerView(const Ui& ui) {
+  const Game& g = ui.game;
+  const int slot = ui.view.LocalSlot;
+  return g.NetworkGame && slot != 0 && slot == g.PartnerSide.Player && slot != g.CurrentPlayer;
+}
+
+bool TradeScreenClickable(const Ui& ui, int x, int y) {
+  const TradeButton b = TradeButtonAt(ui, x, y);
+  if (b == TradeButton::None) return true;
+  const Game& g = ui.game;
+  const bool answering = PartnerView(ui) && g.ProposalPending;
+  return answering && (b == TradeButton::OK || b == TradeButton::Cancel);
+}
 
 TradeSlot TradeSlotOf(int side, int k) {
   const int column = k < 5 ? k : k - 5;
@@ -218,8 +291,10 @@ void DrawTradeScreen(Ui& ui) {
 
   AdvanceScreenPulse(ui);
   const int partner = g.PartnerSide.Player;
-  DrawTradeBackdrop(ui, g.Current().Token,
-                    partner >= 1 && partner <= 4 ? g.Player(partner).Token : 0);
+  const int partnerToken = partner >= 1 && partner <= 4 ? g.Player(partner).Token : 0;
+  const bool mirrored = PartnerView(ui);
+  DrawTradeBackdrop(ui, mirrored ? partnerToken : g.Current().Token,
+                    mirrored ? g.Current().Token : partnerToken);
   if (bank) {
     for (int b : {2, 3})
       GlowOrPlain(ui, l.IL_Buttons, b, Over(l.IL_Buttons, b, ui.MouseX, ui.MouseY));
@@ -240,10 +315,12 @@ void DrawTradeScreen(Ui& ui) {
   s.BrushColor = clBlack;
   s.FontColor = clRed;
   s.FontSize = 9;
-  WriteText(s, 250, 575, std::to_string(g.OwnSide.Money));
-  WriteText(s, 510, 575, std::to_string(g.PartnerSide.Money));
+  WriteText(s, mirrored ? 510 : 250, 575, std::to_string(g.OwnSide.Money));
+  WriteText(s, mirrored ? 250 : 510, 575, std::to_string(g.PartnerSide.Money));
   DrawCardNames(ui);
+  DrawOfferTitle(ui);
   DrawBankSideLabels(ui);
+  DrawOnlookerSideLabels(ui);
   // The event line goes on over the trade: a computer's answer shows here.
   DrawMessageLine(ui);
   DrawChatLines(ui);

@@ -13,6 +13,15 @@ void DrawTradeScreen(Ui& ui);
 // The shown control under the pointer, None when there is none.
 TradeButton TradeButtonAt(const Ui& ui, int x, int y);
 
+// Whether a player not on turn may click at (x, y): nowhere but off the
+// controls, and the partner answering an offer on OK and Cancel.
+bool TradeScreenClickable(const Ui& ui, int x, int y);
+
+// This computer's player is the partner of a network trade: the screen
+// shows the offer from her side (what she gives on the left, what she gets
+// on the right).
+bool PartnerView(const Ui& ui);
+
 // A land joined side 1 (own) or 2 (partner): its picture starts at its square.
 void AddTradePicture(Ui& ui, int side, int square);
 void ClearTradePictures(Ui& ui, int side);

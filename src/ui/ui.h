@@ -69,6 +69,8 @@ struct Ui {
   // The pointer, in the 800 x 600 surface's coordinates.
   int MouseX = -1;
   int MouseY = -1;
+  // The pointer is over a control laid on the surface (the chat box).
+  bool PointerOnControl = false;
 
   // The pulse of the current player's token and card, shared by the board,
   // trade and build screens.

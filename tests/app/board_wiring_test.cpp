@@ -161,6 +161,9 @@ TEST_F(BoardWiringTest, TheCursorHidesWhileAComputerPlaysAndIsSetOnlyOnChange) {
   EXPECT_EQ(host_.cursorCalls, calls);
   game().CurrentPlayer = 2;
   app_->drawBoard(*app_);
+  EXPECT_EQ(host_.cursor, CursorKind::Hand);  // off the squares and the game's buttons
+  app_->PointerMove(170, 530);                // the dice
+  app_->drawBoard(*app_);
   EXPECT_EQ(host_.cursor, CursorKind::Hidden);
 }
 

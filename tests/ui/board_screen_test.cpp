@@ -140,12 +140,32 @@ TEST_F(BoardScreenTest, AComputerAboutToActLightsThatButton) {
   }
 }
 
-TEST_F(BoardScreenTest, TheCursorHidesOnlyWhileAComputerPlaysAndAHumanWaits) {
-  EXPECT_EQ(BoardCursor(game, view), CursorKind::Hand);
+TEST_F(BoardScreenTest, TheCursorHidesOnlyOverWhatAWaitingPlayerMayNotClick) {
+  view.ScreenState = ssBoard;
+  const int sx = ui.lists.IL_Land[12].Left + 5, sy = ui.lists.IL_Land[12].Top + 5;
+  const auto cursor = [&](int x, int y) { return GameScreenCursor(ui, x, y, false); };
+  EXPECT_EQ(cursor(sx, sy), CursorKind::Hand);
+  // A computer plays and a human waits: the squares and the game's buttons
+  // (Trade, the dice) hide it; Exit, Options and the rest show it.
   game.CurrentPlayer = 2;
-  EXPECT_EQ(BoardCursor(game, view), CursorKind::Hidden);
+  EXPECT_EQ(cursor(sx, sy), CursorKind::Hidden);
+  EXPECT_EQ(cursor(20, 525), CursorKind::Hidden);
+  EXPECT_EQ(cursor(170, 530), CursorKind::Hidden);
+  EXPECT_EQ(cursor(20, 497), CursorKind::Hand);
+  EXPECT_EQ(cursor(96, 497), CursorKind::Hand);
+  EXPECT_EQ(cursor(300, 300), CursorKind::Hand);
+  // Over a control laid on the screen it always shows.
+  EXPECT_EQ(GameScreenCursor(ui, sx, sy, true), CursorKind::Hand);
+  // In a network game the seat on turn decides.
+  game.NetworkGame = 1;
+  view.LocalSlot = 1;
+  EXPECT_EQ(cursor(sx, sy), CursorKind::Hidden);
+  view.LocalSlot = 2;
+  EXPECT_EQ(cursor(sx, sy), CursorKind::Hand);
+  game.NetworkGame = 0;
+  view.LocalSlot = 0;
   game.Player(1).Bankrupt = 1;
-  EXPECT_EQ(BoardCursor(game, view), CursorKind::Hand);
+  EXPECT_EQ(cursor(sx, sy), CursorKind::Hand);
 }
 
 TEST_F(BoardScreenTest, SquareNamesStandOverTheSquaresAndTokens) {

@@ -168,6 +168,65 @@ TEST_F(TradeScreenTest, OnlyOfferableSquaresGlow) {
   EXPECT_TRUE(plain(1));
 }
 
+// A network trade seen on each computer: the proposer's, the partner's
+// (her own side on the left) and a third player's.
+TEST_F(TradeScreenTest, ThePartnerSeesTheOfferFromHerOwnSide) {
+  game.NetworkGame = 1;
+  game.PlayerCount = 3;
+  game.Player(1).Name.assign("Bob");
+  game.Player(2).Name.assign("Alice");
+  game.Player(3).Name.assign("Chloe");
+  NextPartner(game);  // Alice
+  Own(6, 1);
+  Own(39, 2);
+  AddLandToOffer(game, 6, 1);   // Bob gives square 6
+  AddLandToOffer(game, 39, 2);  // and gets square 39
+  AddOfferMoney(game, kOwnSide, 100);
+  ProposeTrade(game);
+  struct Case {
+    int slot;
+    bool mirrored;
+    const char* title;
+    int bobMoneyX;
+  } cases[] = {{1, false, "Waiting for Alice to answer", 250},
+               {2, true, "Bob offers you a trade", 510},
+               {3, false, "Bob offers Alice a trade", 250}};
+  for (const Case& c : cases) {
+    view.LocalSlot = c.slot;
+    ui.lists.IL_Trade_1.Items.clear();
+    ui.lists.IL_Trade_2.Items.clear();
+    AddTradePicture(ui, kOwnSide, 6);
+    AddTradePicture(ui, kPartnerSide, 39);
+    while (TradeGlideTick(ui)) {
+    }
+    text.log.clear();
+    surface.Fill(0);
+    DrawTradeScreen(ui);
+    EXPECT_EQ(PartnerView(ui), c.mirrored) << c.slot;
+    EXPECT_TRUE(text.Wrote(c.title)) << c.slot;
+    // What she gives (Alice's square 39) stands on her left; Bob's 100 on
+    // her right.
+    const int shownLeft = c.mirrored ? 39 : 6;
+    EXPECT_EQ(ui.lists.IL_Trade_1[0].Left, c.mirrored ? 740 : 20) << c.slot;
+    EXPECT_EQ(At(30, 510), PixelOf(test::kBack, shownLeft == 6 ? 31 : 37)) << c.slot;
+    // "100" is three characters wide, the partner's "0" one.
+    const int otherX = c.bobMoneyX == 250 ? 510 : 250;
+    EXPECT_EQ(At(c.bobMoneyX + 14, 577), PixelFromColor(clRed)) << c.slot;
+    EXPECT_NE(At(otherX + 14, 577), PixelFromColor(clRed)) << c.slot;
+  }
+  // A third player reads who gives what over the panel's "YOU GIVE".
+  EXPECT_TRUE(text.Wrote("Bob gives"));
+  EXPECT_TRUE(text.Wrote("Alice gives"));
+  // Only the partner answering may press OK and Cancel; the money buttons
+  // are the proposer's.
+  view.LocalSlot = 2;
+  EXPECT_TRUE(TradeScreenClickable(ui, 355, 460));
+  EXPECT_FALSE(TradeScreenClickable(ui, 240, 500));
+  view.LocalSlot = 3;
+  EXPECT_FALSE(TradeScreenClickable(ui, 355, 460));
+  EXPECT_TRUE(TradeScreenClickable(ui, 780, 470));
+}
+
 class BuildScreenTest : public ScreensTest {
  protected:
   void SetUp() override {
