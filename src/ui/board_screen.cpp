@@ -308,9 +308,12 @@ void DrawBoardScreen(Ui& ui) {
   DrawBoardSprites(ui);
   DrawBoardOwnership(ui);
   DrawTokens(ui);
-  // A die taller than the 25 rows left under y 575 moves up to stay whole.
+  // The dice stand on the dice panel's floor, inside its frame and the window
+  // (a taller die moves up).
+  constexpr int kDiceFloor = 592;
   const auto dieY = [&](int item) {
-    return l.ILDice.Has(item) ? std::min(575, s.Height() - l.ILDice[item].Height()) : 575;
+    return l.ILDice.Has(item) ? std::min(kDiceFloor, s.Height()) - l.ILDice[item].Height()
+                              : kDiceFloor - 25;
   };
   if (g.Die1 > 0) DrawImage(s, l.ILDice, g.Die1 - 1, 160, dieY(g.Die1 - 1));
   if (g.Die2 > 0) DrawImage(s, l.ILDice, g.Die2 - 1, 190, dieY(g.Die2 - 1));

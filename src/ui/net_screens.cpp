@@ -209,8 +209,9 @@ void CreateNetScreens(NetScreens& n) {
 
   n.HostBack = Button(ui, l.ILSB_Host, 0, 20, 520);
   n.HostConnect = Button(ui, l.ILSB_Host, 2, 335, 410);
+  // The three counts side by side, centred in the panel (400) and inside it.
   for (int k = 0; k < 3; ++k)
-    n.HostPlayers[k] = Button(ui, l.ILSB_Host, 4 + 2 * k, 274 + 100 * k, 232);
+    n.HostPlayers[k] = Button(ui, l.ILSB_Host, 4 + 2 * k, 262 + 94 * k, 232);
 
   n.JoinBack = Button(ui, l.ILSB_Host, 0, 20, 520);
   n.JoinJoin = Button(ui, l.ILSB_Host, 2, 335, 410);
