@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "ui/board_screen.h"
 #include "ui/build_screen.h"
+#include "ui/top_lines.h"
 #include "ui/trade_screen.h"
 
 namespace kelvaro {
@@ -70,8 +71,17 @@ void OpenOptionsFromBoard(App& app) {
 
 namespace {
 
+// A click on the top lines of a network game shows or hides the chat's last
+// lines; true when it was one.
+bool TopLinesClick(App& app, int x, int y) {
+  if (!app.game.NetworkGame || !TopLinesAt(app.ui, x, y)) return false;
+  app.view.ChatHistoryShown = !app.view.ChatHistoryShown;
+  return true;
+}
+
 void BoardClick(App& app, int x, int y) {
   Game& g = app.game;
+  if (TopLinesClick(app, x, y)) return;
   // The board's small land video stops first.
   app.StopLandVideo();
   // After a winner the winner picture leads back to the main menu (out of a
@@ -88,10 +98,12 @@ void BoardClick(App& app, int x, int y) {
 }
 
 void TradeScreenRoutineClick(App& app, int x, int y) {
+  if (TopLinesClick(app, x, y)) return;
   TradeScreenButton(app, SquareUnderCursor(app.ui, x, y), TradeButtonAt(app.ui, x, y));
 }
 
 void BuildScreenRoutineClick(App& app, int x, int y) {
+  if (TopLinesClick(app, x, y)) return;
   BuildScreenButton(app, SquareUnderCursor(app.ui, x, y), BuildButtonAt(app.ui, x, y));
 }
 

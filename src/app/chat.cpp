@@ -3,6 +3,7 @@
 #include "core/commands.h"
 #include "core/utf8.h"
 #include "core/view.h"
+#include "ui/top_lines.h"
 
 namespace kelvaro {
 
@@ -11,6 +12,9 @@ void ReceiveChatLine(View& v, std::string line) {
   // two characters.
   line.resize(CutText(line, std::string_view::npos, kChatLineMax).size());
   v.Timers.Start(Timer_Chat);  // a running timer keeps its countdown
+  // Kept to be read again after it fades.
+  v.ChatHistory.push_back(line);
+  while (v.ChatHistory.size() > kChatHistoryLines) v.ChatHistory.pop_front();
   if (v.ChatLine1.empty()) {
     v.ChatLine1 = std::move(line);
   } else if (v.ChatLine2.empty()) {

@@ -36,7 +36,8 @@ const char* HelpText() {
          "\n"
          "Keys: Space or R rolls the dice. Enter ends the turn, or presses the OK on show. "
          "B buys, T trades. Esc leaves the trade, build or options screen, or cancels. "
-         "F1 shows this help. F12 saves a picture of the screen in the Screenshots folder. "
+         "F1 shows this help. F2 shows the last chat lines of a network game again, a click on "
+         "the top lines too. F12 saves a picture of the screen in the Screenshots folder. "
          "Alt+Enter switches between full screen and a window.";
 }
 

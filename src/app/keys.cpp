@@ -81,6 +81,11 @@ bool PressGameKey(App& app, GameKey key) {
     app.TellScreenshot(app.SaveScreenshot());
     return true;
   }
+  if (key == GameKey::ChatLines) {
+    if (!g.NetworkGame) return false;
+    v.ChatHistoryShown = !v.ChatHistoryShown;
+    return true;
+  }
   if (!v.Timers.Enabled(DXTimer)) return false;  // as for clicks
   switch (v.ScreenState) {
     case ssBoard:

@@ -16,6 +16,7 @@ enum class GameKey {
   Back,        // Escape: leaves the trade, build or options screen
   Help,        // F1: the rules in short
   Screenshot,  // F12: the screen as a PNG in Screenshots
+  ChatLines,   // F2: shows or hides the chat's last lines (a network game)
 };
 
 // True when the key meant something here and now. A turn's key pressed while

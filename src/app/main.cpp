@@ -88,6 +88,8 @@ std::optional<GameKey> GameKeyOf(const SDL_Keysym& k, const App& app) {
       return GameKey::Help;
     case SDLK_F12:
       return GameKey::Screenshot;
+    case SDLK_F2:
+      return GameKey::ChatLines;
     case SDLK_ESCAPE:
       return GameKey::Back;
     case SDLK_RETURN:

@@ -227,6 +227,9 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     Game& g = wp->app.game;
     const int seat = wp->app.view.LocalSlot;
     wp->app.log.Comment("the game starts; this computer plays slot " + std::to_string(seat));
+    // A chat line is "Name: text", at most kChatLineMax bytes.
+    const std::size_t prefix = std::string(g.Player(seat).Name.text()).size() + 2;
+    wp->screens.EChat->MaxBytes = kChatLineMax > prefix ? kChatLineMax - prefix : 1;
     wp->app.SetCursor(seat == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
   };
 

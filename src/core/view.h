@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct View {
   // The chat's two lines shown, ChatLine1 the older.
   std::string ChatLine1;
   std::string ChatLine2;
+  // The chat's last lines, the oldest first, and whether they are shown
+  // (a click on the top lines shows and hides them).
+  std::deque<std::string> ChatHistory;
+  bool ChatHistoryShown = false;
   // What the computer player has in mind, as the board shows it (its next
   // action lit, the level it builds to); known where the computer decides (a
   // local game, a host).

@@ -49,7 +49,8 @@ void EditBox::Changed() {
 }
 
 void EditBox::SetText(std::string_view text) {
-  const std::string_view cut = MaxLength ? CutText(text, MaxLength) : text;
+  const std::string_view cut = CutText(text, MaxLength ? MaxLength : std::string_view::npos,
+                                       MaxBytes ? MaxBytes : std::string_view::npos);
   caret_ = CharCount(cut);
   if (cut == text_) return;
   text_.assign(cut);
@@ -70,6 +71,10 @@ void EditBox::Insert(std::string_view utf8) {
   if (MaxLength) {
     const std::size_t have = CharCount(text_);
     clean.assign(CutText(clean, have >= MaxLength ? 0 : MaxLength - have));
+  }
+  if (MaxBytes) {
+    const std::size_t have = text_.size();
+    clean.assign(CutText(clean, std::string_view::npos, have >= MaxBytes ? 0 : MaxBytes - have));
   }
   if (clean.empty()) return;
   text_.insert(ByteAt(caret_), clean);
@@ -148,7 +153,9 @@ void EditBox::Draw(Surface& s, TextRenderer* text, bool focused) const {
                PixelFromColor(FontColor));
   }
   // Typing stops at MaxLength: the box says so while it has the focus.
-  if (focused && Enabled && !FullNote.empty() && MaxLength > 0 && CharCount(text_) >= MaxLength) {
+  const bool full = (MaxLength > 0 && CharCount(text_) >= MaxLength) ||
+                    (MaxBytes > 0 && text_.size() >= MaxBytes);
+  if (focused && Enabled && !FullNote.empty() && full) {
     WriteClear(s, text, FullNoteX, FullNoteY, FullNote, FullNotePixels, clYellow);
   }
 }

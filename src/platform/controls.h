@@ -30,6 +30,7 @@ class EditBox {
  public:
   Rect Bounds;
   std::size_t MaxLength = 0;  // characters; 0 means no limit
+  std::size_t MaxBytes = 0;   // bytes of UTF-8, cut between characters; 0: none
   char PasswordChar = 0;      // when set, shown once for each character
   int FontPixels = 16;
   TColor FontColor = clWhite;

@@ -4,6 +4,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
 # Xlib and its shared memory extension: the software path's picture on X.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext)
+# fontconfig finds a system font for the characters the game font lacks.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 add_library(kelvaro_platform
   audio.cpp
@@ -16,6 +18,7 @@ add_library(kelvaro_platform
   scaled_picture.cpp
   sprites.cpp
   surface.cpp
+  system_fonts.cpp
   text.cpp
   video_layer.cpp
   video_player.cpp
@@ -28,7 +31,7 @@ target_include_directories(kelvaro_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
 find_package(ZLIB REQUIRED)
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core
                       PkgConfig::SDL2 ZLIB::ZLIB)
-target_link_libraries(kelvaro_platform PRIVATE PkgConfig::X11)
+target_link_libraries(kelvaro_platform PRIVATE PkgConfig::X11 PkgConfig::FONTCONFIG)
 
 # The font travels with the game, in its folder.
 set(KELVARO_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

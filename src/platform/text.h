@@ -1,5 +1,6 @@
 // Text drawing with SDL2_ttf: one font file at the sizes asked for, rendered
 // texts kept in a small cache since most texts repeat from frame to frame.
+// Characters the font lacks are drawn from a system font that has them.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +50,18 @@ class TtfText : public TextRenderer {
 
  private:
   struct FontHandle;
-  FontHandle& Font(int sizePt);
+  // A stretch of text in one font: 0 the game's, else the n-th system font.
+  struct Run {
+    std::string_view text;
+    int font = 0;
+  };
+  FontHandle& Font(int sizePt, int font = 0);
+  std::vector<Run> Runs(std::string_view text, int sizePt);
 
   std::filesystem::path file_;
-  std::map<int, std::unique_ptr<FontHandle>> fonts_;
+  // The game font's file first, then the system fonts used so far.
+  std::vector<std::filesystem::path> files_;
+  std::map<std::pair<int, int>, std::unique_ptr<FontHandle>> fonts_;
   using Key = std::tuple<std::string, int, TColor, TColor>;
   std::map<Key, TextImage, std::less<>> cache_;
   // Measured widths, by size and text.

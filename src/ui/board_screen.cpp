@@ -10,6 +10,7 @@
 #include "ui/closeup.h"
 #include "ui/pulse.h"
 #include "ui/tint.h"
+#include "ui/top_lines.h"
 #include "ui/trade_screen.h"
 #include "ui/ui.h"
 
@@ -307,9 +308,12 @@ void DrawBoardScreen(Ui& ui) {
   DrawBoardSprites(ui);
   DrawBoardOwnership(ui);
   DrawTokens(ui);
-  // A die taller than the 25 rows left under y 575 moves up to stay whole.
+  // The dice stand on the dice panel's floor, inside its frame and the window
+  // (a taller die moves up).
+  constexpr int kDiceFloor = 592;
   const auto dieY = [&](int item) {
-    return l.ILDice.Has(item) ? std::min(575, s.Height() - l.ILDice[item].Height()) : 575;
+    return l.ILDice.Has(item) ? std::min(kDiceFloor, s.Height()) - l.ILDice[item].Height()
+                              : kDiceFloor - 25;
   };
   if (g.Die1 > 0) DrawImage(s, l.ILDice, g.Die1 - 1, 160, dieY(g.Die1 - 1));
   if (g.Die2 > 0) DrawImage(s, l.ILDice, g.Die2 - 1, 190, dieY(g.Die2 - 1));
@@ -358,7 +362,6 @@ void DrawBoardScreen(Ui& ui) {
     DrawWinnerName(ui);
   }
   DrawMessageLine(ui);
-  DrawChatLines(ui);
   FlipScreen(s);
   FinishFrameOverBackdrop(ui);
 }
@@ -400,33 +403,7 @@ int SquareUnderCursor(const Ui& ui, int x, int y) {
 }
 
 void DrawMessageLine(Ui& ui) {
-  const Game& g = ui.game;
-  const View& v = ui.view;
-  // Chat has the place while a chat line shows.
-  if (!v.ChatLine1.empty() || !v.ChatLine2.empty()) return;
-  Surface& s = ui.surface;
-  s.BrushColor = clBlack;
-  s.FontColor = 0xFFFF00;  // aqua, apart from the white chat
-  s.FontSize = 8;
-  for (int i = 0; i < 2; ++i) {
-    const std::string& line = ui.MessageLines[static_cast<std::size_t>(i)];
-    if (!line.empty()) WriteText(s, 0, 14 * i, line);
-  }
-}
-
-void DrawChatLines(Ui& ui) {
-  Surface& s = ui.surface;
-  s.BrushColor = clBlack;
-  s.FontColor = clWhite;
-  s.FontSize = 8;
-  WriteText(s, 0, 0, ui.view.ChatLine1);
-  WriteText(s, 0, 14, ui.view.ChatLine2);
-  if (ui.game.NetworkGame) {
-    // The label ends left of the chat box at (300, 0), whatever the font.
-    constexpr const char* kLabel = "Message:";
-    const int width = s.Text ? s.Text->TextWidth(kLabel, s.FontSize) : 0;
-    WriteText(s, std::min(250, 298 - width), 0, kLabel);
-  }
+  DrawTopLines(ui);
 }
 
 }  // namespace kelvaro

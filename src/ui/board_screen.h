@@ -35,12 +35,9 @@ CursorKind GameScreenCursor(const Ui& ui, int x, int y, bool overControl);
 // Draws the board from the game state and presents it. Changes only the pulse.
 void DrawBoardScreen(Ui& ui);
 
-// The last two events of the game, in the chat's place while no chat line
-// shows.
+// The top lines: the last two events of the game, or the chat's lines while
+// they show, and the chat box's label (ui/top_lines.h).
 void DrawMessageLine(Ui& ui);
-
-// The two chat lines, and the chat input's label in a network game.
-void DrawChatLines(Ui& ui);
 
 // The bar's click areas (the card OK and finish areas share one place).
 enum class BarArea { None, Exit, Options, Trade, UseCard, EndTurn, Buy, Pay, Wait, Dice, CardOK };

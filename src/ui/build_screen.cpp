@@ -109,7 +109,6 @@ void DrawBuildScreen(Ui& ui) {
     DrawImage(s, b, hot ? 1 : 0, b[0].Left, b[0].Top);
   }
   DrawMessageLine(ui);
-  DrawChatLines(ui);
   FlipScreen(s);
   FinishFrameOverBackdrop(ui);
 }

@@ -6,6 +6,7 @@
 #include "core/utf8.h"
 #include "platform/draw.h"
 #include "platform/text.h"
+#include "ui/top_lines.h"
 
 namespace kelvaro {
 namespace {
@@ -208,8 +209,9 @@ void CreateNetScreens(NetScreens& n) {
 
   n.HostBack = Button(ui, l.ILSB_Host, 0, 20, 520);
   n.HostConnect = Button(ui, l.ILSB_Host, 2, 335, 410);
+  // The three counts side by side, centred in the panel (400) and inside it.
   for (int k = 0; k < 3; ++k)
-    n.HostPlayers[k] = Button(ui, l.ILSB_Host, 4 + 2 * k, 274 + 100 * k, 232);
+    n.HostPlayers[k] = Button(ui, l.ILSB_Host, 4 + 2 * k, 262 + 94 * k, 232);
 
   n.JoinBack = Button(ui, l.ILSB_Host, 0, 20, 520);
   n.JoinJoin = Button(ui, l.ILSB_Host, 2, 335, 410);
@@ -224,14 +226,24 @@ void CreateNetScreens(NetScreens& n) {
 
   n.PlayerName = Box(n.controls, 534, 147, 89, 16, 9);
   n.PlayerName->SetText("Player");
-  n.SessionName = Box(n.controls, 387, 311, 121, 16, 9);
-  n.EPassword = Box(n.controls, 387, 351, 121, 21, 9);
+  // The boxes scroll: a session name takes what the session carries (20
+  // characters, 20 bytes), a password up to 64 characters.
+  n.SessionName = Box(n.controls, 387, 311, 121, 16, kSessionNameMax);
+  n.SessionName->MaxBytes = kSessionNameMax;
+  n.EPassword = Box(n.controls, 387, 351, 121, 21, kPasswordMax);
   n.EPassword->PasswordChar = '*';
   n.EAddress = Box(n.controls, kAddressBoxX, kAddressBoxY, 246, 16, 64);
   n.EAddress->OnEnter = [&n] { ReadAddress(n); };
 
-  n.EChat = Box(n.controls, 300, 0, 200, 11, 0);
+  n.EChat = Box(n.controls, kChatBoxX, kChatBoxY, kChatBoxW, 11, 0);
+  n.EChat->Bounds = Bounds(kChatBoxX, kChatBoxY, kChatBoxW, kChatBoxH);
   n.EChat->OnEnter = [&n] { EChatEnter(n); };
+  // While a line is typed the strip counts down what it may still take; a
+  // line stops at what a chat line carries, so what is sent is what shows.
+  n.EChat->OnChange = [&n] {
+    const std::size_t have = n.EChat->Text().size(), most = n.EChat->MaxBytes;
+    n.ui.ChatRoom = have == 0 || most == 0 ? -1 : static_cast<int>(most - std::min(have, most));
+  };
 }
 
 std::string ChooseProvider(NetScreens& n, int provider) {

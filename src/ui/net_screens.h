@@ -60,6 +60,9 @@ inline constexpr std::uint32_t kConnectDelay = 300;
 inline constexpr std::uint32_t kSessionRefresh = 2000;
 inline constexpr int kAddressLabelX = 265, kAddressLabelY = 418;
 inline constexpr int kAddressBoxX = 267, kAddressBoxY = 437;
+// The longest session name (what a session carries) and password typed.
+inline constexpr std::size_t kSessionNameMax = 20;
+inline constexpr std::size_t kPasswordMax = 64;
 // The lines of the error box for the connection kinds this computer lacks.
 inline constexpr const char* kOnlyTcpIp = "Only TCP/IP connections are available on this computer.";
 

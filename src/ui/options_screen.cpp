@@ -9,11 +9,15 @@
 #include "core/paths.h"
 #include "core/saved_games.h"
 #include "core/settings.h"
+#include "core/utf8.h"
 #include "platform/draw.h"
+#include "platform/text.h"
 #include "ui/tint.h"
 
 namespace kelvaro {
 namespace {
+
+constexpr int kFileLabelX = 184, kFileLabelPixels = 11;
 
 ImageSprite* Button(Ui& ui, const ImageList& list, int index, int x, int y) {
   ImageSprite& s = ui.sprites.Add(list, index, x, y, 20);
@@ -115,6 +119,25 @@ void MarkSkins(OptionsScreen& o) {
   }
 }
 
+// A saved game's line within the panel: a long name gives up its end ("…")
+// and the date stays whole. Room for the "> " of the chosen one is kept.
+std::string FitFileText(const OptionsScreen& o, const std::string& label) {
+  TextRenderer* text = o.ui.surface.Text;
+  if (!text) return label;
+  const int pt = PointsForPixels(kFileLabelPixels);
+  const int room = o.FilePanel->Bounds.Right - 8 - kFileLabelX - text->TextWidth("> ", pt);
+  if (text->TextWidth(label, pt) <= room) return label;
+  const std::size_t gap = label.rfind("   ");
+  const std::string date = gap == std::string::npos ? std::string() : label.substr(gap);
+  std::string_view stem = std::string_view(label).substr(0, label.size() - date.size());
+  while (!stem.empty()) {
+    stem = CutText(stem, CharCount(stem) - 1);
+    const std::string shown = std::string(stem) + "…" + date;
+    if (text->TextWidth(shown, pt) <= room) return shown;
+  }
+  return "…" + date;
+}
+
 void RestoreCursor(OptionsScreen& o) {
   if (o.SetCursor) o.SetCursor(CursorKind::Hand);
 }
@@ -182,9 +205,9 @@ void CreateOptions(OptionsScreen& o) {
   o.FilePanel = &files;
   for (int i = 0; i < kFileLabels; ++i) {
     TextLabel& l = layer.AddLabel(files);
-    l.X = 184;
+    l.X = kFileLabelX;
     l.Y = 154 + 20 * i;
-    l.FontPixels = 11;
+    l.FontPixels = kFileLabelPixels;
     l.OnClick = [&o, i] { FileLabelClick(o, i); };
     o.FileLabels[i] = &l;
   }
@@ -220,7 +243,8 @@ void SavedGamesChanged(OptionsScreen& o) {
   for (int i = 0; i < kFileLabels; ++i) {
     TextLabel* l = o.FileLabels[i];
     if (i < static_cast<int>(o.SavedGames.size())) {
-      o.FileTexts.push_back(SavedGameLabel(o.ui.view, o.SavedGames[static_cast<std::size_t>(i)]));
+      o.FileTexts.push_back(
+          FitFileText(o, SavedGameLabel(o.ui.view, o.SavedGames[static_cast<std::size_t>(i)])));
       l->Visible = true;
     }
   }

@@ -323,7 +323,6 @@ void DrawTradeScreen(Ui& ui) {
   DrawOnlookerSideLabels(ui);
   // The event line goes on over the trade: a computer's answer shows here.
   DrawMessageLine(ui);
-  DrawChatLines(ui);
   FlipScreen(s);
   FinishFrameOverBackdrop(ui);
 }

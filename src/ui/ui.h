@@ -71,6 +71,8 @@ struct Ui {
   int MouseY = -1;
   // The pointer is over a control laid on the surface (the chat box).
   bool PointerOnControl = false;
+  // While a chat line is typed: the bytes it may still take (-1: none typed).
+  int ChatRoom = -1;
 
   // The pulse of the current player's token and card, shared by the board,
   // trade and build screens.

@@ -62,12 +62,33 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   ASSERT_NO_FATAL_FAILURE(Gather(2));
   ASSERT_NO_FATAL_FAILURE(Start(2));
   Instance& b = *all[1];
-  b.app.PointerClick(305, 5);
+  b.app.PointerClick(700, 5);  // the chat box
   b.app.TextInput("hello");
   b.app.KeyDown(ControlKey::Enter);
   ASSERT_TRUE(RunUntil([&] {
     return all[0]->app.view.ChatLine1 == "P2: hello" && b.app.view.ChatLine1 == "P2: hello";
   }));
+  // A line longer than a chat line carries stops in the box between two
+  // characters; what the sender sees in the box is what everyone reads.
+  b.app.PointerClick(700, 5);
+  std::string typed = "a";
+  for (int i = 0; i < 130; ++i) typed += "é";
+  b.app.TextInput(typed);
+  const std::string held = b.screens().EChat->Text();
+  // "P2: " leaves 196 bytes: "a" and 97 "é", as the 98th would be cut in two.
+  EXPECT_EQ(held.size(), kChatLineMax - 4 - 1);
+  EXPECT_EQ(held, typed.substr(0, held.size()));
+  b.app.KeyDown(ControlKey::Enter);
+  ASSERT_TRUE(RunUntil([&] {
+    return all[0]->app.view.ChatLine2 == "P2: " + held && b.app.view.ChatLine2 == "P2: " + held;
+  }));
+  // F2 or a click on the top lines shows the last lines again.
+  EXPECT_FALSE(b.app.view.ChatHistoryShown);
+  EXPECT_TRUE(b.app.GameKeyDown(GameKey::ChatLines));
+  EXPECT_TRUE(b.app.view.ChatHistoryShown);
+  b.app.PointerClick(40, 5);
+  EXPECT_FALSE(b.app.view.ChatHistoryShown);
+  EXPECT_EQ(b.app.view.ChatHistory.back(), "P2: " + held);
   ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
   const auto path = all[0]->app.log.Path();
   ASSERT_FALSE(path.empty());

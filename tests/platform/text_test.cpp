@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw.h"
+#include "platform/system_fonts.h"
 #include "test_pictures.h"
 
 namespace kelvaro {
@@ -54,6 +55,22 @@ TEST_F(WriteTextTest, ClippedAtTheEdges) {
   WriteText(s, -50, -5, "Kelvaro Kelvaro");
   EXPECT_EQ(s.At(20, 5), Rgb565(255, 0, 0));
   EXPECT_EQ(s.At(19, 9), 0);
+}
+
+// The game font has no Japanese: every such character would be the same box.
+// Drawn from a system font, two characters look different, and the text keeps
+// its line (one baseline, no taller than the two fonts' lines).
+TEST_F(WriteTextTest, CharactersTheFontLacksComeFromASystemFont) {
+  if (SystemFontFor(U'日').empty()) GTEST_SKIP() << "no system font draws 日";
+  const TextImage& day = text.Render("日", 8, clWhite, clBlack);
+  const TextImage& book = text.Render("本", 8, clWhite, clBlack);
+  ASSERT_GT(day.width, 0);
+  EXPECT_NE(day.pixels, book.pixels);
+  const int latin = text.TextWidth("Chloé ", 8);
+  EXPECT_EQ(text.TextWidth("Chloé 日本", 8), latin + text.TextWidth("日本", 8));
+  const TextImage& mixed = text.Render("Chloé 日本", 8, clWhite, clBlack);
+  EXPECT_EQ(mixed.width, text.TextWidth("Chloé 日本", 8));
+  EXPECT_LE(mixed.height, 2 * text.LineHeight(8));
 }
 
 TEST(TtfText, MissingFontIsAFileError) {

@@ -66,8 +66,8 @@ struct Pinned {
   std::uint64_t board, trade, build;
 };
 constexpr Pinned kPinned[] = {
-    {"space", 0x4732663c987a17feULL, 0x52d2c67fa4c77b20ULL, 0xe16e4a793a40f1d3ULL},
-    {"aurora", 0x1326f6f20db41634ULL, 0xf1e3a78abdeb7e5bULL, 0xeae052b5124ec7c8ULL},
+    {"space", 0x3ecaf93bf4862f62ULL, 0x52d2c67fa4c77b20ULL, 0xe16e4a793a40f1d3ULL},
+    {"aurora", 0x65338a19df6cfbf8ULL, 0xf1e3a78abdeb7e5bULL, 0xeae052b5124ec7c8ULL},
 };
 
 const Pinned& PinnedFor(const char* skin) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "ui/top_lines.h"
 
 namespace kelvaro::testing {
 namespace {
@@ -191,6 +192,29 @@ TEST_F(NetScreensTest, ASessionNameAlreadyListedCannotBeCreatedTheComparisonIsEx
   EXPECT_TRUE(CreateAvailable(*net));
   net->SessionName->SetText("");
   EXPECT_FALSE(CreateAvailable(*net));
+}
+
+TEST_F(NetScreensTest, SessionNameAndPasswordTakeWhatTheSessionCarries) {
+  struct Case {
+    EditBox* box;
+    std::string typed, kept;
+  };
+  ToSessionList({});
+  Press(net->SLHost);
+  ASSERT_EQ(view.ScreenState, ssHostSetup);
+  const std::string password64(64, 'p');
+  const Case cases[] = {
+      {net->SessionName, "Galaxy Night at home", "Galaxy Night at home"},
+      {net->SessionName, "Galaxy Night at home!", "Galaxy Night at home"},
+      // Twenty bytes: the session carries no more, so no é is cut in half.
+      {net->SessionName, "Nineteen charactersé", "Nineteen characters"},
+      {net->EPassword, password64 + "q", password64},
+  };
+  for (const Case& c : cases) {
+    c.box->SetText("");
+    c.box->Insert(c.typed);
+    EXPECT_EQ(c.box->Text(), c.kept) << c.typed;
+  }
 }
 
 TEST_F(NetScreensTest, AFailedCreateKeepsTheHostSetUp) {
@@ -381,7 +405,7 @@ TEST_F(NetScreensTest, EnterInTheChatBoxSendsTheLineAndEmptiesTheBox) {
   Press(net->LobbyStart);
   game.NetworkGame = 1;  // the session's start sets it
   sent.clear();
-  NetClick(305, 5);
+  NetClick(kChatBoxX + 5, 5);
   controls.KeyDown(ControlKey::Enter);
   EXPECT_EQ(sent.back(), "chat ");
   controls.TextInput("hello");
