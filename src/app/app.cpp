@@ -176,7 +176,7 @@ void App::FormCreate() {
     }
     host_.OpenClickSound(ResolveIn(view.AppFolder, "Sound\\button.wav"));
     game.CurrentPlayer = 1;
-    view.Timers.Start(Timer_Logo);
+    view.Timers.Start(LogoTimer);
     view.ScreenState = ssLogo;
     if (!notices.empty()) ShowError(JoinLines(notices));
   } catch (const std::exception& e) {
@@ -223,7 +223,7 @@ constexpr std::uint32_t kFrameInterval = 30;
 
 }  // namespace
 
-void App::DXTimerTimer() {
+void App::FrameTimerTick() {
   // The walk on the board goes a square on, whatever the screen.
   StepWalkPicture();
   FollowTurnScreen(view, game);
@@ -251,16 +251,16 @@ void App::StepWalkPicture() {
   if (!Walking(view)) return;
   ++view.WalkShown;
   if (Walking(view)) {
-    view.Timers.SetInterval(DXTimer, kStepInterval);
+    view.Timers.SetInterval(FrameTimer, kStepInterval);
     return;
   }
   // The token has arrived: the frame keeps its pace again, and the
   // computer's pause before its next move starts from here, as the players
   // see it.
-  view.Timers.SetInterval(DXTimer, kFrameInterval);
+  view.Timers.SetInterval(FrameTimer, kFrameInterval);
   view.WalkSquares.clear();
   view.WalkShown = 0;
-  for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
+  for (TimerId id : {TimerComputer, BuildTimer, MortgageTimer, ProposeTimer}) {
     if (view.Timers.Enabled(id)) {
       view.Timers.Stop(id);
       view.Timers.Start(id);
@@ -276,18 +276,18 @@ void App::IntroStep() {
     video = SkinPath(view, "Space", "Video\\intro.avi");
   }
   if (std::filesystem::exists(video)) {
-    view.Timers.Stop(DXTimer);
+    view.Timers.Stop(FrameTimer);
     if (host_.PlayIntroVideo(video)) return;
   }
   // No video, or none that plays: straight to the main menu.
   host_.ShowIntroPlayer(false);
   view.ScreenState = ssMainMenu;
-  view.Timers.Start(DXTimer);
+  view.Timers.Start(FrameTimer);
 }
 
 void App::IntroVideoStarted() {
   ScreenChanged();
-  view.Timers.Stop(DXTimer);
+  view.Timers.Stop(FrameTimer);
 }
 
 void App::IntroVideoEnded() {
@@ -295,7 +295,7 @@ void App::IntroVideoEnded() {
   Guarded([this] {
     host_.ShowIntroPlayer(false);
     if (view.ScreenState == ssIntro) view.ScreenState = ssMainMenu;
-    view.Timers.Start(DXTimer);
+    view.Timers.Start(FrameTimer);
   });
 }
 
@@ -325,10 +325,10 @@ void App::Placeholder(std::uint8_t state) {
   FlipScreen(surface);
 }
 
-void App::Timer_LogoTimer() {
+void App::LogoTimerTick() {
   host_.ShowIntroPlayer(true);
   view.ScreenState = ssIntro;
-  view.Timers.Stop(Timer_Logo);
+  view.Timers.Stop(LogoTimer);
 }
 
 std::string App::AutoSaveName() const {
@@ -461,12 +461,12 @@ void App::OnTimer(TimerId id) {
   if (Held()) return;  // the box holds the game until it is acknowledged
   // The frame's own tick changes nothing a still screen shows; every other
   // timer may.
-  if (id != DXTimer) ScreenChanged();
+  if (id != FrameTimer) ScreenChanged();
   Guarded([this, id] {
-    if (id == DXTimer) {
-      DXTimerTimer();
-    } else if (id == Timer_Logo) {
-      Timer_LogoTimer();
+    if (id == FrameTimer) {
+      FrameTimerTick();
+    } else if (id == LogoTimer) {
+      LogoTimerTick();
     } else if (timerHandlers_[id]) {
       timerHandlers_[id](*this);
     }
@@ -484,20 +484,20 @@ void App::DXDrawClick(int x, int y) {
     HideHelp();
     return;
   }
-  if (!view.Timers.Enabled(DXTimer)) return;
+  if (!view.Timers.Enabled(FrameTimer)) return;
   FollowTurnScreen(view, game);
   Guarded([this, x, y] {
     switch (view.ScreenState) {
       case ssLogo:
-        view.Timers.Stop(Timer_Logo);
+        view.Timers.Stop(LogoTimer);
         view.ScreenState = ssMainMenu;
-        view.Timers.Start(DXTimer);
+        view.Timers.Start(FrameTimer);
         break;
       case ssIntro:
         host_.StopIntroVideo();
         host_.ShowIntroPlayer(false);
         view.ScreenState = ssMainMenu;
-        view.Timers.Start(DXTimer);
+        view.Timers.Start(FrameTimer);
         break;
       default:
         if (view.ScreenState < screens_.size() && screens_[view.ScreenState].Click) {
@@ -520,7 +520,7 @@ void App::DXDrawMouseMove(int x, int y) {
   Guarded([this, x, y] {
     // Back on the surface from an overlay panel: the frame runs again.
     if (view.ScreenState == ssOptions || view.ScreenState == ssSessionList) {
-      view.Timers.Start(DXTimer);
+      view.Timers.Start(FrameTimer);
     }
     if (view.ScreenState < screens_.size() && screens_[view.ScreenState].MouseMove) {
       screens_[view.ScreenState].MouseMove(*this, x, y);
@@ -724,7 +724,7 @@ std::optional<std::uint64_t> App::NextWake() const {
   // happens: the loop sleeps until an event or another timer. The frame
   // timer keeps its beat and fires (once) when the loop is awake again.
   std::optional<std::uint64_t> due = StillFrameCurrent(view.ScreenState)
-                                         ? view.Timers.NextDueExcept(DXTimer)
+                                         ? view.Timers.NextDueExcept(FrameTimer)
                                          : view.Timers.NextDue();
   if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
     due = lastAdvance_ + kMinTimerStep;
@@ -834,7 +834,7 @@ void App::GameReplaced() {
   view.Left = {};
   view.WalkSquares.clear();
   view.WalkShown = 0;
-  view.Timers.SetInterval(DXTimer, kFrameInterval);
+  view.Timers.SetInterval(FrameTimer, kFrameInterval);
   log.Close();
 }
 

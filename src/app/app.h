@@ -169,12 +169,12 @@ class App : public Shell {
   void GameReplaced();
 
   // Event handlers of the main window.
-  void DXTimerTimer();
+  void FrameTimerTick();
   void DXDrawClick(int x, int y);
   void DXDrawMouseMove(int x, int y);
   void AppActivate();
   void AppDeactivate();
-  void Timer_LogoTimer();
+  void LogoTimerTick();
   // The logo's frame, before its first frame tick (start-up).
   void ShowLogo() { LogoScreen(); }
   // The intro video's window events: it started playing; it stopped at its

@@ -205,7 +205,7 @@ void WireBoard(App& app) {
                                  }
                                }});
   // The computer players' pauses: their moves wait while a walk shows.
-  for (TimerId id : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) {
+  for (TimerId id : {TimerComputer, BuildTimer, MortgageTimer, ProposeTimer}) {
     app.SetTimerHandler(id, [id](App& a) {
       if (!Walking(a.view)) a.order.ComputerTimer(id);
     });

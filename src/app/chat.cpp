@@ -11,7 +11,7 @@ void ReceiveChatLine(View& v, std::string line) {
   // One line of any length would take long to draw: it is cut here, between
   // two characters.
   line.resize(CutText(line, std::string_view::npos, kChatLineMax).size());
-  v.Timers.Start(Timer_Chat);  // a running timer keeps its countdown
+  v.Timers.Start(ChatTimer);  // a running timer keeps its countdown
   // Kept to be read again after it fades.
   v.ChatHistory.push_back(line);
   while (v.ChatHistory.size() > kChatHistoryLines) v.ChatHistory.pop_front();
@@ -28,7 +28,7 @@ void ReceiveChatLine(View& v, std::string line) {
 void ChatTimerTick(View& v) {
   if (!v.ChatLine1.empty() && v.ChatLine2.empty()) {
     v.ChatLine1.clear();
-    v.Timers.Stop(Timer_Chat);
+    v.Timers.Stop(ChatTimer);
   }
   if (!v.ChatLine1.empty() && !v.ChatLine2.empty()) {
     v.ChatLine1 = std::move(v.ChatLine2);

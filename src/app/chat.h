@@ -10,7 +10,7 @@ struct View;
 // A line arrived ("CHT "): it joins the two shown, the oldest going first.
 void ReceiveChatLine(View& v, std::string line);
 
-// Timer_Chat: lines expire one per tick, the older first.
+// ChatTimer: lines expire one per tick, the older first.
 void ChatTimerTick(View& v);
 
 }  // namespace kelvaro

@@ -62,7 +62,7 @@ void PressKeysAhead(App& app) {
     app.keysAhead.pop_front();
     // Meant for this board and this player's turn only.
     if (app.view.ScreenState != ssBoard || g.CurrentPlayer != next.player || !PlayersTurn(g) ||
-        !app.view.Timers.Enabled(DXTimer)) {
+        !app.view.Timers.Enabled(FrameTimer)) {
       app.keysAhead.clear();
       return;
     }
@@ -86,7 +86,7 @@ bool PressGameKey(App& app, GameKey key) {
     v.ChatHistoryShown = !v.ChatHistoryShown;
     return true;
   }
-  if (!v.Timers.Enabled(DXTimer)) return false;  // as for clicks
+  if (!v.Timers.Enabled(FrameTimer)) return false;  // as for clicks
   switch (v.ScreenState) {
     case ssBoard:
       return BoardKey(app, key);

@@ -27,7 +27,7 @@ void BackToMainMenu(App& app, MenuSet& set) {
   ShowPlanets(app.ui, false);
   ShowMainMenu(set.menus, true);
   v.ScreenState = ssMainMenu;
-  v.Timers.Start(DXTimer);
+  v.Timers.Start(FrameTimer);
 }
 
 }  // namespace

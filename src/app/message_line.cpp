@@ -27,7 +27,7 @@ GameGlance Glance(const Game& g, const View& v) {
   s.news = g.NewsDeck.Current;
   s.alien = g.AlienDeck.Current;
   s.winner = g.Winner;
-  s.proposing = v.Timers.Enabled(Timer_Propose);
+  s.proposing = v.Timers.Enabled(ProposeTimer);
   for (int p = 1; p <= 4; ++p) {
     const TPlayer& pl = g.Player(p);
     s.money[At(p)] = pl.Money;

@@ -156,11 +156,11 @@ void StartWithAddress(NetWiring& w, const std::string& address) {
   View& v = w.app.view;
   if (w.app.ErrorShown() || !w.screens.EAddress) return;
   w.screens.EAddress->SetText(address);
-  w.app.view.Timers.Stop(Timer_Logo);
+  w.app.view.Timers.Stop(LogoTimer);
   ShowMainMenu(w.screens.menus, false);
   ShowSprites(w.screens.menus.MultiplayerSprites(), true);
   v.ScreenState = ssMultiplayer;
-  w.app.view.Timers.Start(DXTimer);
+  w.app.view.Timers.Start(FrameTimer);
   if (w.screens.menus.ChooseProvider) w.screens.menus.ChooseProvider(1);
 }
 
@@ -279,7 +279,7 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
                                [w](App&, int x, int y) { ClickLobby(w->screens, x, y); },
                                {}});
   app.SetTimerHandler(TimerConnect, [w](App&) { TimerConnectTimer(w->screens); });
-  app.SetTimerHandler(Timer_Chat, [](App& a) { ChatTimerTick(a.view); });
+  app.SetTimerHandler(ChatTimer, [](App& a) { ChatTimerTick(a.view); });
   // The wiring lives as long as the window's routines hold it.
   app.keepAlive.push_back(w);
   return *w;

@@ -207,7 +207,7 @@ void ComputerPlayer::Act(TimerSet& timers, int code) {
 
 void ComputerPlayer::Forget(TimerSet& timers) {
   plan_ = ComputerPlan{};
-  for (TimerId t : {TimerComputer, Timer_Build, Timer_Mortgage, Timer_Propose}) timers.Stop(t);
+  for (TimerId t : {TimerComputer, BuildTimer, MortgageTimer, ProposeTimer}) timers.Stop(t);
 }
 
 std::optional<ComputerMove> ComputerPlayer::Next(const Game& g, TimerSet& timers,
@@ -230,7 +230,7 @@ std::optional<ComputerMove> ComputerPlayer::Next(const Game& g, TimerSet& timers
     if (applied && applied->key == CommandKey::TRO && g.PartnerIsComputer != 0) {
       // A player's offer to a computer: it answers after a pause.
       plan_.Answering = g.PartnerSide.Player;
-      timers.Start(Timer_Propose);
+      timers.Start(ProposeTimer);
     }
     if (ComputerOnTurn(g)) return Offer(g, timers);
     return std::nullopt;
@@ -240,9 +240,9 @@ std::optional<ComputerMove> ComputerPlayer::Next(const Game& g, TimerSet& timers
   plan_.OfferSteps = 0;
   plan_.OfferDone = 0;
   if (plan_.Action == caNone) timers.Stop(TimerComputer);
-  if (plan_.BuildTarget == -1) timers.Stop(Timer_Build);
-  timers.Stop(Timer_Mortgage);
-  timers.Stop(Timer_Propose);
+  if (plan_.BuildTarget == -1) timers.Stop(BuildTimer);
+  timers.Stop(MortgageTimer);
+  timers.Stop(ProposeTimer);
   return Step(g, timers);
 }
 
@@ -258,9 +258,9 @@ std::optional<ComputerMove> ComputerPlayer::Offer(const Game& g, TimerSet& timer
     const int land = plan_.OfferLands[static_cast<std::size_t>(step - 1)];
     return ComputerMove{g.CurrentPlayer, MakeCommand(CommandKey::TRS, g.CurrentPlayer, land)};
   }
-  if (plan_.OfferDone == plan_.OfferSteps && !timers.Enabled(Timer_Mortgage)) {
+  if (plan_.OfferDone == plan_.OfferSteps && !timers.Enabled(MortgageTimer)) {
     plan_.OfferDone = plan_.OfferSteps + 1;  // made: only the settling is left
-    timers.Start(Timer_Mortgage);
+    timers.Start(MortgageTimer);
   }
   return std::nullopt;
 }
@@ -282,7 +282,7 @@ std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers
         const int group = GroupOf(s);
         if (group < 1 || group > kStreetGroups) return std::nullopt;
         PlanSale(g, plan_, group);
-        timers.Start(Timer_Build);
+        timers.Start(BuildTimer);
         return Move(g, CommandKey::CBH, GroupSquares(group).front());
       }
     }
@@ -315,7 +315,7 @@ std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers
       }
     }
     if (build) {
-      timers.Start(Timer_Build);
+      timers.Start(BuildTimer);
       return Move(g, CommandKey::CBH, first);
     }
     Act(timers, caNext);
@@ -354,28 +354,28 @@ std::optional<ComputerMove> ComputerPlayer::Fired(const Game& g, TimerSet& timer
           return std::nullopt;
       }
     }
-    case Timer_Build: {
+    case BuildTimer: {
       const auto squares = GroupSquares(plan_.BuildGroup);
       const auto it = std::find(squares.begin(), squares.end(), g.SelectedSquare);
       if (plan_.BuildGroup < 1 || plan_.BuildGroup > kStreetGroups || it == squares.end() ||
           plan_.BuildTarget < 0 || plan_.BuildTarget > kMaxHouses) {
         // Nothing sensible to build on: end the run rather than touch a square.
         plan_.BuildTarget = -1;
-        timers.Stop(Timer_Build);
+        timers.Stop(BuildTimer);
         return Move(g, CommandKey::BLC);
       }
       const int houses = plan_.BuildTarget;
       if (it + 1 == squares.end()) {
         plan_.BuildTarget = -1;
-        timers.Stop(Timer_Build);
+        timers.Stop(BuildTimer);
       }
       return Move(g, CommandKey::CBL, houses);
     }
-    case Timer_Mortgage:
-      timers.Stop(Timer_Mortgage);
+    case MortgageTimer:
+      timers.Stop(MortgageTimer);
       return Move(g, CommandKey::TRO);
-    case Timer_Propose:
-      timers.Stop(Timer_Propose);
+    case ProposeTimer:
+      timers.Stop(ProposeTimer);
       return ComputerMove{plan_.Answering, MakeCommand(CommandKey::CPA)};
     default:
       return std::nullopt;

@@ -82,8 +82,8 @@ class ComputerPlayer {
   // apply at once, or nothing while it waits for a timer or has no turn.
   // The order applies the move and asks again.
   std::optional<ComputerMove> Next(const Game& g, TimerSet& timers, const Command* applied);
-  // One of the computer's timers fired (TimerComputer, Timer_Build,
-  // Timer_Mortgage, Timer_Propose): the command it stands for, if any.
+  // One of the computer's timers fired (TimerComputer, BuildTimer,
+  // MortgageTimer, ProposeTimer): the command it stands for, if any.
   std::optional<ComputerMove> Fired(const Game& g, TimerSet& timers, TimerId id);
   // A game starts or is loaded: nothing planned goes on.
   void Forget(TimerSet& timers);

@@ -29,8 +29,8 @@ struct Game;
 
 class GameOrder {
  public:
-  // `timers` paces the computer players (its TimerComputer, Timer_Build,
-  // Timer_Mortgage and Timer_Propose); `seed` starts the dice and the cards.
+  // `timers` paces the computer players (its TimerComputer, BuildTimer,
+  // MortgageTimer and ProposeTimer); `seed` starts the dice and the cards.
   GameOrder(Game& g, TimerSet& timers, std::uint64_t seed);
 
   // A player's command. Only commands a player may ask for are taken; a dice

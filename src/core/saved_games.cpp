@@ -212,7 +212,7 @@ void LoadGame(Game& g, View& v, std::string_view boxName) {
   CheckSaveName(boxName);
   LoadGameFile(g, SaveFolder(v) / std::string(boxName));
   v.ScreenState = ssBoard;
-  v.Timers.Start(DXTimer);
+  v.Timers.Start(FrameTimer);
 }
 
 void LoadGameFile(Game& g, const std::filesystem::path& path) {

@@ -12,17 +12,17 @@ struct TimerRow {
 };
 
 constexpr std::array<TimerRow, kTimerCount> kTable{{
-    {"DXTimer", 30, true},
+    {"FrameTimer", 30, true},
     {"TimerDice", 100, true},
     {"TimerComputer", 2500, false},
     {"TimerTradeAnim", 1, true},
-    {"Timer_Build", 2000, false},
-    {"Timer_Mortgage", 2000, false},
-    {"Timer_Propose", 2000, false},
+    {"BuildTimer", 2000, false},
+    {"MortgageTimer", 2000, false},
+    {"ProposeTimer", 2000, false},
     {"TimerChangeSkin", 500, false},
     {"TimerConnect", 300, false},
-    {"Timer_Chat", 5000, false},
-    {"Timer_Logo", 6000, false},
+    {"ChatTimer", 5000, false},
+    {"LogoTimer", 6000, false},
 }};
 
 }  // namespace

@@ -3,7 +3,7 @@
 //
 // Firing order: when an advance passes several due times, timers fire one at a
 // time in order of their due time; timers due at the same instant fire in the
-// order of TimerId (DXTimer first, Timer_Logo last). A handler that starts,
+// order of TimerId (FrameTimer first, LogoTimer last). A handler that starts,
 // stops or re-times a timer takes effect before the next firing is chosen.
 #pragma once
 
@@ -15,21 +15,21 @@
 namespace kelvaro {
 
 enum TimerId : int {
-  DXTimer,
+  FrameTimer,
   TimerDice,
   TimerComputer,
   TimerTradeAnim,
-  Timer_Build,
-  Timer_Mortgage,
-  Timer_Propose,
+  BuildTimer,
+  MortgageTimer,
+  ProposeTimer,
   TimerChangeSkin,
   TimerConnect,
-  Timer_Chat,
-  Timer_Logo,
+  ChatTimer,
+  LogoTimer,
   kTimerCount
 };
 
-// All timers but Timer_Logo pause while the program is in the background.
+// All timers but LogoTimer pause while the program is in the background.
 inline constexpr int kPauseSetSize = 10;
 
 const char* TimerName(TimerId id);

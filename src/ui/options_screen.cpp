@@ -50,7 +50,7 @@ void ClosePanels(OptionsScreen& o) {
 // While the pointer rests on a panel the frame stands still, so that it does
 // not paint over the panel; the screen is drawn once more first.
 void PanelEntered(OptionsScreen& o) {
-  o.ui.view.Timers.Stop(DXTimer);
+  o.ui.view.Timers.Stop(FrameTimer);
   DrawOptions(o);
 }
 
@@ -383,7 +383,7 @@ void ClickOptions(OptionsScreen& o, int x, int y) {
       ShowPlanets(ui, true);
       v.ScreenState = ssBoard;
     }
-    v.Timers.Start(DXTimer);
+    v.Timers.Start(FrameTimer);
   }
   if (Hit(o.BLoad, x, y) && o.LoadAvailable) {
     const std::string listed = ListedSave(o, o.EFileName->Text());

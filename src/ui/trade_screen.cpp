@@ -117,8 +117,8 @@ void DrawOkAndCancel(Ui& ui) {
   if (ok) DrawPair(ui, m, okPicture, kOk);
   if (cancel) DrawPair(ui, m, kCancel, kCancel);
   // The computer's answer shows during its pause.
-  if (v.Timers.Enabled(Timer_Mortgage)) DrawAt(ui, m, kOk + 1, kOk);
-  if (v.Timers.Enabled(Timer_Propose)) {
+  if (v.Timers.Enabled(MortgageTimer)) DrawAt(ui, m, kOk + 1, kOk);
+  if (v.Timers.Enabled(ProposeTimer)) {
     if (g.ComputerAccepts) {
       DrawAt(ui, m, kOk + 1, kOk);
       DrawAt(ui, m, kCancel, kCancel);

@@ -69,11 +69,11 @@ TEST_F(AppTest, StartUpEndsInTheLogoStateWithTheLogoTimerOn) {
   EXPECT_FALSE(app.ErrorShown());
   EXPECT_EQ(app.view.ScreenState, ssLogo);
   EXPECT_EQ(app.game.CurrentPlayer, 1);
-  EXPECT_TRUE(app.view.Timers.Enabled(Timer_Logo));
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(LogoTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(app.view.SkinName, "space");
   // The logo list is empty until its file exists: the logo draws nothing.
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   EXPECT_EQ(app.surface.FlipCount, 1);
 }
 
@@ -102,7 +102,7 @@ TEST_F(AppTest, StartUpFileErrorSkipsTheRestAndClosesWhenAcknowledged) {
   App& app = Started();
   ASSERT_TRUE(app.ErrorShown());
   EXPECT_EQ(app.view.ScreenState, ssNone);
-  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Logo));
+  EXPECT_FALSE(app.view.Timers.Enabled(LogoTimer));
   EXPECT_FALSE(app.NextWake().has_value());
   app.DXDrawClick(0, 0);  // not on OK
   EXPECT_FALSE(host_.closed);
@@ -125,12 +125,12 @@ TEST_F(AppTest, FrameTickRunsEachStateThatIsCurrentWhenItsTurnComes) {
     if (a.view.ScreenState == ssBoard) a.view.ScreenState = ssLogo;  // earlier: next tick
   };
 
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   EXPECT_EQ(log_, (std::vector<std::string>{"logo", "menu"}));
 
   log_.clear();
   app.view.ScreenState = ssBoard;
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   EXPECT_EQ(log_, (std::vector<std::string>{"board"}));
   EXPECT_EQ(app.view.ScreenState, ssLogo);
 
@@ -141,11 +141,11 @@ TEST_F(AppTest, FrameTickRunsEachStateThatIsCurrentWhenItsTurnComes) {
   app.game.TurnScreen = ssTrade;
   app.game.Current().Position = 5;
   app.TokenWalked(1, 0, 5, false);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.front(), "trade");
   EXPECT_EQ(ShownSquare(app.view, app.game, 1), 1);
-  EXPECT_EQ(app.view.Timers.Interval(DXTimer), 300u);
+  EXPECT_EQ(app.view.Timers.Interval(FrameTimer), 300u);
 }
 
 TEST_F(AppTest, LogoTimerLeadsThroughTheIntroToTheMainMenuInOneTick) {
@@ -156,38 +156,38 @@ TEST_F(AppTest, LogoTimerLeadsThroughTheIntroToTheMainMenuInOneTick) {
   log_.clear();
   app.AdvanceClock(6000);  // the logo timer fires after the frame tick due then
   EXPECT_EQ(app.view.ScreenState, ssIntro);
-  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Logo));
+  EXPECT_FALSE(app.view.Timers.Enabled(LogoTimer));
   EXPECT_EQ(host_.log, (std::vector<std::string>{"show player"}));
   log_.clear();
   app.AdvanceClock(6030);  // no intro video anywhere: the menu is drawn at once
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_EQ(log_, (std::vector<std::string>{"menu"}));
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
 }
 
 TEST_F(AppTest, IntroVideoStopsTheFrameUntilItEnds) {
   std::filesystem::create_directories(folder_ / "Skins/Space/video");
   std::ofstream(folder_ / "Skins/Space/video/INTRO.avi") << "x";
   App& app = Started();
-  app.Timer_LogoTimer();
-  app.DXTimerTimer();
+  app.LogoTimerTick();
+  app.FrameTimerTick();
   EXPECT_EQ(app.view.ScreenState, ssIntro);
-  EXPECT_FALSE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(app.view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(host_.log.back(), "play INTRO.avi");
   Logging(ssIntro, "intro");
   app.DXDrawClick(5, 5);  // the frame is stopped: the surface ignores it
   EXPECT_EQ(app.view.ScreenState, ssIntro);
   app.IntroVideoEnded();
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
 }
 
 TEST_F(AppTest, ClickOnTheLogoSkipsTheIntro) {
   App& app = Started();
   app.DXDrawClick(400, 300);
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Logo));
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(app.view.Timers.Enabled(LogoTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
 }
 
 TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
@@ -196,9 +196,9 @@ TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
   Logging(ssTrade, "trade");
   app.view.ScreenState = ssBoard;
   app.DXDrawClick(3, 4);
-  app.view.Timers.Stop(DXTimer);
+  app.view.Timers.Stop(FrameTimer);
   app.DXDrawClick(5, 6);
-  app.view.Timers.Start(DXTimer);
+  app.view.Timers.Start(FrameTimer);
   app.view.ScreenState = ssTrade;
   app.game.TurnScreen = ssTrade;
   app.DXDrawClick(7, 8);
@@ -210,17 +210,17 @@ TEST_F(AppTest, DeactivationPausesAllButTheLogoTimerAndActivationResumesExactlyT
   app.view.Timers.Start(TimerComputer);
   app.view.Timers.Stop(TimerDice);
   app.AppDeactivate();
-  for (int id = 0; id < Timer_Logo; ++id) {
+  for (int id = 0; id < LogoTimer; ++id) {
     EXPECT_FALSE(app.view.Timers.Enabled(static_cast<TimerId>(id))) << id;
   }
-  EXPECT_TRUE(app.view.Timers.Enabled(Timer_Logo));
+  EXPECT_TRUE(app.view.Timers.Enabled(LogoTimer));
   app.AppDeactivate();  // twice in a row must not forget the first
   app.AppActivate();
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
   EXPECT_TRUE(app.view.Timers.Enabled(TimerComputer));
   EXPECT_TRUE(app.view.Timers.Enabled(TimerTradeAnim));
   EXPECT_FALSE(app.view.Timers.Enabled(TimerDice));
-  EXPECT_FALSE(app.view.Timers.Enabled(Timer_Build));
+  EXPECT_FALSE(app.view.Timers.Enabled(BuildTimer));
   // The logo timer ran on in the background.
   app.AppDeactivate();
   app.AdvanceClock(6000);
@@ -230,12 +230,12 @@ TEST_F(AppTest, DeactivationPausesAllButTheLogoTimerAndActivationResumesExactlyT
 TEST_F(AppTest, EveryTimerFiresItsHandler) {
   App& app = Started();
   std::vector<int> fired;
-  for (int id = TimerDice; id < Timer_Logo; ++id) {
+  for (int id = TimerDice; id < LogoTimer; ++id) {
     app.SetTimerHandler(static_cast<TimerId>(id), [&fired, id](App&) { fired.push_back(id); });
     app.view.Timers.Start(static_cast<TimerId>(id));
   }
   app.AdvanceClock(5000);
-  for (int id = TimerDice; id < Timer_Logo; ++id) {
+  for (int id = TimerDice; id < LogoTimer; ++id) {
     EXPECT_NE(std::find(fired.begin(), fired.end(), id), fired.end()) << TimerName(TimerId(id));
   }
 }
@@ -336,14 +336,14 @@ TEST_F(AppTest, ShortTimersWakeTheLoopNoMoreThanEveryTenMilliseconds) {
 TEST_F(AppTest, MovingOverTheSurfaceRestartsTheFrameOnPanelScreens) {
   App& app = Started();
   app.view.ScreenState = ssOptions;
-  app.view.Timers.Stop(DXTimer);
+  app.view.Timers.Stop(FrameTimer);
   app.DXDrawMouseMove(10, 20);
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(app.ui.MouseX, 10);
   app.view.ScreenState = ssBoard;
-  app.view.Timers.Stop(DXTimer);
+  app.view.Timers.Stop(FrameTimer);
   app.DXDrawMouseMove(11, 20);
-  EXPECT_FALSE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(app.view.Timers.Enabled(FrameTimer));
 }
 
 }  // namespace

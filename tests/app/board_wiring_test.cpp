@@ -239,11 +239,11 @@ TEST_F(BoardWiringTest, AReplacedGameDropsTheComputersPlan) {
   game().Actions[actBuyLand] = {true, true};
   app_->order.ComputerLooks();
   ASSERT_EQ(app_->order.computer().plan().Action, caBuy);
-  view().Timers.Start(Timer_Build);
+  view().Timers.Start(BuildTimer);
   app_->GameReplaced();
   EXPECT_EQ(app_->order.computer().plan().Action, caNone);
   EXPECT_FALSE(view().Timers.Enabled(TimerComputer));
-  EXPECT_FALSE(view().Timers.Enabled(Timer_Build));
+  EXPECT_FALSE(view().Timers.Enabled(BuildTimer));
   std::uint64_t t = 0;
   while (t < 10'000) app_->AdvanceClock(t += 30);
   EXPECT_EQ(game().Square(3).Owner, 0);

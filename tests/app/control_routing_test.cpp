@@ -18,7 +18,7 @@ class ControlRoutingTest : public ::testing::Test {
  protected:
   ControlRoutingTest() {
     app.view.ScreenState = ssMainMenu;
-    app.view.Timers.Start(DXTimer);
+    app.view.Timers.Start(FrameTimer);
     app.controls.Screen = &frames;
     app.surface.Screen = &app.controls;
     app.RegisterScreen(ssMainMenu, {{},

@@ -78,7 +78,7 @@ TEST_F(DataSafetyTest, SavingOverAGameAndDeletingAskFirstAndKeepTheChoice) {
   StartGame();
   std::filesystem::remove(SaveFile("autosave.sav"));
   app.PointerClick(84 + 10, 488 + 10);  // options
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ASSERT_EQ(app.view.ScreenState, ssOptions);
   EditBox& box = *options().EFileName;
   const auto typeName = [&](const std::string& name) {

@@ -37,13 +37,13 @@ void StartGameByMenus(App& app, MenuScreens& m) {
   ASSERT_EQ(v.ScreenState, ssLogo);
   app.PointerClick(400, 300);
   ASSERT_EQ(v.ScreenState, ssMainMenu);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ClickButton(app, m.BNewGame);
   ASSERT_EQ(v.ScreenState, ssNewGame);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ClickButton(app, m.NGSingle);
   ASSERT_EQ(v.ScreenState, ssLocalSetup);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   EditBox& name = *m.EPName[0];
   app.PointerClick(name.Bounds.Left + 5, name.Bounds.Top + 5);
   while (!name.Text().empty()) app.KeyDown(ControlKey::Backspace);
@@ -121,7 +121,7 @@ class HumanPlayer {
       if (g_.Square(s).Owner == g_.CurrentPlayer) ClickSquare(s);
     }
     if (!sawTrade && g_.OwnSide.Count > 0) {
-      app_.DXTimerTimer();
+      app_.FrameTimerTick();
       SaveFrame(app_.surface, "trade");
       sawTrade = true;
     }
@@ -150,7 +150,7 @@ class HumanPlayer {
         if (app_.view.ScreenState != ssBuild) return false;
         const int next = g_.Square(s).Houses + 1;
         app_.DXDrawMouseMove(142 + 70 * next + 30, 557);
-        app_.DXTimerTimer();
+        app_.FrameTimerTick();
         if (!sawBuild) SaveFrame(app_.surface, "build");
         sawBuild = true;
         Click(142 + 70 * next + 30, 557);
@@ -215,7 +215,7 @@ TEST(FullGame, AHumanAgainstTheComputerPlaysToAWinnerWithTheMouse) {
     }
     if (g.Current().Human && t - lastAct >= 300 && human.Act()) lastAct = t;
   }
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   SaveFrame(app.surface, "winner");
   EXPECT_GT(g.Winner, 0) << turns << " turns";
   std::printf("winner %d after %d turns, %llu s of play\n", g.Winner, turns,

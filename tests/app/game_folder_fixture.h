@@ -77,11 +77,11 @@ class GameFolderTest : public ::testing::Test {
   void StartGame() {
     App& app = *app_;
     app.PointerClick(400, 300);
-    app.DXTimerTimer();
+    app.FrameTimerTick();
     ClickSprite(menus_->menus.BNewGame);
-    app.DXTimerTimer();
+    app.FrameTimerTick();
     ClickSprite(menus_->menus.NGSingle);
-    app.DXTimerTimer();
+    app.FrameTimerTick();
     ClickSprite(menus_->menus.SetupStart);
     ASSERT_EQ(app.view.ScreenState, ssBoard);
   }
@@ -106,7 +106,7 @@ class GameFolderTest : public ::testing::Test {
   // From the logo to the main menu's options.
   void OptionsFromMainMenu() {
     app_->PointerClick(400, 300);
-    app_->DXTimerTimer();
+    app_->FrameTimerTick();
     ClickSprite(menus_->menus.BOptions);
     ASSERT_EQ(app_->view.ScreenState, ssOptions);
   }

@@ -22,15 +22,15 @@ class KeptGameTest : public GameFolderTest {
   // The logo clicked away: the main menu.
   void ToMainMenu() {
     app_->PointerClick(400, 300);
-    app_->DXTimerTimer();
+    app_->FrameTimerTick();
     ASSERT_EQ(app_->view.ScreenState, ssMainMenu);
   }
   // New game, single player, Start.
   void PressStart() {
     ClickSprite(menus_->menus.BNewGame);
-    app_->DXTimerTimer();
+    app_->FrameTimerTick();
     ClickSprite(menus_->menus.NGSingle);
-    app_->DXTimerTimer();
+    app_->FrameTimerTick();
     ClickSprite(menus_->menus.SetupStart);
   }
 };
@@ -67,11 +67,11 @@ TEST_F(KeptGameTest, ContinueTakesUpTheKeptGameAndANewGameAsksBeforeReplacingIt)
   EXPECT_EQ(Bytes(SaveFile("autosave.sav")), kept);
 
   // Back to the main menu: Continue loads it as it was left.
-  app_->DXTimerTimer();
+  app_->FrameTimerTick();
   ClickSprite(menus_->menus.SetupBack);
-  app_->DXTimerTimer();
+  app_->FrameTimerTick();
   ClickSprite(menus_->menus.NGBack);
-  app_->DXTimerTimer();
+  app_->FrameTimerTick();
   ASSERT_EQ(app_->view.ScreenState, ssMainMenu);
   ClickSprite(menus_->menus.BContinue);
   ASSERT_EQ(app_->view.ScreenState, ssBoard);
@@ -97,7 +97,7 @@ TEST_F(KeptGameTest, LoadingAnotherGameAsksLoadingTheKeptOneDoesNot) {
   StartGame();
   SaveGame(app_->game, app_->view, "other");
   app_->PointerClick(84 + 10, 488 + 10);  // options
-  app_->DXTimerTimer();
+  app_->FrameTimerTick();
   ASSERT_EQ(app_->view.ScreenState, ssOptions);
   options().EFileName->SetText("other");
   ClickSprite(options().BLoad);
@@ -120,7 +120,7 @@ TEST_F(KeptGameTest, TheFirstHumanTurnOfEveryGameIsKeptWhoeverStarts) {
   SaveGame(app_->game, app_->view, "same player");
   std::filesystem::remove(SaveFile("autosave.sav"));
   app_->PointerClick(84 + 10, 488 + 10);  // options
-  app_->DXTimerTimer();
+  app_->FrameTimerTick();
   options().EFileName->SetText("same player");
   ClickSprite(options().BLoad);
   ASSERT_FALSE(app_->ErrorShown());
@@ -145,7 +145,7 @@ TEST_F(KeptGameTest, AWonGameLetsItsKeptCopyGo) {
   ASSERT_EQ(g.Winner, 1);
   EXPECT_FALSE(std::filesystem::exists(SaveFile("autosave.sav")));
   // The winner's card leads to a main menu with nothing to continue.
-  app_->DXTimerTimer();
+  app_->FrameTimerTick();
   app_->PointerClick(700, 550);
   ASSERT_EQ(app_->view.ScreenState, ssMainMenu);
   EXPECT_FALSE(menus_->menus.BContinue->Visible);

@@ -85,11 +85,11 @@ TEST_F(KeysTest, KeysAheadAreFewAndOnlyForTheTurnTheyWerePressedIn) {
   EXPECT_EQ(app.keysAhead.size(), kKeysAhead);
   // The options opened meanwhile: the keys were for the board.
   app.PointerClick(84 + 10, 488 + 10);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ASSERT_EQ(app.view.ScreenState, ssOptions);
   // The walk comes to its end behind the options.
   app.view.WalkShown = app.view.WalkSquares.size() - 1;
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   app.AdvanceClock(10'000);
   EXPECT_TRUE(app.keysAhead.empty());
   EXPECT_EQ(g.Square(3).Owner, 0);
@@ -106,7 +106,7 @@ TEST_F(KeysTest, EscapeLeavesTheTradeAndOptionsScreens) {
   app.GameKeyDown(GameKey::Back);
   EXPECT_EQ(v.ScreenState, ssBoard);
   app.PointerClick(84 + 10, 488 + 10);  // options
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ASSERT_EQ(v.ScreenState, ssOptions);
   app.GameKeyDown(GameKey::Back);
   EXPECT_EQ(v.ScreenState, ssBoard);
@@ -141,7 +141,7 @@ TEST_F(KeysTest, AClickOnTheWinnerPictureGoesBackToTheMainMenu) {
   g.Player(2).Bankrupt = 1;
   g.Winner = 1;
   g.Player(1).Money = 4000;
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   app.PointerClick(700, 550);
   EXPECT_EQ(v.ScreenState, ssMainMenu);
   EXPECT_EQ(g.NoGameRunning, 1);
@@ -150,11 +150,11 @@ TEST_F(KeysTest, AClickOnTheWinnerPictureGoesBackToTheMainMenu) {
   EXPECT_TRUE(menus_->menus.BNewGame->Visible);
   EXPECT_FALSE(app.ui.PlanetSprites[0]->Visible);
   // A new game can be set up and started.
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ClickSprite(menus_->menus.BNewGame);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ClickSprite(menus_->menus.NGSingle);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   ClickSprite(menus_->menus.SetupStart);
   EXPECT_EQ(v.ScreenState, ssBoard);
   EXPECT_EQ(g.Player(2).Bankrupt, 0);

@@ -71,8 +71,8 @@ class MediaTest : public ::testing::Test {
   }
   // From the logo into the intro state, and its first frame tick.
   void IntroTick() {
-    app_->Timer_LogoTimer();
-    app_->DXTimerTimer();
+    app_->LogoTimerTick();
+    app_->FrameTimerTick();
   }
   void Tick(std::uint64_t to) {
     clock_ = to;
@@ -95,14 +95,14 @@ TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu
   App& app = Start(true);
   ASSERT_FALSE(app.ErrorShown());
   ASSERT_EQ(app.view.SkinName, "aurora");
-  app.Timer_LogoTimer();
+  app.LogoTimerTick();
   EXPECT_TRUE(host().intro.Visible);
   EXPECT_EQ(host().cursor, CursorKind::Hidden);
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   EXPECT_TRUE(host().intro.Playing());
   EXPECT_EQ(host().intro.File(), folder_ / "Skins/space/Video/intro.avi");
   EXPECT_EQ(app.view.ScreenState, ssIntro);
-  EXPECT_FALSE(app.view.Timers.Enabled(DXTimer)) << "no frame paints over the video";
+  EXPECT_FALSE(app.view.Timers.Enabled(FrameTimer)) << "no frame paints over the video";
   for (std::uint64_t t = 1040; t <= 3000; t += 40) Tick(t);
   EXPECT_EQ(host().intro.FramesShown(), 51);
   // The click lands on the video window, not on the menu behind it.
@@ -111,8 +111,8 @@ TEST_F(MediaTest, ASkinWithoutIntroPlaysTheSpaceIntroAndAClickReachesTheMainMenu
   EXPECT_FALSE(host().intro.Visible);
   EXPECT_NE(host().cursor, CursorKind::Hidden);
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
-  app.DXTimerTimer();
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
+  app.FrameTimerTick();
   EXPECT_EQ(log_, std::vector<std::string>{"main menu"});
 }
 
@@ -127,7 +127,7 @@ TEST_F(MediaTest, TheIntroEndsByItselfAfterItsLastPicture) {
   EXPECT_FALSE(host().intro.Playing());
   EXPECT_FALSE(host().intro.Visible);
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-  EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
 }
 
 TEST_F(MediaTest, WithoutAPlayableIntroTheMainMenuComesInTheSameTick) {
@@ -143,7 +143,7 @@ TEST_F(MediaTest, WithoutAPlayableIntroTheMainMenuComesInTheSameTick) {
     IntroTick();
     EXPECT_FALSE(host().intro.Visible);
     EXPECT_EQ(app.view.ScreenState, ssMainMenu);
-    EXPECT_TRUE(app.view.Timers.Enabled(DXTimer));
+    EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
     EXPECT_EQ(log_, std::vector<std::string>{"main menu"});
     EXPECT_FALSE(app.ErrorShown()) << "a damaged video is no error";
   }

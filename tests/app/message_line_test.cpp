@@ -98,7 +98,7 @@ TEST_F(MessageLineTest, RentIsPaidToTheOwnerOfTheSquareReached) {
 TEST_F(MessageLineTest, TheComputersAnswerToATrade) {
   game.PartnerSide.Player = 2;
   game.ComputerAccepts = 0;
-  EXPECT_EQ(After([this](Game&) { view.Timers.Start(Timer_Propose); }),
+  EXPECT_EQ(After([this](Game&) { view.Timers.Start(ProposeTimer); }),
             (std::vector<std::string>{"Alice refuses"}));
 }
 

@@ -208,7 +208,7 @@ class NetGameTest : public ::testing::Test {
             << " cards " << g.NewsDeck.Current << g.AlienDeck.Current << " started "
             << g.StartedCount << " slot " << v.LocalSlot << " lines " << before << " error "
             << on.app.ErrorShown() << " money " << g.Current().Money << " timer "
-            << v.Timers.Enabled(DXTimer) << " now " << all[0]->app.log.Lines();
+            << v.Timers.Enabled(FrameTimer) << " now " << all[0]->app.log.Lines();
       }
       TickAll(300);
     }

@@ -38,7 +38,7 @@ TEST(SkinStartUp, TheLogoScreenShowsTheGeneratedLogo) {
   ASSERT_FALSE(app.ui.lists.IL_Logo[0].Picture.Empty());
   EXPECT_EQ(app.ui.PlanetSprites[39], &app.ui.sprites[39]);
 
-  app.DXTimerTimer();
+  app.FrameTimerTick();
   Surface expected;
   expected.Fill(0);
   DrawImage(expected, app.ui.lists.IL_Logo, 0, 0, 0);

@@ -92,7 +92,7 @@ TEST(Computer, BuildLevelsKeep200InHand) {
     EXPECT_EQ(t.plan().BuildTarget, c.level);
     EXPECT_EQ(g.SelectedSquare, 11);
     EXPECT_EQ(g.TurnScreen, ssBuild);
-    t.RunWhile([&] { return t.timers.Enabled(Timer_Build); });
+    t.RunWhile([&] { return t.timers.Enabled(BuildTimer); });
     const std::string step = "1 CBL " + std::to_string(c.level);
     EXPECT_EQ(t.applied, (std::vector<std::string>{"1 CBH 11", step, step, step}));
     for (int s : {11, 13, 14}) EXPECT_EQ(g.Square(s).Houses, c.level);
@@ -110,7 +110,7 @@ TEST(Computer, StepBuildsOnTheLowestCompleteGroupBeforeEndingItsTurn) {
   t.Look();
   EXPECT_EQ(t.g.TurnScreen, ssBuild);
   EXPECT_EQ(t.plan().BuildGroup, 1);
-  EXPECT_TRUE(t.timers.Enabled(Timer_Build));
+  EXPECT_TRUE(t.timers.Enabled(BuildTimer));
   EXPECT_EQ(t.plan().Action, 0);
 }
 
@@ -259,7 +259,7 @@ TEST(Computer, StepChoosesTheActionInOrder) {
     Game& g = t.g;
     g.Current().Position = 8;  // a planet for sale
     // A look without a move: the flags stay as set here.
-    const auto look = [&] { t.order.ComputerTimer(Timer_Logo); };
+    const auto look = [&] { t.order.ComputerTimer(LogoTimer); };
     if (c.busy) {
       // A roll already waits for its timer.
       g.Actions[actBuyLand] = {false, false};
@@ -332,7 +332,7 @@ TEST(Computer, PartnerAnswersAfterItsPause) {
     if (fair) ASSERT_EQ(t.order.Request(1, MakeCommand(CommandKey::TM1, 1000)), Receipt::Performed);
     ASSERT_EQ(t.order.Request(1, MakeCommand(CommandKey::TRO)), Receipt::Performed);
     EXPECT_EQ(g.TurnScreen, ssTrade);  // it thinks
-    EXPECT_TRUE(t.timers.Enabled(Timer_Propose));
+    EXPECT_TRUE(t.timers.Enabled(ProposeTimer));
     t.RunUntil("CPA");
     EXPECT_EQ(t.applied.back(), "2 CPA ");
     EXPECT_EQ(g.TurnScreen, ssBoard);

@@ -105,7 +105,7 @@ TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
   EXPECT_EQ(g.TurnScreen, ssBoard);
   EXPECT_EQ(g.NoGameRunning, 0);
   EXPECT_EQ(view.ScreenState, ssBoard);
-  EXPECT_TRUE(view.Timers.Enabled(DXTimer));
+  EXPECT_TRUE(view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(g.Winner, 0);
   EXPECT_EQ(g.CardDue, 0);
   // The walk under way when it was saved ended (backwards from 15 round to

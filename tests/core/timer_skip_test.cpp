@@ -14,10 +14,10 @@ TEST(TimerSkip, SkipPastKeepsThePhaseAndDropsOnlyThePassedFirings) {
   // The frame timer fires at 30, 60, 90, ...
   for (const Case& c : {Case{0, 30}, Case{29, 30}, Case{30, 60}, Case{31, 60}, Case{2500, 2520}}) {
     TimerSet t;
-    t.SkipPast(DXTimer, c.to);
+    t.SkipPast(FrameTimer, c.to);
     std::vector<TimerSet::Millis> fired;
     t.AdvanceTo(c.next, [&](TimerId id) {
-      if (id == DXTimer) fired.push_back(t.Now());
+      if (id == FrameTimer) fired.push_back(t.Now());
     });
     EXPECT_EQ(fired, std::vector<TimerSet::Millis>{c.next}) << c.to;
   }
@@ -33,8 +33,8 @@ TEST(TimerSkip, SkipPastNearAndFar) {
                         Case{4294967325ULL, 4294967340ULL}, Case{8589934597ULL, 8589934620ULL}}) {
     TimerSet t;
     for (int i = 0; i < kTimerCount; ++i) t.Stop(static_cast<TimerId>(i));
-    t.Start(DXTimer);  // due at 30, every 30
-    t.SkipPast(DXTimer, c.to);
+    t.Start(FrameTimer);  // due at 30, every 30
+    t.SkipPast(FrameTimer, c.to);
     EXPECT_EQ(t.NextDue(), c.next) << c.to;
   }
 }
@@ -43,7 +43,7 @@ TEST(TimerSkip, NextDueExceptLeavesOneTimerOut) {
   TimerSet t;
   EXPECT_EQ(t.NextDue(), 1u);  // the glide timer
   EXPECT_EQ(t.NextDueExcept(TimerTradeAnim), 30u);
-  t.Stop(DXTimer);
+  t.Stop(FrameTimer);
   t.Stop(TimerDice);
   t.Stop(TimerTradeAnim);
   EXPECT_EQ(t.NextDueExcept(TimerComputer), std::nullopt);

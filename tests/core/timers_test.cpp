@@ -14,17 +14,17 @@ namespace {
 TEST(Timers, StartWithTheTable) {
   TimerSet t;
   const std::vector<std::tuple<TimerId, const char*, unsigned, bool>> table{
-      {DXTimer, "DXTimer", 30, true},
+      {FrameTimer, "FrameTimer", 30, true},
       {TimerDice, "TimerDice", 100, true},
       {TimerComputer, "TimerComputer", 2500, false},
       {TimerTradeAnim, "TimerTradeAnim", 1, true},
-      {Timer_Build, "Timer_Build", 2000, false},
-      {Timer_Mortgage, "Timer_Mortgage", 2000, false},
-      {Timer_Propose, "Timer_Propose", 2000, false},
+      {BuildTimer, "BuildTimer", 2000, false},
+      {MortgageTimer, "MortgageTimer", 2000, false},
+      {ProposeTimer, "ProposeTimer", 2000, false},
       {TimerChangeSkin, "TimerChangeSkin", 500, false},
       {TimerConnect, "TimerConnect", 300, false},
-      {Timer_Chat, "Timer_Chat", 5000, false},
-      {Timer_Logo, "Timer_Logo", 6000, false},
+      {ChatTimer, "ChatTimer", 5000, false},
+      {LogoTimer, "LogoTimer", 6000, false},
   };
   for (auto [id, name, interval, on] : table) {
     EXPECT_STREQ(TimerName(id), name);
@@ -36,13 +36,13 @@ TEST(Timers, StartWithTheTable) {
 TEST(Timers, FireInDueOrderThenTableOrder) {
   TimerSet t;
   t.Stop(TimerTradeAnim);
-  t.Start(Timer_Logo);
+  t.Start(LogoTimer);
   t.SetInterval(TimerDice, 60);  // due at 60, like the second frame
   std::vector<std::pair<unsigned long, TimerId>> fired;
   t.AdvanceTo(120, [&](TimerId id) { fired.emplace_back(t.Now(), id); });
-  const std::vector<std::pair<unsigned long, TimerId>> want{{30, DXTimer},   {60, DXTimer},
-                                                            {60, TimerDice}, {90, DXTimer},
-                                                            {120, DXTimer},  {120, TimerDice}};
+  const std::vector<std::pair<unsigned long, TimerId>> want{{30, FrameTimer},  {60, FrameTimer},
+                                                            {60, TimerDice},   {90, FrameTimer},
+                                                            {120, FrameTimer}, {120, TimerDice}};
   EXPECT_EQ(fired, want);
   EXPECT_EQ(t.Now(), 120u);
 }
@@ -50,17 +50,17 @@ TEST(Timers, FireInDueOrderThenTableOrder) {
 TEST(Timers, HandlersChangeTimersBeforeTheNextFiring) {
   TimerSet t;
   for (int i = 0; i < kTimerCount; ++i) t.Stop(static_cast<TimerId>(i));
-  t.Start(DXTimer);
+  t.Start(FrameTimer);
   std::vector<unsigned long> frames;
   // The frame timer slows to 300 ms at the first tick, as a walking token makes it.
   t.AdvanceTo(1000, [&](TimerId id) {
-    if (id != DXTimer) return;
+    if (id != FrameTimer) return;
     frames.push_back(t.Now());
-    t.SetInterval(DXTimer, 300);
+    t.SetInterval(FrameTimer, 300);
   });
   EXPECT_EQ(frames, (std::vector<unsigned long>{30, 330, 630, 930}));
   // The same interval again does not restart the countdown.
-  t.SetInterval(DXTimer, 300);
+  t.SetInterval(FrameTimer, 300);
   EXPECT_EQ(t.NextDue(), 1230u);
   // Coalescing: a stalled loop fires a late timer once.
   frames.clear();
@@ -73,22 +73,22 @@ TEST(Timers, HandlersChangeTimersBeforeTheNextFiring) {
 TEST(Timers, PauseSetIsRememberedAndRestored) {
   TimerSet t;
   t.Start(TimerComputer);
-  t.Start(Timer_Logo);
+  t.Start(LogoTimer);
   t.Stop(TimerTradeAnim);
   t.Deactivate();
   for (int i = 0; i < kPauseSetSize; ++i) EXPECT_FALSE(t.Enabled(static_cast<TimerId>(i)));
-  EXPECT_TRUE(t.Enabled(Timer_Logo));  // the logo keeps running in the background
-  t.Deactivate();                      // a second deactivation forgets nothing
+  EXPECT_TRUE(t.Enabled(LogoTimer));  // the logo keeps running in the background
+  t.Deactivate();                     // a second deactivation forgets nothing
   t.Activate();
-  EXPECT_TRUE(t.Enabled(DXTimer));
+  EXPECT_TRUE(t.Enabled(FrameTimer));
   EXPECT_TRUE(t.Enabled(TimerDice));
   EXPECT_TRUE(t.Enabled(TimerComputer));
   EXPECT_FALSE(t.Enabled(TimerTradeAnim));
-  EXPECT_FALSE(t.Enabled(Timer_Build));
+  EXPECT_FALSE(t.Enabled(BuildTimer));
   // Nothing fires while paused.
   t.Deactivate();
   int fired = 0;
-  t.AdvanceTo(t.Now() + 5000, [&](TimerId id) { fired += id == Timer_Logo ? 0 : 1; });
+  t.AdvanceTo(t.Now() + 5000, [&](TimerId id) { fired += id == LogoTimer ? 0 : 1; });
   EXPECT_EQ(fired, 0);
 }
 
@@ -103,8 +103,8 @@ TEST(Timers, FireSoleLeavesTheTimersAsAdvanceToDoes) {
   const Case cases[] = {
       {30, [](TimerSet&) {}},
       {300, [](TimerSet&) {}},
-      {300, [](TimerSet& t) { t.SetInterval(DXTimer, 30); }},
-      {30, [](TimerSet& t) { t.Stop(DXTimer); }},
+      {300, [](TimerSet& t) { t.SetInterval(FrameTimer, 30); }},
+      {30, [](TimerSet& t) { t.Stop(FrameTimer); }},
       {30, [](TimerSet& t) { t.Start(TimerComputer); }},
       {30,
        [](TimerSet& t) {
@@ -115,8 +115,8 @@ TEST(Timers, FireSoleLeavesTheTimersAsAdvanceToDoes) {
   for (const Case& c : cases) {
     TimerSet a;
     for (int i = 0; i < kTimerCount; ++i) a.Stop(static_cast<TimerId>(i));
-    a.SetInterval(DXTimer, c.interval);
-    a.Start(DXTimer);
+    a.SetInterval(FrameTimer, c.interval);
+    a.Start(FrameTimer);
     TimerSet b = a;
     std::vector<TimerId> firedA;
     std::vector<TimerId> firedB;
@@ -125,7 +125,7 @@ TEST(Timers, FireSoleLeavesTheTimersAsAdvanceToDoes) {
       if (fired.size() == 1) c.onFire(t);
     };
     a.AdvanceTo(*a.NextDue(), [&](TimerId id) { fire(a, firedA, id); });
-    const TimerSet::Millis to = b.FireSole(DXTimer, [&](TimerId id) { fire(b, firedB, id); });
+    const TimerSet::Millis to = b.FireSole(FrameTimer, [&](TimerId id) { fire(b, firedB, id); });
     b.AdvanceTo(to, [&](TimerId id) { fire(b, firedB, id); });
     EXPECT_EQ(a, b) << c.interval;
     EXPECT_EQ(firedA, firedB) << c.interval;
@@ -140,15 +140,15 @@ TEST(Timers, PassSoleIsThatManyFirings) {
     for (const TimerSet::Millis n : {1u, 2u, 39u}) {
       TimerSet a;
       for (int i = 0; i < kTimerCount; ++i) a.Stop(static_cast<TimerId>(i));
-      a.SetInterval(DXTimer, interval);
-      a.Start(DXTimer);
+      a.SetInterval(FrameTimer, interval);
+      a.Start(FrameTimer);
       a.AdvanceTo(7, [](TimerId) {});
       TimerSet b = a;
       TimerSet::Millis last = 0;
       for (TimerSet::Millis i = 0; i < n; ++i) {
-        last = a.FireSole(DXTimer, [&](TimerId) { a.SetInterval(DXTimer, 300); });
+        last = a.FireSole(FrameTimer, [&](TimerId) { a.SetInterval(FrameTimer, 300); });
       }
-      EXPECT_EQ(b.PassSole(DXTimer, n, 300), last) << interval << " " << n;
+      EXPECT_EQ(b.PassSole(FrameTimer, n, 300), last) << interval << " " << n;
       EXPECT_EQ(a, b) << interval << " " << n;
     }
   }

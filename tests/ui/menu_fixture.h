@@ -63,7 +63,7 @@ class MenuTest : public ::testing::Test {
     CreateMenuSet(*set);
     set->menus.CloseWindow = [this] { ++closes; };
     view.ScreenState = ssMainMenu;
-    view.Timers.Start(DXTimer);
+    view.Timers.Start(FrameTimer);
   }
 
   // A click as the window delivers it: the controls first, then the screen.

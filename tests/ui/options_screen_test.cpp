@@ -222,10 +222,10 @@ TEST_F(OptionsTest, MoreThanEightSkinsOfferTheFirstEightAndAChoiceIsWrittenAtOnc
 TEST_F(OptionsTest, ThePointerOnAPanelStopsTheFrameAndLabelsTurnYellow) {
   SaveFiles(2);
   OpenFromBoard();
-  ASSERT_TRUE(view.Timers.Enabled(DXTimer));
+  ASSERT_TRUE(view.Timers.Enabled(FrameTimer));
   const int flips = surface.FlipCount;
   EXPECT_TRUE(controls.MouseMove(400, 130));  // the file panel's background
-  EXPECT_FALSE(view.Timers.Enabled(DXTimer));
+  EXPECT_FALSE(view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(surface.FlipCount, flips + 1);  // drawn once more
   // (The second row: the first is the chosen game's, marked in its own colour.)
   EXPECT_TRUE(controls.MouseMove(186, 177));
