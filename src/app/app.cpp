@@ -112,7 +112,7 @@ void App::Guarded(F&& f) {
   }
 }
 
-void App::FormCreate() {
+void App::WindowOpened() {
   const auto step = [this](const std::function<void(App&)>& f) {
     if (f) f(*this);
   };
@@ -474,7 +474,7 @@ void App::OnTimer(TimerId id) {
   AfterEvent();
 }
 
-void App::DXDrawClick(int x, int y) {
+void App::OnBoardClick(int x, int y) {
   ScreenChanged();
   if (ErrorShown()) {
     BoxClosed(errors_.Click(x, y));
@@ -508,7 +508,7 @@ void App::DXDrawClick(int x, int y) {
   AfterEvent();
 }
 
-void App::DXDrawMouseMove(int x, int y) {
+void App::OnBoardMouseMove(int x, int y) {
   ScreenChanged();
   ui.MouseX = x;
   ui.MouseY = y;
@@ -657,7 +657,7 @@ void App::PointerMove(int x, int y) {
   ScreenChanged();
   ui.PointerOnControl = !Held() && controls.Over(x, y);
   if (!Held() && controls.MouseMove(x, y)) return;
-  DXDrawMouseMove(x, y);
+  OnBoardMouseMove(x, y);
 }
 
 void App::PointerClick(int x, int y) {
@@ -679,8 +679,8 @@ void App::PointerClick(int x, int y) {
     Guarded([&] { taken = controls.Click(x, y); });
     if (taken) return;
   }
-  if (x != ui.MouseX || y != ui.MouseY) DXDrawMouseMove(x, y);
-  DXDrawClick(x, y);
+  if (x != ui.MouseX || y != ui.MouseY) OnBoardMouseMove(x, y);
+  OnBoardClick(x, y);
 }
 
 bool App::KeyDown(ControlKey key) {

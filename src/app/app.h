@@ -150,7 +150,7 @@ class App : public Shell {
 
   // Start-up in its fixed order. A failing step shows its error, skips the
   // rest, and the program closes when the error is acknowledged.
-  void FormCreate();
+  void WindowOpened();
 
   // The one way in for every click and key of this computer's player: the
   // command goes to `submit` from this computer's seat.
@@ -170,8 +170,8 @@ class App : public Shell {
 
   // Event handlers of the main window.
   void FrameTimerTick();
-  void DXDrawClick(int x, int y);
-  void DXDrawMouseMove(int x, int y);
+  void OnBoardClick(int x, int y);
+  void OnBoardMouseMove(int x, int y);
   void AppActivate();
   void AppDeactivate();
   void LogoTimerTick();

@@ -238,7 +238,7 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
       a.ShowLogo();
     };
   }
-  app.FormCreate();
+  app.WindowOpened();
   // --join: straight to the list of games, read at that address.
   if (options.joinHost) {
     std::string address = *options.joinHost;

@@ -46,7 +46,7 @@ class AppTest : public ::testing::Test {
   // A started app in the logo state, its routines logging into `log`.
   App& Started() {
     app_ = std::make_unique<App>(host_, folder_, 7);
-    app_->FormCreate();
+    app_->WindowOpened();
     return *app_;
   }
   void Logging(TScreenState state, std::string name) {
@@ -88,7 +88,7 @@ TEST_F(AppTest, TheLogoShowsBeforeTheSkinLoadsAndTheTicksKeepItsPicture) {
     early = a.surface.Pixels();
   };
   app.startup.LoadSkin = [&](App& a) { flipsAtSkin = a.surface.FlipCount; };
-  app.FormCreate();
+  app.WindowOpened();
   ASSERT_EQ(app.view.ScreenState, ssLogo);
   EXPECT_EQ(flipsAtLogo, 1);
   EXPECT_EQ(flipsAtSkin, 1);  // the skin loaded behind the logo
@@ -104,7 +104,7 @@ TEST_F(AppTest, StartUpFileErrorSkipsTheRestAndClosesWhenAcknowledged) {
   EXPECT_EQ(app.view.ScreenState, ssNone);
   EXPECT_FALSE(app.view.Timers.Enabled(LogoTimer));
   EXPECT_FALSE(app.NextWake().has_value());
-  app.DXDrawClick(0, 0);  // not on OK
+  app.OnBoardClick(0, 0);  // not on OK
   EXPECT_FALSE(host_.closed);
   app.KeyAcknowledge();
   EXPECT_TRUE(host_.closed);
@@ -175,7 +175,7 @@ TEST_F(AppTest, IntroVideoStopsTheFrameUntilItEnds) {
   EXPECT_FALSE(app.view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(host_.log.back(), "play INTRO.avi");
   Logging(ssIntro, "intro");
-  app.DXDrawClick(5, 5);  // the frame is stopped: the surface ignores it
+  app.OnBoardClick(5, 5);  // the frame is stopped: the surface ignores it
   EXPECT_EQ(app.view.ScreenState, ssIntro);
   app.IntroVideoEnded();
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
@@ -184,7 +184,7 @@ TEST_F(AppTest, IntroVideoStopsTheFrameUntilItEnds) {
 
 TEST_F(AppTest, ClickOnTheLogoSkipsTheIntro) {
   App& app = Started();
-  app.DXDrawClick(400, 300);
+  app.OnBoardClick(400, 300);
   EXPECT_EQ(app.view.ScreenState, ssMainMenu);
   EXPECT_FALSE(app.view.Timers.Enabled(LogoTimer));
   EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
@@ -195,13 +195,13 @@ TEST_F(AppTest, ClicksGoToTheCurrentScreenAndAreIgnoredWhileTheFrameIsStopped) {
   Logging(ssBoard, "board");
   Logging(ssTrade, "trade");
   app.view.ScreenState = ssBoard;
-  app.DXDrawClick(3, 4);
+  app.OnBoardClick(3, 4);
   app.view.Timers.Stop(FrameTimer);
-  app.DXDrawClick(5, 6);
+  app.OnBoardClick(5, 6);
   app.view.Timers.Start(FrameTimer);
   app.view.ScreenState = ssTrade;
   app.game.TurnScreen = ssTrade;
-  app.DXDrawClick(7, 8);
+  app.OnBoardClick(7, 8);
   EXPECT_EQ(log_, (std::vector<std::string>{"click board 3,4", "click trade 7,8"}));
 }
 
@@ -257,10 +257,10 @@ TEST_F(AppTest, FailedOperationShowsTheBoxHoldsTheTimersAndGoesOn) {
   EXPECT_FALSE(app.NextWake().has_value());
   app.AdvanceClock(1000);
   EXPECT_EQ(ticks, before);
-  app.DXDrawClick(0, 0);  // beside the button
+  app.OnBoardClick(0, 0);  // beside the button
   EXPECT_TRUE(app.ErrorShown());
   // The button is below the message, centred.
-  for (int y = 300; y < 400 && app.ErrorShown(); ++y) app.DXDrawClick(400, y);
+  for (int y = 300; y < 400 && app.ErrorShown(); ++y) app.OnBoardClick(400, y);
   EXPECT_FALSE(app.ErrorShown());
   EXPECT_FALSE(host_.closed);
   EXPECT_EQ(app.view.ScreenState, ssLogo);  // the click closed the box, nothing else
@@ -310,12 +310,12 @@ TEST_F(AppTest, AQuestionRunsItsActionOnOkOnly) {
   app.Ask("Delete the saved game \"x\"?", [&done] { ++done; });
   ASSERT_TRUE(app.ErrorShown());
   const Rect cancel = app.MessageBox().CancelButton();
-  app.DXDrawClick(cancel.Left + 3, cancel.Top + 3);
+  app.OnBoardClick(cancel.Left + 3, cancel.Top + 3);
   EXPECT_FALSE(app.ErrorShown());
   EXPECT_EQ(done, 0);
   app.Ask("Again?", [&done] { ++done; });
   const Rect ok = app.MessageBox().OkButton();
-  app.DXDrawClick(ok.Left + 3, ok.Top + 3);
+  app.OnBoardClick(ok.Left + 3, ok.Top + 3);
   EXPECT_FALSE(app.ErrorShown());
   EXPECT_EQ(done, 1);
   EXPECT_FALSE(host_.closed);
@@ -337,12 +337,12 @@ TEST_F(AppTest, MovingOverTheSurfaceRestartsTheFrameOnPanelScreens) {
   App& app = Started();
   app.view.ScreenState = ssOptions;
   app.view.Timers.Stop(FrameTimer);
-  app.DXDrawMouseMove(10, 20);
+  app.OnBoardMouseMove(10, 20);
   EXPECT_TRUE(app.view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(app.ui.MouseX, 10);
   app.view.ScreenState = ssBoard;
   app.view.Timers.Stop(FrameTimer);
-  app.DXDrawMouseMove(11, 20);
+  app.OnBoardMouseMove(11, 20);
   EXPECT_FALSE(app.view.Timers.Enabled(FrameTimer));
 }
 

@@ -41,8 +41,8 @@ class BoardWiringTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
   void Click(int x, int y) {
-    app_->DXDrawMouseMove(x, y);
-    app_->DXDrawClick(x, y);
+    app_->OnBoardMouseMove(x, y);
+    app_->OnBoardClick(x, y);
   }
   Game& game() { return app_->game; }
   View& view() { return app_->view; }
@@ -143,10 +143,10 @@ TEST_F(BoardWiringTest, ChangingPartnerEmptiesTheOfferedPictures) {
 }
 
 TEST_F(BoardWiringTest, TheDiceBlinkWhileThePointerIsOnThem) {
-  app_->DXDrawMouseMove(300, 300);
+  app_->OnBoardMouseMove(300, 300);
   app_->AdvanceClock(100);
   EXPECT_EQ(view().DiceBlink, 0);
-  app_->DXDrawMouseMove(170, 530);
+  app_->OnBoardMouseMove(170, 530);
   app_->AdvanceClock(200);
   EXPECT_EQ(view().DiceBlink, 1);
   app_->AdvanceClock(300);

@@ -103,8 +103,8 @@ class HumanPlayer {
 
  private:
   bool Click(int x, int y) {
-    app_.DXDrawMouseMove(x, y);
-    app_.DXDrawClick(x, y);
+    app_.OnBoardMouseMove(x, y);
+    app_.OnBoardClick(x, y);
     return true;
   }
   bool ClickSquare(int s) {
@@ -149,7 +149,7 @@ class HumanPlayer {
         ClickSquare(s);
         if (app_.view.ScreenState != ssBuild) return false;
         const int next = g_.Square(s).Houses + 1;
-        app_.DXDrawMouseMove(142 + 70 * next + 30, 557);
+        app_.OnBoardMouseMove(142 + 70 * next + 30, 557);
         app_.FrameTimerTick();
         if (!sawBuild) SaveFrame(app_.surface, "build");
         sawBuild = true;
@@ -174,7 +174,7 @@ TEST(FullGame, AHumanAgainstTheComputerPlaysToAWinnerWithTheMouse) {
   app.surface.Text = &text;
   WireSkin(app);
   MenuSet& menus = WireMenus(app);
-  app.FormCreate();
+  app.WindowOpened();
   ASSERT_FALSE(app.ErrorShown());
   ASSERT_NO_FATAL_FAILURE(StartGameByMenus(app, menus.menus));
   Game& g = app.game;

@@ -61,7 +61,7 @@ class GameFolderTest : public ::testing::Test {
     app_->controls.Text = text_.get();
     WireSkin(*app_);
     menus_ = &WireMenus(*app_);
-    app_->FormCreate();
+    app_->WindowOpened();
     if (quiet) EXPECT_FALSE(app_->ErrorShown());
     return *app_;
   }

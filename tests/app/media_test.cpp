@@ -66,7 +66,7 @@ class MediaTest : public ::testing::Test {
     app_->RegisterScreen(ssMainMenu, {[this](App&) { log_.push_back("main menu"); },
                                       [this](App&, int, int) { log_.push_back("menu click"); },
                                       {}});
-    if (formCreate) app_->FormCreate();
+    if (formCreate) app_->WindowOpened();
     return *app_;
   }
   // From the logo into the intro state, and its first frame tick.
@@ -249,7 +249,7 @@ TEST_F(LandVideoTest, NoVideoForTheComputerNorWithoutAFileNorForAnUngroupedSquar
 
 TEST_F(LandVideoTest, SoundOffSilencesTheClickButNotTheVideos) {
   App& app = Board();
-  app.FormCreate();  // opens the click sound
+  app.WindowOpened();  // opens the click sound
   ASSERT_FALSE(app.ErrorShown());
   test::SetUpScreens(app.game, app.ui);
   app.game.Current().Human = 1;

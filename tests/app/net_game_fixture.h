@@ -42,7 +42,7 @@ struct Instance {
     menus = &WireMenus(app);
     // Loopback only: no broadcast, any free port.
     net = &WireNetwork(app, *menus, MakeSessionLink(app.game, app.order, {0, 1, false}));
-    app.FormCreate();
+    app.WindowOpened();
     // Saves, logs and settings go to the test's own folder, as an installed
     // game's go to the player's home; the game's data stays where it is.
     std::filesystem::create_directories(ownFolder);

@@ -31,7 +31,7 @@ TEST(SkinStartUp, TheLogoScreenShowsTheGeneratedLogo) {
   QuietHost host;
   App app(host, GameDir(), 11);
   WireSkin(app);
-  app.FormCreate();
+  app.WindowOpened();
   ASSERT_FALSE(app.ErrorShown());
   ASSERT_EQ(app.view.ScreenState, ssLogo);
   ASSERT_GE(app.ui.lists.IL_Logo.Count(), 1);
@@ -58,7 +58,7 @@ TEST(SkinStartUp, AMissingSkinStopsStartUpWithItsCoordinatesFileNamed) {
   {
     App app(host, folder, 11);
     WireSkin(app);
-    app.FormCreate();
+    app.WindowOpened();
     EXPECT_TRUE(app.ErrorShown());
     EXPECT_EQ(app.view.ScreenState, ssNone);
     app.KeyAcknowledge();
