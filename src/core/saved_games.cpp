@@ -16,11 +16,23 @@
 namespace kelvaro {
 namespace {
 
+// Where the fields lie in the record.
 constexpr std::size_t kPlayersAt = 2880;
 // Far beyond any game, even one begun with a huge start money from the
 // settings file, yet far enough from the int32 limit that a payment added to
 // it cannot overflow.
 constexpr std::int32_t kMaxMoney = 1'000'000'000;
+constexpr std::size_t kDie1At = 3024;
+constexpr std::size_t kDie2At = 3025;
+constexpr std::size_t kDiceSumAt = 3026;
+constexpr std::size_t kPlayerCountAt = 3027;
+constexpr std::size_t kMovingBackAt = 3028;
+constexpr std::size_t kPotAt = 3032;
+constexpr std::size_t kCurrentPlayerAt = 3036;
+constexpr std::size_t kGroupFlagsAt = 3040;
+constexpr std::size_t kTargetSquareAt = 3052;
+constexpr std::size_t kTokenMovingAt = 3056;
+constexpr std::size_t kCardMoveAt = 3057;
 constexpr std::size_t kNewsAt = 3060;
 constexpr std::size_t kAlienAt = 3076;
 constexpr std::size_t kEnabledAt = 3092;
@@ -63,17 +75,17 @@ SaveRecord MakeSaveRecord(const Game& g) {
   for (std::size_t p = 0; p < 4; ++p) {
     WritePlayer(g.Players[p], out.subspan(kPlayersAt + p * kPlayerSize).first<kPlayerSize>());
   }
-  r[3024] = g.Die1;
-  r[3025] = g.Die2;
-  r[3026] = g.DiceSum;
-  r[3027] = g.PlayerCount;
-  r[3028] = g.MovingBack;
-  PutI32(out, 3032, g.Pot);
-  PutI32(out, 3036, g.CurrentPlayer);
-  for (std::size_t i = 0; i < 8; ++i) r[3040 + i] = g.GroupComplete[i];
-  PutI32(out, 3052, g.TargetSquare);
-  r[3056] = g.TokenMoving;
-  r[3057] = g.CardMove;
+  r[kDie1At] = g.Die1;
+  r[kDie2At] = g.Die2;
+  r[kDiceSumAt] = g.DiceSum;
+  r[kPlayerCountAt] = g.PlayerCount;
+  r[kMovingBackAt] = g.MovingBack;
+  PutI32(out, kPotAt, g.Pot);
+  PutI32(out, kCurrentPlayerAt, g.CurrentPlayer);
+  for (std::size_t i = 0; i < 8; ++i) r[kGroupFlagsAt + i] = g.GroupComplete[i];
+  PutI32(out, kTargetSquareAt, g.TargetSquare);
+  r[kTokenMovingAt] = g.TokenMoving;
+  r[kCardMoveAt] = g.CardMove;
   WriteDeck(g.NewsDeck, out.subspan(kNewsAt).first<kDeckSize>());
   WriteDeck(g.AlienDeck, out.subspan(kAlienAt).first<kDeckSize>());
   for (std::size_t i = 0; i < kSavedActions.size(); ++i) {
@@ -127,20 +139,20 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
       refuse(at + " hospital stay");
     }
   }
-  const std::int32_t current = GetI32(in, 3036);
-  const std::int32_t target = GetI32(in, 3052);
+  const std::int32_t current = GetI32(in, kCurrentPlayerAt);
+  const std::int32_t target = GetI32(in, kTargetSquareAt);
   if (current < 1 || current > 4) refuse("current player");
-  if (r[3027] < 2 || r[3027] > 4) refuse("player count");
-  if (current > r[3027]) refuse("current player");
-  if (r[3024] > 6 || r[3025] > 6) refuse("dice");
-  if (r[3026] != r[3024] + r[3025]) refuse("dice");
+  if (r[kPlayerCountAt] < 2 || r[kPlayerCountAt] > 4) refuse("player count");
+  if (current > r[kPlayerCountAt]) refuse("current player");
+  if (r[kDie1At] > 6 || r[kDie2At] > 6) refuse("dice");
+  if (r[kDiceSumAt] != r[kDie1At] + r[kDie2At]) refuse("dice");
   if (target < 0 || target > 39) refuse("target square");
-  const std::int32_t pot = GetI32(in, 3032);
+  const std::int32_t pot = GetI32(in, kPotAt);
   if (pot < -kMaxMoney || pot > kMaxMoney) refuse("pot");
-  flag(r[3028], "walk direction");
-  flag(r[3056], "walk flag");
-  flag(r[3057], "card walk flag");
-  for (std::size_t i = 0; i < 8; ++i) flag(r[3040 + i], "group flags");
+  flag(r[kMovingBackAt], "walk direction");
+  flag(r[kTokenMovingAt], "walk flag");
+  flag(r[kCardMoveAt], "card walk flag");
+  for (std::size_t i = 0; i < 8; ++i) flag(r[kGroupFlagsAt + i], "group flags");
   const TCardDeck news = ReadDeck(in.subspan(kNewsAt).first<kDeckSize>());
   const TCardDeck alien = ReadDeck(in.subspan(kAlienAt).first<kDeckSize>());
   for (const TCardDeck* d : {&news, &alien}) {
@@ -153,16 +165,16 @@ void ApplySaveRecord(Game& g, const SaveRecord& r) {
   g.CurrentPlayer = current;
   g.Squares = squares;
   g.Players = players;
-  for (std::size_t i = 0; i < 8; ++i) g.GroupComplete[i] = r[3040 + i];
-  g.Die1 = r[3024];
-  g.Die2 = r[3025];
-  g.DiceSum = r[3026];
-  g.PlayerCount = r[3027];
-  g.MovingBack = r[3028];
+  for (std::size_t i = 0; i < 8; ++i) g.GroupComplete[i] = r[kGroupFlagsAt + i];
+  g.Die1 = r[kDie1At];
+  g.Die2 = r[kDie2At];
+  g.DiceSum = r[kDiceSumAt];
+  g.PlayerCount = r[kPlayerCountAt];
+  g.MovingBack = r[kMovingBackAt];
   g.Pot = pot;
   g.TargetSquare = target;
-  g.TokenMoving = r[3056];
-  g.CardMove = r[3057];
+  g.TokenMoving = r[kTokenMovingAt];
+  g.CardMove = r[kCardMoveAt];
   g.NewsDeck = news;
   g.AlienDeck = alien;
   for (std::size_t i = 0; i < kSavedActions.size(); ++i) {
