@@ -127,14 +127,17 @@ void NetWiring::Handle(const NetEvent& e) {
         SessionOpened(*this);
       }
       if (v.ScreenState == ssLobby) {
-        ShowRoster(screens, e.names);
+        ShowLobby(screens, e.lobby);
       } else if (link) {
         // The player went back from the join screen before the answer came.
         link->Close();
       }
       break;
     case NetEvent::Kind::Roster:
-      if (v.ScreenState == ssLobby) ShowRoster(screens, e.names);
+      if (v.ScreenState == ssLobby) ShowLobby(screens, e.lobby);
+      // Past the lobby, the board says whom it waits for.
+      screens.Lobby = e.lobby;
+      app.ui.WaitingLine = LobbyWaiting(e.lobby, v.LocalSlot);
       break;
     case NetEvent::Kind::Refused:
       // The join screen stays as it was.

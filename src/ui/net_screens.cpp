@@ -5,6 +5,7 @@
 
 #include "core/utf8.h"
 #include "platform/draw.h"
+#include "platform/login_name.h"
 #include "platform/text.h"
 #include "ui/top_lines.h"
 
@@ -224,8 +225,8 @@ void CreateNetScreens(NetScreens& n) {
     n.LobbyTokens[s - 1] = Button(ui, l.ILSB_Tokens, s - 1, 512, 277 + 30 * (s - 1));
   }
 
-  n.PlayerName = Box(n.controls, 534, 147, 89, 16, 9);
-  n.PlayerName->SetText("Player");
+  n.PlayerName = Box(n.controls, 534, 147, 89, 16, kNameBoxChars);
+  n.PlayerName->SetText(LoginName(kNameBoxChars));
   // The boxes scroll: a session name takes what the session carries (20
   // characters, 20 bytes), a password up to 64 characters.
   n.SessionName = Box(n.controls, 387, 311, 121, 16, kSessionNameMax);
