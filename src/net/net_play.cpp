@@ -45,7 +45,7 @@ std::vector<SessionEvent> NetPlay::Pump() {
         OnCommand(e);
         break;
       case SessionEvent::Kind::Answered:
-        if (!sent_.empty()) sent_.pop_front();
+        OnAnswered();
         break;
       case SessionEvent::Kind::Joined:
       case SessionEvent::Kind::RosterChanged:
@@ -102,28 +102,49 @@ void NetPlay::OnRequest(const SessionEvent& e) {
 void NetPlay::OnCommand(const SessionEvent& e) {
   if (frozen_) return;
   seq_ = e.seq;
+  if (e.slot == LocalSlot()) ++ownOrdered_;
   const Decoded d = DecodeCommand(e.text);
   const Receipt done = d.receipt == Receipt::Performed ? Perform(g_, e.slot, d.command) : d.receipt;
   std::string entry = std::to_string(e.seq) + " " + std::to_string(e.slot) + " " + e.text;
   if (done != Receipt::Performed) entry += std::string("  (") + ReceiptName(done) + " here)";
   Remember(std::move(entry));
-  if (e.stateHash && !drift_) {
+  // A command the host's game applied and this one refuses says as surely
+  // as a hash that the two differ, and sooner: such a drift may leave this
+  // player with nothing to click, and the turn would never end.
+  if (!drift_ && (done != Receipt::Performed || e.stateHash)) {
     const std::uint64_t mine = StateHash(g_);
-    if (mine == *e.stateHash) {
+    if (done == Receipt::Performed && mine == *e.stateHash) {
       // The games agree: what came before is of no more use to a desync log.
       recent_.clear();
       forgotten_ = 0;
     } else {
-      Resync r;
-      r.noticedAt = e.seq;
-      r.ownHash = mine;
-      r.hostHash = *e.stateHash;
-      r.ownState = GameText(g_);
-      drift_ = std::move(r);
-      session_.AskState();
+      Drifted(e.seq, e.stateHash.value_or(0));
     }
   }
   if (done == Receipt::Performed && after_) after_(e.slot, d.command);
+}
+
+void NetPlay::Drifted(std::uint32_t seq, std::uint64_t hostHash) {
+  if (drift_) return;
+  Resync r;
+  r.noticedAt = seq;
+  r.ownHash = StateHash(g_);
+  r.hostHash = hostHash;
+  r.ownState = GameText(g_);
+  drift_ = std::move(r);
+  session_.AskState();
+}
+
+// The host answered this seat's oldest request. Refused (nothing of this
+// seat's was ordered since it was asked) although this game offered it: the
+// games may differ in a way no command of the order shows, and this player
+// would ask again and again. The host's game tells; when it is this one
+// after all (the request crossed a command on the way), nothing is shown.
+void NetPlay::OnAnswered() {
+  if (sent_.empty()) return;
+  const bool refused = sent_.front().second == ownOrdered_;
+  sent_.pop_front();
+  if (refused && begun_ && g_.NetworkGame && !frozen_) Drifted(seq_, 0);
 }
 
 void NetPlay::Remember(std::string entry) {
@@ -140,8 +161,14 @@ void NetPlay::Remember(std::string entry) {
 // from is not taken.
 bool NetPlay::OnState(SessionEvent& e) {
   if (frozen_ || order_) return false;
+  const bool same = GameBytes(g_) == e.state;
   if (!ReadGameBytes(e.state, g_)) return false;
   seq_ = e.seq;
+  if (same && drift_) {
+    // Asked after a refusal, and the games were alike all along.
+    drift_.reset();
+    return false;
+  }
   if (!drift_) {
     recent_.clear();
     forgotten_ = 0;
@@ -183,8 +210,14 @@ std::filesystem::path WriteDesyncLog(const std::filesystem::path& logs, const Re
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return {};
   out << "# This computer's game differed from the host's and was replaced by it.\n"
-      << "Differed after command " << r.noticedAt << ": hash here " << std::hex << r.ownHash
-      << ", the host's " << r.hostHash << std::dec << "\n"
+      << "Differed at command " << r.noticedAt << ": hash here " << std::hex << r.ownHash
+      << std::dec;
+  if (r.hostHash != 0) {
+    out << ", the host's " << std::hex << r.hostHash << std::dec;
+  } else {
+    out << ", where the host's game applied a command this one refused";
+  }
+  out << "\n"
       << "The host's game came after command " << r.mendedAt << "\n\n"
       << "## The commands since the games last agreed (seq slot text)\n";
   if (r.forgotten > 0) out << "(" << r.forgotten << " older commands are not kept)\n";
@@ -239,7 +272,7 @@ void NetPlay::Submit(const Command& c) {
   }
   const std::string text = EncodeCommand(c);
   if (LocalSlot() == 0 || text.size() > kMaxCommandText) return;
-  sent_.push_back(text);
+  sent_.emplace_back(text, ownOrdered_);
   session_.Send(text);
 }
 

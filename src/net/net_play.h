@@ -11,7 +11,8 @@
 // and the headless peer both drive it; everything runs on the main thread.
 //
 // Every command that ends a turn goes out with the host's state hash; a
-// joiner whose own game hashes otherwise asks for the host's shared game,
+// joiner whose own game hashes otherwise (or refuses a command the host's
+// game applied) asks for the host's shared game,
 // takes it in its place, writes what differed to Logs/desync-<time>.txt and
 // tells the screens (a State event whose text is kBackInStep).
 #pragma once
@@ -43,12 +44,14 @@ inline constexpr std::size_t kRecentCommands = 1000;
 
 // What a joiner that drifted apart writes down when it is mended.
 struct Resync {
-  std::uint32_t noticedAt = 0;  // the command after which the hashes differed
-  std::uint32_t mendedAt = 0;   // the command after which the host's game came
+  // The command after which the hashes differed, or which the host's game
+  // applied and this one refused.
+  std::uint32_t noticedAt = 0;
+  std::uint32_t mendedAt = 0;  // the command after which the host's game came
   std::uint64_t ownHash = 0;
-  std::uint64_t hostHash = 0;
-  std::string ownState;   // core/state_hash.h's GameText, when it was noticed
-  std::string hostState;  // the same of the game received
+  std::uint64_t hostHash = 0;  // 0: the command came without one
+  std::string ownState;        // core/state_hash.h's GameText, when it was noticed
+  std::string hostState;       // the same of the game received
   // "seq slot text" of every command since the last agreement (at most
   // kRecentCommands; `forgotten` older ones are not listed).
   std::vector<std::string> commands;
@@ -127,6 +130,9 @@ class NetPlay {
   void OnCommand(const SessionEvent& e);
   // Returns whether the event is for the screens.
   bool OnState(SessionEvent& e);
+  void OnAnswered();
+  // Asks for the host's game, once, as the games differ after command `seq`.
+  void Drifted(std::uint32_t seq, std::uint64_t hostHash);
   void Remember(std::string entry);
   void SetSeatsUp(const Roster& r);
 
@@ -138,7 +144,9 @@ class NetPlay {
   bool over_ = false;
   bool started_ = false;
   bool begun_ = false;
-  std::deque<std::string> sent_;  // a joiner's requests, not yet answered
+  // A joiner's requests not yet answered, each with ownOrdered_ when sent.
+  std::deque<std::pair<std::string, std::uint64_t>> sent_;
+  std::uint64_t ownOrdered_ = 0;  // this seat's commands in the order so far
   std::uint32_t seq_ = 0;
   int onTurn_ = 0;  // the host: who was on turn after the last command
   // A joiner's commands since its game last agreed with the host's.

@@ -169,26 +169,25 @@ TEST(StateFrame, AJoinersGameTakesOnlyAGameTheRulesCanGoOnFrom) {
     ByteWriter w;
     w.U32(1);
     w.Bytes(c.bytes());
-    bool joined = false, shown = false;
-    for (int i = 0; i < 200 && !shown; ++i) {
+    bool sent = false, shown = false;
+    for (int i = 0; i < 200; ++i) {
       host.bo->WaitForEvent(100ms);
-      for (const SessionEvent& e : play.Pump()) {
-        if (e.kind == Kind::Joined) {
-          joined = true;
-          before = g;  // the lobby's names are in
-          host.raw.Frame(FrameType::State, w.bytes);
-          // A chat after it tells that the state was read, taken or not.
-          ByteWriter chat;
-          chat.U32(2);
-          chat.U8(1);
-          chat.Str("CHT Host: after");
-          host.raw.Frame(FrameType::Ordered, chat.bytes);
-        }
-        shown = shown || e.kind == Kind::State;
+      for (const SessionEvent& e : play.Pump()) shown = shown || e.kind == Kind::State;
+      if (!sent && play.Seq() == 1) {
+        // The lobby's names and the first command are in.
+        sent = true;
+        before = g;
+        host.raw.Frame(FrameType::State, w.bytes);
+        // A command after it tells that the state was read, taken or not.
+        ByteWriter chat;
+        chat.U32(2);
+        chat.U8(1);
+        chat.Str("CHT Host: after");
+        host.raw.Frame(FrameType::Ordered, chat.bytes);
       }
-      if (joined && play.Seq() == 2) break;
+      if (sent && play.Seq() == 2) break;
     }
-    ASSERT_TRUE(joined) << c.what;
+    ASSERT_TRUE(sent) << c.what;
     EXPECT_EQ(shown, c.taken) << c.what;
     EXPECT_EQ(play.Seq(), 2u) << c.what;
     if (c.taken) {

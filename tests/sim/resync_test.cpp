@@ -95,7 +95,8 @@ struct ResyncTest : ::testing::Test {
 
   // Plays until `done` (a bound keeps a broken build from hanging the suite).
   bool PlayUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200000; ++i) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
       if (done()) return true;
       if (host.g.Winner != 0) return false;
       bo.s->WaitForEvent(1ms);
@@ -111,12 +112,13 @@ struct ResyncTest : ::testing::Test {
     for (const auto& e : bo.shown) n += e.kind == net::SessionEvent::Kind::State;
     return n;
   }
-  // The first command after `seq` that carries the host's hash.
+  // The first command after `seq` that carries the host's hash (none yet:
+  // past all).
   std::uint32_t NextHashed(std::uint32_t seq) {
     for (std::size_t i = seq + 1; i < hashed.size(); ++i) {
       if (hashed[i]) return static_cast<std::uint32_t>(i);
     }
-    return 0;
+    return UINT32_MAX;
   }
 };
 
@@ -129,7 +131,8 @@ TEST_F(ResyncTest, AJoinerChangedBehindItsBackIsMendedAtTheNextTurnsEnd) {
   const Case cases[] = {
       {"money", [](Game& g) { g.Player(2).Money += 123; }},
       {"a square's owner", [](Game& g) { g.Square(39).Owner = 2; }},
-      {"the alien deck", [](Game& g) { g.AlienDeck.Current = (g.AlienDeck.Current + 3) % 10; }},
+      {"the player on turn's place",
+       [](Game& g) { g.Current().Position = (g.Current().Position + 7) % kSquareCount; }},
   };
   for (const Case& c : cases) {
     // A few turns in step first.
@@ -143,8 +146,11 @@ TEST_F(ResyncTest, AJoinerChangedBehindItsBackIsMendedAtTheNextTurnsEnd) {
     ASSERT_TRUE(PlayUntil([&] { return Mended() > mendedBefore; })) << c.what;
     EXPECT_EQ(bo.shown.back().text, net::kBackInStep);
     const net::Resync& r = *bo.play->LastResync();
-    // Noticed at the first turn's end after the change, and mended there.
-    EXPECT_EQ(r.noticedAt, NextHashed(changedAt)) << c.what;
+    // Noticed at the first turn's end after the change at the latest (a
+    // command the host applied and Bo's game refuses, or a request of Bo's
+    // the host refuses, tells sooner).
+    EXPECT_GE(r.noticedAt, changedAt) << c.what;
+    EXPECT_LE(r.noticedAt, NextHashed(changedAt)) << c.what;
     EXPECT_GE(r.mendedAt, r.noticedAt);
     EXPECT_NE(r.ownState, r.hostState);
     EXPECT_FALSE(r.commands.empty());
