@@ -25,6 +25,11 @@ struct LobbyRoster {
   std::vector<int> ships;
   std::vector<bool> started;
   bool begun = false;  // every seat taken and started: the game begins
+  // A saved game going on: the names are its seats', `players` who took
+  // each (empty: nobody, the computer plays it), `out` the seats already out.
+  bool saved = false;
+  std::vector<std::string> players;
+  std::vector<bool> out;
 };
 
 struct NetEvent {
@@ -45,12 +50,21 @@ struct NetEvent {
   LobbyRoster lobby = {};
 };
 
+// A seat of the saved game a host goes on with.
+struct HostSeat {
+  std::string name;
+  int ship = 1;
+  bool out = false;  // already out of the game
+};
+
 struct HostRequest {
   std::string session;
   std::string player;
   std::string password;  // empty: anyone may join
   int players = 2;
   std::int32_t startMoney = 1500;
+  // A saved game going on: its seats (then `players` is their number).
+  std::vector<HostSeat> seats;
 };
 
 // The session and the game side of this instance: commands are applied to

@@ -65,12 +65,21 @@ void HostLeft(NetWiring& w) {
     const std::string name = SaveGame(g, w.app.view, NetworkFileName(".sav"));
     w.set.options.ChosenFile = name;
     note += "\nThe game was saved as " + w.app.ShownPath(SaveFolder(w.app.view) / name) +
-            ": Options loads it as a hot-seat game.";
+            ": Options loads it as a hot-seat game, Host goes on with it over the network.";
   } catch (const std::exception& e) {
     note += std::string("\n") + e.what();
   }
   if (w.app.backToMainMenu) w.app.backToMainMenu(w.app);
   w.app.ShowError(note);
+}
+
+// The lobby's rows from the session's roster (a saved game's seats too).
+void ShowLobby(NetWiring& w, const NetEvent& e) {
+  NetScreens& n = w.screens;
+  n.LBSaved = e.lobby.saved;
+  n.LBSeatPlayers = e.lobby.players;
+  n.LBSeatOut = e.lobby.out;
+  ShowRoster(n, e.names);
 }
 
 // A session is open: its game keeps a log, and this computer's commands go
@@ -127,14 +136,14 @@ void NetWiring::Handle(const NetEvent& e) {
         SessionOpened(*this);
       }
       if (v.ScreenState == ssLobby) {
-        ShowRoster(screens, e.names);
+        ShowLobby(*this, e);
       } else if (link) {
         // The player went back from the join screen before the answer came.
         link->Close();
       }
       break;
     case NetEvent::Kind::Roster:
-      if (v.ScreenState == ssLobby) ShowRoster(screens, e.names);
+      if (v.ScreenState == ssLobby) ShowLobby(*this, e);
       break;
     case NetEvent::Kind::Refused:
       // The join screen stays as it was.
@@ -193,6 +202,23 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.password = s.EPassword->Text();
     r.players = wp->app.game.PlayerCount;
     r.startMoney = wp->app.view.StartMoney;
+    // A saved game going on: the game is read first (a file that cannot be
+    // read hosts nothing), and becomes this computer's once the session is open.
+    Game saved = wp->app.game;
+    const std::string file = s.HostSave;
+    try {
+      if (!file.empty()) {
+        LoadGameFile(saved, SaveFolder(wp->app.view) / file);
+        r.players = saved.PlayerCount;
+        for (int seat = 1; seat <= saved.PlayerCount; ++seat) {
+          const TPlayer& p = saved.Player(seat);
+          r.seats.push_back({p.Name.text(), p.Token, p.Bankrupt != 0});
+        }
+      }
+    } catch (const std::exception& e) {
+      wp->app.ShowError(e.what());
+      return false;
+    }
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
     s.HostNote.clear();
@@ -203,7 +229,14 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
       return false;
     }
     wp->hostGone = false;
+    if (!file.empty()) {
+      // It runs when everyone has started; until then nothing of it moves.
+      wp->app.GameReplaced();
+      wp->app.game = saved;
+      wp->app.game.NoGameRunning = 1;
+    }
     SessionOpened(*wp);
+    if (!file.empty()) wp->app.log.Comment("continues the saved game " + file);
     return true;
   };
   n.OpenSession = [wp](const SessionRow& row) {

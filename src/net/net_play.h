@@ -69,6 +69,10 @@ class NetPlay {
     after_ = std::move(after);
   }
 
+  // The host of a saved game: how its game reaches the joiners when it goes
+  // on (before the order says who plays which seat).
+  void SetSendState(std::function<void()> send) { sendState_ = std::move(send); }
+
   // Set by Pump() when the host left or the join was refused.
   bool Over() const { return over_; }
   // Whether Start() was pressed here.
@@ -83,11 +87,13 @@ class NetPlay {
   void OnRequest(const SessionEvent& e);
   void OnCommand(const SessionEvent& e);
   void SetSeatsUp(const Roster& r);
+  void GoOn(const Roster& r);
 
   Game& g_;
   Session& session_;
   GameOrder* order_;
   std::function<void(int by, const Command&)> after_;
+  std::function<void()> sendState_;
   bool frozen_ = false;
   bool over_ = false;
   bool started_ = false;

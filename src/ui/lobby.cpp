@@ -13,6 +13,8 @@ namespace {
 // The host's lines about being reachable from outside, centred between the
 // panel and Start.
 constexpr int kHostNoteY = 429, kHostNoteSize = 12;
+// The line under a saved game's seat naming who took it.
+constexpr int kSeatPlayerFont = 10;
 
 void PlaceArrows(NetScreens& n) {
   const int y = 285 + 30 * (std::clamp(n.ui.view.LocalSlot, 1, 4) - 1);
@@ -28,6 +30,23 @@ void ShowLobbyTokens(NetScreens& n) {
     t->Visible = v.ScreenState == ssLobby && s <= static_cast<int>(n.LBPlayers.size());
     t->ImageIndex = std::max(1, static_cast<int>(g.Player(s).Token)) - 1;
   }
+}
+
+// A saved game's seats: under each seat's name, who took it.
+void DrawSeatPlayers(NetScreens& n) {
+  Surface& s = n.ui.surface;
+  const int size = s.FontSize;
+  s.FontSize = kSeatPlayerFont;
+  for (std::size_t i = 0; i < n.LBPlayers.size() && i < 4; ++i) {
+    const bool out = i < n.LBSeatOut.size() && n.LBSeatOut[i];
+    const std::string who = i < n.LBSeatPlayers.size() ? n.LBSeatPlayers[i] : std::string();
+    s.FontColor = out ? clGray : who.empty() ? clSilver : clLime;
+    WriteText(s, 330, 298 + 30 * static_cast<int>(i),
+              out           ? "out of the game"
+              : who.empty() ? "the computer plays"
+                            : "played by " + who);
+  }
+  s.FontSize = size;
 }
 
 void HideLobby(NetScreens& n) {
@@ -99,6 +118,7 @@ void DrawLobby(NetScreens& n) {
   for (int slot = 1; slot <= static_cast<int>(n.LBPlayers.size()); ++slot) {
     WriteText(s, 330, 280 + 30 * (slot - 1), ui.game.Player(slot).Name.text());
   }
+  if (n.LBSaved) DrawSeatPlayers(n);
   if (n.IsHost) {
     // Where others join from outside, or why they cannot: one line or two.
     const int size = s.FontSize;
@@ -118,6 +138,8 @@ void DrawLobby(NetScreens& n) {
   s.BrushColor = brush;
   SetHover(n.LobbyBack, 0, true, mx, my);
   n.LobbyStart->ImageIndex = n.BBStartGame && n.LobbyStart->HitTest(mx, my) ? 20 : 19;
+  // A saved game's host keeps the first seat: no arrows to move with.
+  n.LobbyPrev->Visible = n.LobbyNext->Visible = !(n.LBSaved && n.IsHost);
   n.LobbyPrev->ImageIndex = n.LobbyPrev->HitTest(mx, my) ? 11 : 10;
   n.LobbyNext->ImageIndex = n.LobbyNext->HitTest(mx, my) ? 13 : 12;
   ShowLobbyTokens(n);

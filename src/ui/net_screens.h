@@ -60,6 +60,9 @@ inline constexpr std::uint32_t kConnectDelay = 300;
 inline constexpr std::uint32_t kSessionRefresh = 2000;
 inline constexpr int kAddressLabelX = 265, kAddressLabelY = 418;
 inline constexpr int kAddressBoxX = 267, kAddressBoxY = 437;
+// The host set-up's line naming the game hosted (a new one or a saved one),
+// between two arrows.
+inline constexpr int kHostSaveX = 290, kHostSaveY = 275, kHostSaveW = 220, kHostSaveFont = 12;
 // The longest session name (what a session carries) and password typed.
 inline constexpr std::size_t kSessionNameMax = 20;
 inline constexpr std::size_t kPasswordMax = 64;
@@ -99,6 +102,17 @@ struct NetScreens {
   std::string HostNote;
   // The names of the players in the session; a name's position is its slot.
   std::vector<std::string> LBPlayers;
+  // A saved game going on: the rows are its seats, and under each the
+  // player who took it (empty: the computer plays it) or that it is out.
+  bool LBSaved = false;
+  std::vector<std::string> LBSeatPlayers;
+  std::vector<bool> LBSeatOut;
+  // Host set-up: the game hosted, a new one (empty) or a saved game of the
+  // Save folder going on, chosen with the arrows among HostSaves; the saved
+  // game's seats (0 when it cannot be read: Connect is unavailable).
+  std::vector<std::string> HostSaves;
+  std::string HostSave;
+  int HostSaveSeats = 0;
   // Start may be clicked in the lobby.
   bool BBStartGame = false;
   // This instance created the session.
@@ -112,6 +126,8 @@ struct NetScreens {
   ImageSprite* HostBack = nullptr;
   ImageSprite* HostConnect = nullptr;
   std::array<ImageSprite*, 3> HostPlayers{};
+  ImageSprite* HostSavePrev = nullptr;
+  ImageSprite* HostSaveNext = nullptr;
   // Join screen: back, join.
   ImageSprite* JoinBack = nullptr;
   ImageSprite* JoinJoin = nullptr;
@@ -175,6 +191,11 @@ bool JoinButtonAvailable(const NetScreens& n);
 
 void DrawSessionList(NetScreens& n);
 void ClickSessionList(NetScreens& n, int x, int y);
+// The host set-up's saved-game arrows: the next choice up (+1) or down (-1),
+// "a new game" coming before the first saved game.
+void ChooseHostSave(NetScreens& n, int step);
+// What the host set-up's saved-game line says.
+std::string HostSaveText(const NetScreens& n);
 void DrawHostSetup(NetScreens& n);
 void ClickHostSetup(NetScreens& n, int x, int y);
 void DrawJoinGame(NetScreens& n);
