@@ -16,22 +16,6 @@
 
 namespace kelvaro {
 
-// The lobby as the session tells it: the game's name, its seats, and who sits
-// in them with which ship and whether they pressed Start.
-struct LobbyRoster {
-  std::string session;
-  int seats = 0;
-  std::vector<std::string> names;  // slot order
-  std::vector<int> ships;
-  std::vector<bool> started;
-  bool begun = false;  // every seat taken and started: the game begins
-  // A saved game going on: the names are its seats', `players` who took
-  // each (empty: nobody, the computer plays it), `out` the seats already out.
-  bool saved = false;
-  std::vector<std::string> players;
-  std::vector<bool> out;
-};
-
 struct NetEvent {
   enum class Kind {
     SessionsFound,  // the list of games changed: sessions, and text, the search's line

@@ -73,15 +73,6 @@ void HostLeft(NetWiring& w) {
   w.app.ShowError(note);
 }
 
-// The lobby's rows from the session's roster (a saved game's seats too).
-void ShowLobby(NetWiring& w, const NetEvent& e) {
-  NetScreens& n = w.screens;
-  n.LBSaved = e.lobby.saved;
-  n.LBSeatPlayers = e.lobby.players;
-  n.LBSeatOut = e.lobby.out;
-  ShowRoster(n, e.names);
-}
-
 // A session is open: its game keeps a log, and this computer's commands go
 // to the session, nowhere once its host has gone (a new game set up goes
 // back to the local order, App::GameReplaced).
@@ -136,14 +127,17 @@ void NetWiring::Handle(const NetEvent& e) {
         SessionOpened(*this);
       }
       if (v.ScreenState == ssLobby) {
-        ShowLobby(*this, e);
+        ShowLobby(screens, e.lobby);
       } else if (link) {
         // The player went back from the join screen before the answer came.
         link->Close();
       }
       break;
     case NetEvent::Kind::Roster:
-      if (v.ScreenState == ssLobby) ShowLobby(*this, e);
+      if (v.ScreenState == ssLobby) ShowLobby(screens, e.lobby);
+      // Past the lobby, the board says whom it waits for.
+      screens.Lobby = e.lobby;
+      app.ui.WaitingLine = LobbyWaiting(e.lobby, v.LocalSlot);
       break;
     case NetEvent::Kind::Refused:
       // The join screen stays as it was.

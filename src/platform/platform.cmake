@@ -13,6 +13,7 @@ add_library(kelvaro_platform
   draw.cpp
   gl_probe.cpp
   image_list.cpp
+  login_name.cpp
   pixel_layer.cpp
   png_file.cpp
   scaled_picture.cpp

@@ -1,11 +1,13 @@
 // The lobby, the start of a network game, and the chat box. The game side of
 // each (the announcements, the tokens, the start's commands) is the session's.
 #include <algorithm>
+#include <string>
 
 #include "core/game.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "ui/net_screens.h"
+#include "ui/tint.h"
 
 namespace kelvaro {
 namespace {
@@ -15,6 +17,17 @@ namespace {
 constexpr int kHostNoteY = 429, kHostNoteSize = 12;
 // The line under a saved game's seat naming who took it.
 constexpr int kSeatPlayerFont = 10;
+// The game's name and seats, and who is awaited, centred over the panel.
+constexpr int kTitleY = 206, kWaitingY = 228, kTitleSize = 12;
+// A seat whose player pressed Start is ticked left of the name.
+constexpr int kTickX = 304;
+// Start, while it may not be pressed, is dimmed this much (of 255).
+constexpr int kUnavailableDim = 150;
+
+void WriteCentred(Surface& s, int y, std::string_view text) {
+  const int width = s.Text ? s.Text->TextWidth(text, s.FontSize) : 0;
+  WriteText(s, 400 - width / 2, y, text);
+}
 
 void PlaceArrows(NetScreens& n) {
   const int y = 285 + 30 * (std::clamp(n.ui.view.LocalSlot, 1, 4) - 1);
@@ -38,8 +51,9 @@ void DrawSeatPlayers(NetScreens& n) {
   const int size = s.FontSize;
   s.FontSize = kSeatPlayerFont;
   for (std::size_t i = 0; i < n.LBPlayers.size() && i < 4; ++i) {
-    const bool out = i < n.LBSeatOut.size() && n.LBSeatOut[i];
-    const std::string who = i < n.LBSeatPlayers.size() ? n.LBSeatPlayers[i] : std::string();
+    const LobbyRoster& r = n.Lobby;
+    const bool out = i < r.out.size() && r.out[i];
+    const std::string who = i < r.players.size() ? r.players[i] : std::string();
     s.FontColor = out ? clGray : who.empty() ? clSilver : clLime;
     WriteText(s, 330, 298 + 30 * static_cast<int>(i),
               out           ? "out of the game"
@@ -55,6 +69,45 @@ void HideLobby(NetScreens& n) {
 }
 
 }  // namespace
+
+std::string LobbyTitle(const LobbyRoster& r) {
+  // A saved game's seats are all there; those taken count.
+  const auto taken = r.saved ? std::count_if(r.players.begin(), r.players.end(),
+                                             [](const std::string& p) { return !p.empty(); })
+                             : static_cast<std::ptrdiff_t>(r.names.size());
+  return r.session + "   " + std::to_string(taken) + " / " + std::to_string(r.seats);
+}
+
+std::string LobbyWaiting(const LobbyRoster& r, int self) {
+  if (r.begun) return {};
+  if (r.saved) {
+    // Nobody waits for the free seats: the computer plays them.
+    std::string names;
+    for (std::size_t i = 0; i < r.players.size(); ++i) {
+      const bool started = i < r.started.size() && r.started[i];
+      if (r.players[i].empty() || started || static_cast<int>(i) + 1 == self) continue;
+      names += (names.empty() ? "" : ", ") + r.players[i];
+    }
+    return names.empty() ? std::string() : "Waiting for " + names + " to press Start";
+  }
+  const int missing = r.seats - static_cast<int>(r.names.size());
+  if (missing > 0) {
+    return "Waiting for " + std::to_string(missing) + " more player" + (missing > 1 ? "s" : "") +
+           " to join";
+  }
+  std::string names;
+  for (std::size_t i = 0; i < r.names.size(); ++i) {
+    const bool started = i < r.started.size() && r.started[i];
+    if (started || static_cast<int>(i) + 1 == self) continue;
+    names += (names.empty() ? "" : ", ") + r.names[i];
+  }
+  return names.empty() ? std::string() : "Waiting for " + names + " to press Start";
+}
+
+void ShowLobby(NetScreens& n, const LobbyRoster& r) {
+  n.Lobby = r;
+  ShowRoster(n, r.names);
+}
 
 void ShowRoster(NetScreens& n, const std::vector<std::string>& names) {
   n.LBPlayers.assign(
@@ -116,9 +169,26 @@ void DrawLobby(NetScreens& n) {
   s.FontColor = clRed;
   s.BrushColor = clBlack;
   for (int slot = 1; slot <= static_cast<int>(n.LBPlayers.size()); ++slot) {
-    WriteText(s, 330, 280 + 30 * (slot - 1), ui.game.Player(slot).Name.text());
+    const int y = 280 + 30 * (slot - 1);
+    WriteText(s, 330, y, ui.game.Player(slot).Name.text());
+    const auto at = static_cast<std::size_t>(slot - 1);
+    if (at < n.Lobby.started.size() && n.Lobby.started[at]) {
+      s.FontColor = clLime;
+      WriteText(s, kTickX, y, "\u2713");
+      s.FontColor = clRed;
+    }
   }
-  if (n.LBSaved) DrawSeatPlayers(n);
+  if (n.Lobby.seats > 0) {
+    const int size = s.FontSize;
+    s.FontSize = kTitleSize;
+    s.FontColor = clWhite;
+    WriteCentred(s, kTitleY, LobbyTitle(n.Lobby));
+    s.FontColor = clSilver;
+    WriteCentred(s, kWaitingY, LobbyWaiting(n.Lobby, ui.view.LocalSlot));
+    s.FontSize = size;
+    s.FontColor = clRed;
+  }
+  if (n.Lobby.saved) DrawSeatPlayers(n);
   if (n.IsHost) {
     // Where others join from outside, or why they cannot: one line or two.
     const int size = s.FontSize;
@@ -127,9 +197,7 @@ void DrawLobby(NetScreens& n) {
     std::string_view note = n.HostNote;
     for (int line = 0; line < 2 && !note.empty(); ++line) {
       const auto end = note.find('\n');
-      const std::string_view text = note.substr(0, end);
-      const int width = s.Text ? s.Text->TextWidth(text, s.FontSize) : 0;
-      WriteText(s, 400 - width / 2, kHostNoteY + line * 18, text);
+      WriteCentred(s, kHostNoteY + line * 18, note.substr(0, end));
       note = end == note.npos ? std::string_view() : note.substr(end + 1);
     }
     s.FontSize = size;
@@ -139,11 +207,15 @@ void DrawLobby(NetScreens& n) {
   SetHover(n.LobbyBack, 0, true, mx, my);
   n.LobbyStart->ImageIndex = n.BBStartGame && n.LobbyStart->HitTest(mx, my) ? 20 : 19;
   // A saved game's host keeps the first seat: no arrows to move with.
-  n.LobbyPrev->Visible = n.LobbyNext->Visible = !(n.LBSaved && n.IsHost);
+  n.LobbyPrev->Visible = n.LobbyNext->Visible = !(n.Lobby.saved && n.IsHost);
   n.LobbyPrev->ImageIndex = n.LobbyPrev->HitTest(mx, my) ? 11 : 10;
   n.LobbyNext->ImageIndex = n.LobbyNext->HitTest(mx, my) ? 13 : 12;
   ShowLobbyTokens(n);
   ui.sprites.Draw(s);
+  if (!n.BBStartGame) {
+    const ImageSprite& start = *n.LobbyStart;
+    TintRect(s, Bounds(start.X, start.Y, start.Width(), start.Height()), 0, kUnavailableDim);
+  }
   FlipScreen(s);
 }
 

@@ -7,6 +7,7 @@
 #include "core/saved_games.h"
 #include "core/utf8.h"
 #include "platform/draw.h"
+#include "platform/login_name.h"
 #include "platform/text.h"
 #include "ui/options_screen.h"
 #include "ui/top_lines.h"
@@ -231,8 +232,8 @@ void CreateNetScreens(NetScreens& n) {
     n.LobbyTokens[s - 1] = Button(ui, l.ILSB_Tokens, s - 1, 512, 277 + 30 * (s - 1));
   }
 
-  n.PlayerName = Box(n.controls, 534, 147, 89, 16, 9);
-  n.PlayerName->SetText("Player");
+  n.PlayerName = Box(n.controls, 534, 147, 89, 16, kNameBoxChars);
+  n.PlayerName->SetText(LoginName(kNameBoxChars));
   // The boxes scroll: a session name takes what the session carries (20
   // characters, 20 bytes), a password up to 64 characters.
   n.SessionName = Box(n.controls, 387, 311, 121, 16, kSessionNameMax);
@@ -514,9 +515,7 @@ void EnterLobby(NetScreens& n) {
   for (ImageSprite* t : n.LobbyTokens) t->Visible = false;
   n.LobbyTokens[0]->Visible = true;
   n.BBStartGame = false;
-  n.LBSaved = false;
-  n.LBSeatPlayers.clear();
-  n.LBSeatOut.clear();
+  n.Lobby = {};
   n.ui.surface.FontSize = 16;
   v.ScreenState = ssLobby;
 }

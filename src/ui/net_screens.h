@@ -69,6 +69,33 @@ inline constexpr std::size_t kPasswordMax = 64;
 // The lines of the error box for the connection kinds this computer lacks.
 inline constexpr const char* kOnlyTcpIp = "Only TCP/IP connections are available on this computer.";
 
+// The lobby as the session tells it: the game's name, its seats, and who sits
+// in them with which ship and whether they pressed Start.
+struct LobbyRoster {
+  std::string session;
+  int seats = 0;
+  std::vector<std::string> names;  // slot order
+  std::vector<int> ships;
+  std::vector<bool> started;
+  bool begun = false;  // every seat taken and started: the game begins
+  // A saved game going on: the names are its seats', `players` who took
+  // each (empty: nobody, the computer plays it), `out` the seats already out.
+  bool saved = false;
+  std::vector<std::string> players;
+  std::vector<bool> out;
+};
+
+// The lobby's line over its panel: the game's name and the seats taken
+// ("Galaxy Night  2 / 3").
+std::string LobbyTitle(const LobbyRoster& r);
+// Who the game waits for: "Waiting for 1 more player to join", "Waiting for
+// Bob, Chloé to press Start"; empty once everybody has. `self` (a slot, 0:
+// none) is left out: the player who reads it knows about himself.
+std::string LobbyWaiting(const LobbyRoster& r, int self);
+
+// The player name box's characters; it starts with the user's login name.
+inline constexpr std::size_t kNameBoxChars = 9;
+
 struct NetScreens {
   explicit NetScreens(MenuScreens& menus) : menus(menus), ui(menus.ui), controls(menus.controls) {}
   NetScreens(const NetScreens&) = delete;
@@ -102,11 +129,8 @@ struct NetScreens {
   std::string HostNote;
   // The names of the players in the session; a name's position is its slot.
   std::vector<std::string> LBPlayers;
-  // A saved game going on: the rows are its seats, and under each the
-  // player who took it (empty: the computer plays it) or that it is out.
-  bool LBSaved = false;
-  std::vector<std::string> LBSeatPlayers;
-  std::vector<bool> LBSeatOut;
+  // The lobby as the session last told it.
+  LobbyRoster Lobby;
   // Host set-up: the game hosted, a new one (empty) or a saved game of the
   // Save folder going on, chosen with the arrows among HostSaves; the saved
   // game's seats (0 when it cannot be read: Connect is unavailable).
@@ -212,6 +236,9 @@ void JoinAccepted(NetScreens& n);
 // The roster changed (the game's names, tokens and LocalSlot already
 // follow it): the rows, the token pictures and the arrows are shown anew.
 void ShowRoster(NetScreens& n, const std::vector<std::string>& names);
+// The lobby as the session tells it: its names, and over the panel the
+// game's name, the seats taken, who pressed Start and who is awaited.
+void ShowLobby(NetScreens& n, const LobbyRoster& r);
 // Start may be clicked while the lobby is full and the local token chosen.
 void UpdateStartRule(NetScreens& n);
 void ChangeLobbyToken(NetScreens& n, int step);

@@ -130,6 +130,9 @@ void DrawTopLines(Ui& ui) {
   // Chat has the place while a chat line shows; aqua tells events apart.
   if (!v.ChatLine1.empty() || !v.ChatLine2.empty()) {
     DrawPair(ui, v.ChatLine1, v.ChatLine2, clWhite);
+  } else if (!ui.WaitingLine.empty() && NetworkStrip(ui) &&
+             ui.game.StartedCount < ui.game.PlayerCount) {
+    DrawPair(ui, ui.WaitingLine, "", clSilver);
   } else {
     DrawPair(ui, ui.MessageLines[0], ui.MessageLines[1], 0xFFFF00);
   }

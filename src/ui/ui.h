@@ -59,6 +59,9 @@ struct Ui {
   // The message line: the last two events of the game, the older first. The
   // board shows them in the chat's place while no chat line is shown.
   std::array<std::string, 2> MessageLines;
+  // A network game this player started waits for the others to press
+  // Start: who they are, shown in the events' place until the game begins.
+  std::string WaitingLine;
   // The square the pointer rests on, on the board (-1: none); its card shows
   // in the card area.
   int HoverSquare = -1;

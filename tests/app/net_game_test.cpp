@@ -56,6 +56,26 @@ TEST_F(NetGameTest, ThreeInstancesGatherStartAndPlayInStep) {
   EXPECT_EQ(all[0]->app.game.CurrentPlayer, 3);
 }
 
+TEST_F(NetGameTest, TheLobbyAndTheBoardSayWhomTheGameWaitsFor) {
+  Add();
+  Add();
+  Add();
+  ASSERT_NO_FATAL_FAILURE(Gather(3));
+  ASSERT_TRUE(RunUntil([&] { return all[2]->screens().Lobby.names.size() == 3; }));
+  EXPECT_TRUE(LobbyTitle(all[2]->screens().Lobby).ends_with("   3 / 3"));
+  const auto waiting = [&](std::size_t i, const std::string& line) {
+    return RunUntil([&] { return all[i]->app.ui.WaitingLine == line; });
+  };
+  all[0]->Press(all[0]->screens().LobbyStart);
+  EXPECT_TRUE(waiting(0, "Waiting for P2, P3 to press Start"));
+  EXPECT_EQ(all[0]->app.view.ScreenState, ssBoard);
+  EXPECT_TRUE(waiting(1, "Waiting for P3 to press Start"));
+  all[1]->Press(all[1]->screens().LobbyStart);
+  EXPECT_TRUE(waiting(0, "Waiting for P3 to press Start"));
+  all[2]->Press(all[2]->screens().LobbyStart);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(waiting(i, "")) << i;
+}
+
 TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   Add();
   Add();

@@ -60,7 +60,7 @@ class NetSaveTest : public NetGameTest {
     // Every lobby shows who sits where.
     ASSERT_TRUE(RunUntil([&] {
       for (auto& in : all) {
-        if (in->screens().LBSeatPlayers != all[0]->screens().LBSeatPlayers) return false;
+        if (in->screens().Lobby.players != all[0]->screens().Lobby.players) return false;
       }
       return true;
     }));
@@ -100,8 +100,9 @@ TEST_F(NetSaveTest, AHotSeatSaveGoesOnWithTheComputerInTheSeatNobodyTook) {
 
   ASSERT_NO_FATAL_FAILURE(HostSaved("hotseat.sav", {"bob"}));
   const NetScreens& lobby = all[1]->screens();
-  EXPECT_TRUE(lobby.LBSaved);
-  EXPECT_EQ(lobby.LBSeatPlayers, (std::vector<std::string>{"Ann", "bob", ""}));
+  EXPECT_TRUE(lobby.Lobby.saved);
+  EXPECT_EQ(lobby.Lobby.players, (std::vector<std::string>{"Ann", "bob", ""}));
+  EXPECT_EQ(LobbyTitle(lobby.Lobby), "Session1   2 / 3");
   EXPECT_EQ(all[1]->app.game.Player(3).Name.text(), "Cy");
   EXPECT_EQ(all[1]->app.view.LocalSlot, 2);
   ASSERT_NO_FATAL_FAILURE(Start(3));

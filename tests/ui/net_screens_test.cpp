@@ -416,3 +416,40 @@ TEST_F(NetScreensTest, EnterInTheChatBoxSendsTheLineAndEmptiesTheBox) {
 
 }  // namespace
 }  // namespace kelvaro::testing
+
+namespace kelvaro::testing {
+namespace {
+
+// The lobby says how full it is and whom it waits for; the reader is left
+// out of the names, and a begun game waits for nobody.
+TEST(LobbyLines, SayTheSeatsAndWhoIsAwaited) {
+  struct Case {
+    LobbyRoster lobby;
+    int self;
+    const char* title;
+    const char* waiting;
+  };
+  const Case cases[] = {
+      {{"Galaxy Night", 3, {"Alice", "Bob"}, {1, 2}, {false, true}, false},
+       1,
+       "Galaxy Night   2 / 3",
+       "Waiting for 1 more player to join"},
+      {{"Rings", 4, {"Alice"}, {1}, {false}, false},
+       1,
+       "Rings   1 / 4",
+       "Waiting for 3 more players to join"},
+      {{"Rings", 3, {"Alice", "Bob", "Chloé"}, {1, 2, 3}, {false, true, false}, false},
+       2,
+       "Rings   3 / 3",
+       "Waiting for Alice, Chloé to press Start"},
+      {{"Rings", 2, {"Alice", "Bob"}, {1, 2}, {false, true}, false}, 1, "Rings   2 / 2", ""},
+      {{"Rings", 2, {"Alice", "Bob"}, {1, 2}, {true, true}, true}, 0, "Rings   2 / 2", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LobbyTitle(c.lobby), c.title);
+    EXPECT_EQ(LobbyWaiting(c.lobby, c.self), c.waiting) << c.title;
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro::testing
