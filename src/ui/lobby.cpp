@@ -16,7 +16,7 @@ namespace {
 // panel and Start.
 constexpr int kHostNoteY = 429, kHostNoteSize = 12;
 // The line under a saved game's seat naming who took it.
-constexpr int kSeatPlayerFont = 10;
+constexpr int kSeatPlayerFont = 9, kSeatPlayerY = 300;
 // The game's name and seats, and who is awaited, centred over the panel.
 constexpr int kTitleY = 206, kWaitingY = 228, kTitleSize = 12;
 // A seat whose player pressed Start is ticked left of the name.
@@ -55,7 +55,7 @@ void DrawSeatPlayers(NetScreens& n) {
     const bool out = i < r.out.size() && r.out[i];
     const std::string who = i < r.players.size() ? r.players[i] : std::string();
     s.FontColor = out ? clGray : who.empty() ? clSilver : clLime;
-    WriteText(s, 330, 298 + 30 * static_cast<int>(i),
+    WriteText(s, 330, kSeatPlayerY + 30 * static_cast<int>(i),
               out           ? "out of the game"
               : who.empty() ? "the computer plays"
                             : "played by " + who);
@@ -168,6 +168,9 @@ void DrawLobby(NetScreens& n) {
   const TColor font = s.FontColor, brush = s.BrushColor;
   s.FontColor = clRed;
   s.BrushColor = clBlack;
+  // Under the names: a name's black ground may cover the line's top, not the name.
+  if (n.Lobby.saved) DrawSeatPlayers(n);
+  s.FontColor = clRed;
   for (int slot = 1; slot <= static_cast<int>(n.LBPlayers.size()); ++slot) {
     const int y = 280 + 30 * (slot - 1);
     WriteText(s, 330, y, ui.game.Player(slot).Name.text());
@@ -188,7 +191,6 @@ void DrawLobby(NetScreens& n) {
     s.FontSize = size;
     s.FontColor = clRed;
   }
-  if (n.Lobby.saved) DrawSeatPlayers(n);
   if (n.IsHost) {
     // Where others join from outside, or why they cannot: one line or two.
     const int size = s.FontSize;
