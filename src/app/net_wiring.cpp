@@ -302,7 +302,13 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   app.RegisterScreen(ssJoinGame, {[w](App&) { DrawJoinGame(w->screens); },
                                   [w](App&, int x, int y) { ClickJoinGame(w->screens, x, y); },
                                   {}});
-  app.RegisterScreen(ssLobby, {[w](App&) { DrawLobby(w->screens); },
+  // The lobby too changes only through events: the pointer, a click, the
+  // session's news (the roster, the router's answer).
+  app.RegisterScreen(ssLobby, {[w](App& a) {
+                                 if (a.StillFrameCurrent(ssLobby)) return;
+                                 DrawLobby(w->screens);
+                                 a.StillFrameDrawn(ssLobby);
+                               },
                                [w](App&, int x, int y) { ClickLobby(w->screens, x, y); },
                                {}});
   app.SetTimerHandler(TimerConnect, [w](App&) { TimerConnectTimer(w->screens); });
