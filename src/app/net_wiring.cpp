@@ -18,7 +18,6 @@ constexpr const char* kHostLeft = "The host has left the game.";
 
 void BackToMultiplayerMenu(NetWiring& w) {
   NetScreens& n = w.screens;
-  Game& g = w.app.game;
   View& v = w.app.view;
   if (v.ScreenState != ssLobby && v.ScreenState != ssJoinGame) return;
   for (ImageSprite* s : n.LobbySprites()) s->Visible = false;
@@ -155,7 +154,6 @@ void NetWiring::Handle(const NetEvent& e) {
 }
 
 void StartWithAddress(NetWiring& w, const std::string& address) {
-  Game& g = w.app.game;
   View& v = w.app.view;
   if (w.app.ErrorShown() || !w.screens.EAddress) return;
   w.screens.EAddress->SetText(address);

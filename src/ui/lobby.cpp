@@ -132,7 +132,6 @@ void ChangeLobbyToken(NetScreens& n, int step) {
 
 void BBStartGameClick(NetScreens& n) {
   Ui& ui = n.ui;
-  Game& g = ui.game;
   View& v = ui.view;
   if (n.StartGame) n.StartGame();
   ShowMainMenu(n.menus, false);

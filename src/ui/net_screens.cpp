@@ -289,7 +289,6 @@ void SessionsRead(NetScreens& n, std::vector<SessionRow> rows, std::string note)
       }
     }
   }
-  Game& g = n.ui.game;
   View& v = n.ui.view;
   // From the multiplayer menu (or again from the list itself, when an address
   // was typed): the list is shown.
@@ -505,7 +504,6 @@ void ClickJoinGame(NetScreens& n, int x, int y) {
 }
 
 void EnterLobby(NetScreens& n) {
-  Game& g = n.ui.game;
   View& v = n.ui.view;
   ShowBoxes(n, false);
   ShowSprites(n.HostSprites(), false);
