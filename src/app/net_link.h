@@ -36,12 +36,21 @@ struct NetEvent {
   LobbyRoster lobby = {};
 };
 
+// A seat of the saved game a host goes on with.
+struct HostSeat {
+  std::string name;
+  int ship = 1;
+  bool out = false;  // already out of the game
+};
+
 struct HostRequest {
   std::string session;
   std::string player;
   std::string password;  // empty: anyone may join
   int players = 2;
   std::int32_t startMoney = 1500;
+  // A saved game going on: its seats (then `players` is their number).
+  std::vector<HostSeat> seats;
 };
 
 // The session and the game side of this instance: commands are applied to

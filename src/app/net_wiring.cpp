@@ -18,7 +18,6 @@ constexpr const char* kHostLeft = "The host has left the game.";
 
 void BackToMultiplayerMenu(NetWiring& w) {
   NetScreens& n = w.screens;
-  Game& g = w.app.game;
   View& v = w.app.view;
   if (v.ScreenState != ssLobby && v.ScreenState != ssJoinGame) return;
   for (ImageSprite* s : n.LobbySprites()) s->Visible = false;
@@ -65,7 +64,7 @@ void HostLeft(NetWiring& w) {
     const std::string name = SaveGame(g, w.app.view, NetworkFileName(".sav"));
     w.set.options.ChosenFile = name;
     note += "\nThe game was saved as " + w.app.ShownPath(SaveFolder(w.app.view) / name) +
-            ": Options loads it as a hot-seat game.";
+            ": Options loads it as a hot-seat game, Host goes on with it over the network.";
   } catch (const std::exception& e) {
     note += std::string("\n") + e.what();
   }
@@ -158,7 +157,6 @@ void NetWiring::Handle(const NetEvent& e) {
 }
 
 void StartWithAddress(NetWiring& w, const std::string& address) {
-  Game& g = w.app.game;
   View& v = w.app.view;
   if (w.app.ErrorShown() || !w.screens.EAddress) return;
   w.screens.EAddress->SetText(address);
@@ -199,6 +197,23 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     r.password = s.EPassword->Text();
     r.players = wp->app.game.PlayerCount;
     r.startMoney = wp->app.view.StartMoney;
+    // A saved game going on: the game is read first (a file that cannot be
+    // read hosts nothing), and becomes this computer's once the session is open.
+    Game saved = wp->app.game;
+    const std::string file = s.HostSave;
+    try {
+      if (!file.empty()) {
+        LoadGameFile(saved, SaveFolder(wp->app.view) / file);
+        r.players = saved.PlayerCount;
+        for (int seat = 1; seat <= saved.PlayerCount; ++seat) {
+          const TPlayer& p = saved.Player(seat);
+          r.seats.push_back({p.Name.text(), p.Token, p.Bankrupt != 0});
+        }
+      }
+    } catch (const std::exception& e) {
+      wp->app.ShowError(e.what());
+      return false;
+    }
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
     s.HostNote.clear();
@@ -209,7 +224,14 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
       return false;
     }
     wp->hostGone = false;
+    if (!file.empty()) {
+      // It runs when everyone has started; until then nothing of it moves.
+      wp->app.GameReplaced();
+      wp->app.game = saved;
+      wp->app.game.NoGameRunning = 1;
+    }
     SessionOpened(*wp);
+    if (!file.empty()) wp->app.log.Comment("continues the saved game " + file);
     return true;
   };
   n.OpenSession = [wp](const SessionRow& row) {
@@ -284,7 +306,13 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   app.RegisterScreen(ssJoinGame, {[w](App&) { DrawJoinGame(w->screens); },
                                   [w](App&, int x, int y) { ClickJoinGame(w->screens, x, y); },
                                   {}});
-  app.RegisterScreen(ssLobby, {[w](App&) { DrawLobby(w->screens); },
+  // The lobby too changes only through events: the pointer, a click, the
+  // session's news (the roster, the router's answer).
+  app.RegisterScreen(ssLobby, {[w](App& a) {
+                                 if (a.StillFrameCurrent(ssLobby)) return;
+                                 DrawLobby(w->screens);
+                                 a.StillFrameDrawn(ssLobby);
+                               },
                                [w](App&, int x, int y) { ClickLobby(w->screens, x, y); },
                                {}});
   app.SetTimerHandler(TimerConnect, [w](App&) { TimerConnectTimer(w->screens); });

@@ -17,10 +17,13 @@ LobbyRoster LobbyOf(const net::Roster& r) {
   l.session = r.sessionName;
   l.seats = r.playerCount;
   l.begun = r.begun;
+  l.saved = r.saved;
   for (const net::RosterEntry& p : r.players) {
     l.names.push_back(p.name);
     l.ships.push_back(p.ship);
     l.started.push_back(p.started);
+    l.players.push_back(p.player);
+    l.out.push_back(p.out);
   }
   return l;
 }
@@ -137,6 +140,7 @@ class SessionLink : public NetLink {
     o.password = r.password;
     o.playerCount = r.players;
     o.startMoney = r.startMoney;
+    for (const HostSeat& s : r.seats) o.savedSeats.push_back({s.name, s.ship, s.out});
     o.port = hostPort_;
     Open(net::Session::Host(std::move(o), WakeFn()));
     if (upnp_) {

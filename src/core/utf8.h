@@ -8,6 +8,11 @@
 
 namespace kelvaro {
 
+// The length of the well-formed UTF-8 character at the start of `s` and its
+// code point, or 0 when the first byte starts none (stray continuation bytes,
+// overlong forms, surrogates, beyond U+10FFFF, cut short, an empty text).
+std::size_t DecodeChar(std::string_view s, char32_t& cp);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharCount(std::string_view utf8);
 

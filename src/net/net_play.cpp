@@ -55,7 +55,13 @@ std::vector<SessionEvent> NetPlay::Pump() {
       case SessionEvent::Kind::Begun:
         OnRoster(e);
         begun_ = true;
-        if (order_ && !frozen_) SetSeatsUp(e.roster);
+        if (order_ && !frozen_) {
+          if (e.roster.saved) {
+            GoOn(e.roster);
+          } else {
+            SetSeatsUp(e.roster);
+          }
+        }
         shown.push_back(std::move(e));
         break;
       case SessionEvent::Kind::PeerLeft:
@@ -247,8 +253,26 @@ void NetPlay::SetSeatsUp(const Roster& r) {
   for (const RosterEntry& p : r.players) order_->Give(p.slot, MakeCommand(CommandKey::NPJ));
 }
 
+// A saved game goes on: the host's game is the one loaded. Every computer
+// starts from it, then the host's order says who plays each seat: the
+// player who took it, or the computer.
+void NetPlay::GoOn(const Roster& r) {
+  g_.NetworkGame = 1;
+  g_.NoGameRunning = 0;
+  g_.StartedCount = g_.PlayerCount;
+  if (sendState_) sendState_();
+  for (const RosterEntry& p : r.players) {
+    const bool person = Seated(r, p);
+    order_->Give(kHostSlot, MakeCommand(person ? CommandKey::HUM : CommandKey::CMP, p.slot));
+  }
+  order_->ComputerLooks();
+}
+
 void NetPlay::OnRoster(const SessionEvent& e) {
   const Roster& r = e.roster;
+  // The host's game of a saved game is the one loaded; the joiners' show its
+  // seats in the lobby until the host's game comes.
+  if (r.saved && order_) return;
   // The lobby shows the roster; the game's own setting up comes with the
   // host's order when everybody has started.
   if (begun_ || g_.StartedCount > 0) return;
@@ -284,6 +308,7 @@ bool NetPlay::StartAvailable() const {
   const int s = LocalSlot();
   const Roster r = session_.roster();
   if (started_ || s < 1 || s > static_cast<int>(r.players.size())) return false;
+  // A saved game's seats are all there at once; nobody waits for the free ones.
   return static_cast<int>(r.players.size()) == r.playerCount &&
          !r.players[static_cast<std::size_t>(s - 1)].started;
 }
@@ -291,7 +316,10 @@ bool NetPlay::StartAvailable() const {
 void NetPlay::Start() {
   if (started_) return;
   started_ = true;
-  for (TPlayer& p : g_.Players) p.Human = 1;
+  // A saved game's host keeps its game: the order says who plays which seat.
+  if (!(order_ && session_.roster().saved)) {
+    for (TPlayer& p : g_.Players) p.Human = 1;
+  }
   g_.NetworkGame = 1;
   g_.NoGameRunning = 0;
   session_.PressStart();

@@ -30,12 +30,13 @@ void WriteRoster(ByteWriter& w, const Roster& r) {
   w.Str(r.sessionName);
   w.U8(static_cast<std::uint8_t>(r.playerCount));
   w.U32(static_cast<std::uint32_t>(r.startMoney));
-  w.U8(r.begun ? 1 : 0);
+  w.U8(static_cast<std::uint8_t>((r.begun ? 1 : 0) | (r.saved ? 2 : 0)));
   w.U8(static_cast<std::uint8_t>(r.players.size()));
   for (const RosterEntry& p : r.players) {
     w.Str(p.name);
     w.U8(static_cast<std::uint8_t>(p.ship));
-    w.U8(p.started ? 1 : 0);
+    w.U8(static_cast<std::uint8_t>((p.started ? 1 : 0) | (p.out ? 2 : 0)));
+    if (r.saved) w.Str(p.player);
   }
 }
 
@@ -44,21 +45,28 @@ std::optional<Roster> ReadRoster(ByteReader& in) {
   r.sessionName = in.Str(kMaxNameLength);
   r.playerCount = in.U8();
   r.startMoney = static_cast<std::int32_t>(in.U32());
-  const int begun = in.U8();
+  const int flags = in.U8();
   const int n = in.U8();
   if (!in.Ok() || r.playerCount < 2 || r.playerCount > 4 || n < 1 || n > r.playerCount ||
-      begun > 1) {
+      flags > 3) {
     return std::nullopt;
   }
-  r.begun = begun == 1;
+  r.begun = (flags & 1) != 0;
+  r.saved = (flags & 2) != 0;
+  // A saved game shows all its seats at once.
+  if (r.saved && n != r.playerCount) return std::nullopt;
   for (int i = 1; i <= n; ++i) {
     RosterEntry e{i, in.Str(kMaxNameLength), in.U8(), false};
-    const int started = in.U8();
-    if (!in.Ok() || e.ship < 1 || e.ship > kShips || started > 1) return std::nullopt;
-    e.started = started == 1;
+    const int seat = in.U8();
+    if (r.saved) e.player = in.Str(kMaxNameLength);
+    if (!in.Ok() || e.ship < 1 || e.ship > kShips || seat > 3) return std::nullopt;
+    e.started = (seat & 1) != 0;
+    e.out = (seat & 2) != 0;
+    // Ships are unique in a new game; a saved game's are what they were.
     for (const RosterEntry& other : r.players) {
-      if (other.ship == e.ship) return std::nullopt;  // ships are unique
+      if (!r.saved && other.ship == e.ship) return std::nullopt;
     }
+    if (!r.saved && e.out) return std::nullopt;
     r.players.push_back(std::move(e));
   }
   if (r.begun && static_cast<int>(r.players.size()) != r.playerCount) return std::nullopt;

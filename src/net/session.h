@@ -32,7 +32,7 @@ namespace kelvaro::net {
 inline constexpr std::uint16_t kDefaultPort = 47123;
 
 // Two instances play together only when these are equal.
-inline constexpr std::string_view kNetVersion = "kelvaro-net-3";
+inline constexpr std::string_view kNetVersion = "kelvaro-net-4";
 
 // A frame longer than this (type and payload) drops the peer that sent it.
 inline constexpr std::size_t kMaxFrame = 64 * 1024;
@@ -87,12 +87,25 @@ inline constexpr int kShips = 6;
 // One player of the session: slots are 1..PlayerCount, the host is slot 1,
 // joiners follow in the order the host accepted them. Names are told apart
 // ("Player", "Player 2") and ships are unique: the host sees to both.
+// A saved game going on has a row for each of its seats from the start: the
+// seat's name and ship are the saved game's, `player` is who took it.
 struct RosterEntry {
   int slot = 0;
   std::string name;
   int ship = 0;          // 1..kShips
   bool started = false;  // pressed Start in the lobby
+  // A saved game's seat: who sits there (empty: nobody, the computer will
+  // play it), and whether it was already out of the game (bankrupt).
+  std::string player;
+  bool out = false;
   bool operator==(const RosterEntry&) const = default;
+};
+
+// A seat of the saved game a host goes on with.
+struct SavedSeat {
+  std::string name;
+  int ship = 1;
+  bool out = false;
 };
 
 struct Roster {
@@ -101,9 +114,17 @@ struct Roster {
   std::int32_t startMoney = 0;       // the host's, so every instance starts alike
   std::vector<RosterEntry> players;  // in slot order, slot i at index i-1
   // Every seat taken and started: the game has begun, nobody joins any more.
+  // A saved game begins when the host and everyone seated have started.
   bool begun = false;
+  // The seats are a saved game's (RosterEntry::player tells who sits where).
+  bool saved = false;
   bool operator==(const Roster&) const = default;
 };
+
+// Whether somebody sits in the seat (always, in a new game).
+inline bool Seated(const Roster& r, const RosterEntry& e) {
+  return !r.saved || !e.player.empty();
+}
 
 struct SessionEvent {
   enum class Kind {
@@ -166,6 +187,10 @@ struct HostOptions {
   std::chrono::milliseconds handshakeLimit = kHandshakeLimit;
   // Programs that play at machine speed (kelvaro-sim) allow more.
   int commandsPerSecond = kCommandsPerSecond;
+  // A saved game going on: its seats, in order (then playerCount is their
+  // number). The host sits in the first; a joiner gets the free seat of his
+  // name, or the first free one, and may move to another free one.
+  std::vector<SavedSeat> savedSeats;
 };
 
 struct JoinOptions {
@@ -210,7 +235,8 @@ class Session {
   // refused; the joiner hears so after whatever was ordered meanwhile.
   virtual void Answered(int slot) = 0;
   // The lobby: this player pressed Start; chose the next free ship upwards
-  // (+1) or downwards (-1).
+  // (+1) or downwards (-1) (a saved game's seats keep their ships: the
+  // player moves to the next free seat instead).
   virtual void PressStart() = 0;
   virtual void PickShip(int step) = 0;
 

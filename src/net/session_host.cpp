@@ -63,6 +63,7 @@ struct Answerer {
 class HostSession final : public SessionBase {
  public:
   HostSession(HostOptions o, WakeFn wake) : SessionBase(std::move(wake)), o_(std::move(o)) {
+    if (!o_.savedSeats.empty()) o_.playerCount = static_cast<int>(o_.savedSeats.size());
     if (o_.playerCount < 2 || o_.playerCount > 4) throw NetError("a game has 2 to 4 players");
     o_.sessionName = std::string(CutText(o_.sessionName, kMaxNameLength, kMaxNameLength));
     o_.playerName = std::string(CutText(o_.playerName, kPlayerNameMax, kPlayerNameMax));
@@ -79,7 +80,21 @@ class HostSession final : public SessionBase {
     roster_.sessionName = o_.sessionName;
     roster_.playerCount = o_.playerCount;
     roster_.startMoney = o_.startMoney;
-    roster_.players.push_back({1, o_.playerName, 1, false});
+    if (o_.savedSeats.empty()) {
+      roster_.players.push_back({1, o_.playerName, 1, false});
+    } else {
+      // The saved game's seats, all shown at once; the host sits in the first.
+      roster_.saved = true;
+      for (const SavedSeat& seat : o_.savedSeats) {
+        RosterEntry e;
+        e.slot = static_cast<int>(roster_.players.size()) + 1;
+        e.name = std::string(CutText(seat.name, kPlayerNameMax, kPlayerNameMax));
+        e.ship = std::clamp(seat.ship, 1, kShips);
+        e.out = seat.out;
+        roster_.players.push_back(std::move(e));
+      }
+      roster_.players[0].player = o_.playerName;
+    }
     SessionEvent joined{.kind = SessionEvent::Kind::Joined, .slot = 1};
     joined.roster = roster_;
     Push(std::move(joined));
@@ -197,7 +212,7 @@ class HostSession final : public SessionBase {
             info.sessionName = o_.sessionName;
             info.hostName = o_.playerName;
             info.playerCount = o_.playerCount;
-            info.joined = static_cast<int>(roster_.players.size());
+            info.joined = SeatedCount();
             info.password = hasPassword_;
             info.started = started_;
             info.version = o_.version;
@@ -245,7 +260,21 @@ class HostSession final : public SessionBase {
     peers_.remove_if([&p](const Peer& q) { return &q == &p; });
   }
 
-  bool Full() const { return static_cast<int>(roster_.players.size()) >= o_.playerCount; }
+  int SeatedCount() const {
+    return static_cast<int>(
+        std::count_if(roster_.players.begin(), roster_.players.end(),
+                      [this](const RosterEntry& p) { return Seated(roster_, p); }));
+  }
+  // A saved game's seat a joiner may take: nobody sits there and it is
+  // still in the game.
+  bool FreeSeat(const RosterEntry& e) const { return roster_.saved && e.player.empty() && !e.out; }
+  bool Full() const {
+    if (roster_.saved) {
+      return std::none_of(roster_.players.begin(), roster_.players.end(),
+                          [this](const RosterEntry& p) { return FreeSeat(p); });
+    }
+    return static_cast<int>(roster_.players.size()) >= o_.playerCount;
+  }
 
   Peer* Find(const Connection* conn) {
     for (Peer& p : peers_) {
@@ -307,10 +336,15 @@ class HostSession final : public SessionBase {
       return;
     }
     RosterEntry& e = roster_.players[static_cast<std::size_t>(slot - 1)];
-    if (e.started) return;
+    if (e.started || !Seated(roster_, e)) return;
     e.started = true;
-    roster_.begun = Full() && std::all_of(roster_.players.begin(), roster_.players.end(),
-                                          [](const RosterEntry& p) { return p.started; });
+    // A saved game goes on when the host says so: the seats nobody took are
+    // the computer's.
+    const bool ready = roster_.saved ? roster_.players[0].started : Full();
+    roster_.begun = ready && std::all_of(roster_.players.begin(), roster_.players.end(),
+                                         [this](const RosterEntry& p) {
+                                           return p.started || !Seated(roster_, p);
+                                         });
     started_ = roster_.begun;
     SendRoster(Unchanged(), nullptr);
     if (!started_) return;
@@ -327,6 +361,7 @@ class HostSession final : public SessionBase {
     }
     RosterEntry& e = roster_.players[static_cast<std::size_t>(slot - 1)];
     if (e.started) return;
+    if (roster_.saved) return NextSeat(slot, step);
     int ship = e.ship;
     for (int i = 0; i < kShips; ++i) {
       ship = step < 0 ? (ship <= 1 ? kShips : ship - 1) : (ship >= kShips ? 1 : ship + 1);
@@ -335,6 +370,50 @@ class HostSession final : public SessionBase {
     if (ship == e.ship || ShipTaken(ship, slot)) return;
     e.ship = ship;
     SendRoster(Unchanged(), nullptr);
+  }
+
+  // A saved game: the joiner in `slot` moves to the next free seat up or
+  // down (the host keeps the first).
+  void NextSeat(int slot, int step) {
+    const int n = static_cast<int>(roster_.players.size());
+    if (slot == 1) return;
+    int to = slot;
+    for (int i = 1; i < n; ++i) {
+      to = step < 0 ? (to <= 1 ? n : to - 1) : (to >= n ? 1 : to + 1);
+      if (FreeSeat(roster_.players[static_cast<std::size_t>(to - 1)])) break;
+    }
+    RosterEntry& to_ = roster_.players[static_cast<std::size_t>(to - 1)];
+    if (to == slot || !FreeSeat(to_)) return;
+    RosterEntry& from = roster_.players[static_cast<std::size_t>(slot - 1)];
+    to_.player = std::move(from.player);
+    from.player.clear();
+    std::vector<int> renumbered = Unchanged();
+    renumbered[static_cast<std::size_t>(slot - 1)] = to;
+    renumbered[static_cast<std::size_t>(to - 1)] = 0;
+    for (Peer& q : peers_) {
+      if (q.slot == slot) q.slot = to;
+    }
+    SendRoster(renumbered, nullptr);
+  }
+
+  // The free seat a joiner named `name` gets: the one of his name, or the
+  // first free one.
+  int SeatFor(std::string_view name) const {
+    auto lower = [](std::string_view t) {
+      std::string out(t);
+      for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      return out;
+    };
+    const std::string wanted = lower(CutText(name, kPlayerNameMax, kPlayerNameMax));
+    int first = 0;
+    for (const RosterEntry& e : roster_.players) {
+      if (!FreeSeat(e)) continue;
+      if (lower(e.name) == wanted) return e.slot;
+      if (first == 0) first = e.slot;
+    }
+    return first;
   }
 
   bool ShipTaken(int ship, int exceptSlot) const {
@@ -446,11 +525,17 @@ class HostSession final : public SessionBase {
     p.conn->SetLastWord(std::nullopt);
     admission_.Leave(p.address);
     p.conn->Settle();
-    p.slot = static_cast<int>(roster_.players.size()) + 1;
-    p.name = UniqueName(p.name);
-    int ship = 1;
-    while (ShipTaken(ship, 0)) ++ship;  // a newcomer gets a free ship
-    roster_.players.push_back({p.slot, p.name, ship, false});
+    if (roster_.saved) {
+      p.slot = SeatFor(p.name);
+      p.name = std::string(CutText(p.name, kPlayerNameMax, kPlayerNameMax));
+      roster_.players[static_cast<std::size_t>(p.slot - 1)].player = p.name;
+    } else {
+      p.slot = static_cast<int>(roster_.players.size()) + 1;
+      p.name = UniqueName(p.name);
+      int ship = 1;
+      while (ShipTaken(ship, 0)) ++ship;  // a newcomer gets a free ship
+      roster_.players.push_back({p.slot, p.name, ship, false});
+    }
     ByteWriter w;
     w.U8(static_cast<std::uint8_t>(p.slot));
     w.U32(seq_);
@@ -504,6 +589,16 @@ class HostSession final : public SessionBase {
     Remove(p);
     if (slot == 0 || closing_) return;
     Push({.kind = SessionEvent::Kind::PeerLeft, .slot = slot, .text = name});
+    if (!started_ && roster_.saved) {
+      // A saved game's seat is free again; the others keep theirs.
+      RosterEntry& e = roster_.players[static_cast<std::size_t>(slot - 1)];
+      e.player.clear();
+      e.started = false;
+      std::vector<int> renumbered = Unchanged();
+      renumbered[static_cast<std::size_t>(slot - 1)] = 0;
+      SendRoster(renumbered, nullptr);
+      return;
+    }
     if (!started_) {
       // Before the start the slots close up, so they stay within the count.
       std::vector<int> renumbered(roster_.players.size());

@@ -15,6 +15,8 @@ namespace {
 // The host's lines about being reachable from outside, centred between the
 // panel and Start.
 constexpr int kHostNoteY = 429, kHostNoteSize = 12;
+// The line under a saved game's seat naming who took it.
+constexpr int kSeatPlayerFont = 9, kSeatPlayerY = 300;
 // The game's name and seats, and who is awaited, centred over the panel.
 constexpr int kTitleY = 206, kWaitingY = 228, kTitleSize = 12;
 // A seat whose player pressed Start is ticked left of the name.
@@ -43,6 +45,24 @@ void ShowLobbyTokens(NetScreens& n) {
   }
 }
 
+// A saved game's seats: under each seat's name, who took it.
+void DrawSeatPlayers(NetScreens& n) {
+  Surface& s = n.ui.surface;
+  const int size = s.FontSize;
+  s.FontSize = kSeatPlayerFont;
+  for (std::size_t i = 0; i < n.LBPlayers.size() && i < 4; ++i) {
+    const LobbyRoster& r = n.Lobby;
+    const bool out = i < r.out.size() && r.out[i];
+    const std::string who = i < r.players.size() ? r.players[i] : std::string();
+    s.FontColor = out ? clGray : who.empty() ? clSilver : clLime;
+    WriteText(s, 330, kSeatPlayerY + 30 * static_cast<int>(i),
+              out           ? "out of the game"
+              : who.empty() ? "the computer plays"
+                            : "played by " + who);
+  }
+  s.FontSize = size;
+}
+
 void HideLobby(NetScreens& n) {
   ShowSprites(n.LobbySprites(), false);
   for (ImageSprite* t : n.LobbyTokens) t->Visible = false;
@@ -51,11 +71,25 @@ void HideLobby(NetScreens& n) {
 }  // namespace
 
 std::string LobbyTitle(const LobbyRoster& r) {
-  return r.session + "   " + std::to_string(r.names.size()) + " / " + std::to_string(r.seats);
+  // A saved game's seats are all there; those taken count.
+  const auto taken = r.saved ? std::count_if(r.players.begin(), r.players.end(),
+                                             [](const std::string& p) { return !p.empty(); })
+                             : static_cast<std::ptrdiff_t>(r.names.size());
+  return r.session + "   " + std::to_string(taken) + " / " + std::to_string(r.seats);
 }
 
 std::string LobbyWaiting(const LobbyRoster& r, int self) {
   if (r.begun) return {};
+  if (r.saved) {
+    // Nobody waits for the free seats: the computer plays them.
+    std::string names;
+    for (std::size_t i = 0; i < r.players.size(); ++i) {
+      const bool started = i < r.started.size() && r.started[i];
+      if (r.players[i].empty() || started || static_cast<int>(i) + 1 == self) continue;
+      names += (names.empty() ? "" : ", ") + r.players[i];
+    }
+    return names.empty() ? std::string() : "Waiting for " + names + " to press Start";
+  }
   const int missing = r.seats - static_cast<int>(r.names.size());
   if (missing > 0) {
     return "Waiting for " + std::to_string(missing) + " more player" + (missing > 1 ? "s" : "") +
@@ -98,7 +132,6 @@ void ChangeLobbyToken(NetScreens& n, int step) {
 
 void BBStartGameClick(NetScreens& n) {
   Ui& ui = n.ui;
-  Game& g = ui.game;
   View& v = ui.view;
   if (n.StartGame) n.StartGame();
   ShowMainMenu(n.menus, false);
@@ -134,6 +167,9 @@ void DrawLobby(NetScreens& n) {
   const TColor font = s.FontColor, brush = s.BrushColor;
   s.FontColor = clRed;
   s.BrushColor = clBlack;
+  // Under the names: a name's black ground may cover the line's top, not the name.
+  if (n.Lobby.saved) DrawSeatPlayers(n);
+  s.FontColor = clRed;
   for (int slot = 1; slot <= static_cast<int>(n.LBPlayers.size()); ++slot) {
     const int y = 280 + 30 * (slot - 1);
     WriteText(s, 330, y, ui.game.Player(slot).Name.text());
@@ -171,6 +207,8 @@ void DrawLobby(NetScreens& n) {
   s.BrushColor = brush;
   SetHover(n.LobbyBack, 0, true, mx, my);
   n.LobbyStart->ImageIndex = n.BBStartGame && n.LobbyStart->HitTest(mx, my) ? 20 : 19;
+  // A saved game's host keeps the first seat: no arrows to move with.
+  n.LobbyPrev->Visible = n.LobbyNext->Visible = !(n.Lobby.saved && n.IsHost);
   n.LobbyPrev->ImageIndex = n.LobbyPrev->HitTest(mx, my) ? 11 : 10;
   n.LobbyNext->ImageIndex = n.LobbyNext->HitTest(mx, my) ? 13 : 12;
   ShowLobbyTokens(n);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/errors.h"
+#include "core/saved_games.h"
 #include "core/utf8.h"
 #include "platform/draw.h"
 #include "platform/login_name.h"
 #include "platform/text.h"
+#include "ui/options_screen.h"
 #include "ui/top_lines.h"
 
 namespace kelvaro {
@@ -190,7 +193,8 @@ std::vector<ImageSprite*> NetScreens::SessionListSprites() const {
 }
 
 std::vector<ImageSprite*> NetScreens::HostSprites() const {
-  return {HostBack, HostConnect, HostPlayers[0], HostPlayers[1], HostPlayers[2]};
+  return {HostBack,       HostConnect,  HostPlayers[0], HostPlayers[1],
+          HostPlayers[2], HostSavePrev, HostSaveNext};
 }
 
 std::vector<ImageSprite*> NetScreens::JoinSprites() const {
@@ -213,6 +217,9 @@ void CreateNetScreens(NetScreens& n) {
   // The three counts side by side, centred in the panel (400) and inside it.
   for (int k = 0; k < 3; ++k)
     n.HostPlayers[k] = Button(ui, l.ILSB_Host, 4 + 2 * k, 262 + 94 * k, 232);
+  // The saved game to go on with: the lobby's arrows, at the line's ends.
+  n.HostSavePrev = Button(ui, l.IL_Sessions, 10, kHostSaveX - 26, kHostSaveY);
+  n.HostSaveNext = Button(ui, l.IL_Sessions, 12, kHostSaveX + kHostSaveW + 6, kHostSaveY);
 
   n.JoinBack = Button(ui, l.ILSB_Host, 0, 20, 520);
   n.JoinJoin = Button(ui, l.ILSB_Host, 2, 335, 410);
@@ -282,7 +289,6 @@ void SessionsRead(NetScreens& n, std::vector<SessionRow> rows, std::string note)
       }
     }
   }
-  Game& g = n.ui.game;
   View& v = n.ui.view;
   // From the multiplayer menu (or again from the list itself, when an address
   // was typed): the list is shown.
@@ -313,7 +319,35 @@ bool JoinAvailable(const NetScreens& n) {
 
 bool CreateAvailable(const NetScreens& n) {
   const std::string& name = n.SessionName->Text();
-  return !name.empty() && !n.PlayerName->Text().empty() && !Listed(n, name);
+  return !name.empty() && !n.PlayerName->Text().empty() && !Listed(n, name) &&
+         (n.HostSave.empty() || n.HostSaveSeats >= 2);
+}
+
+void ChooseHostSave(NetScreens& n, int step) {
+  // Choice 0 is a new game, choice i the i-th saved game.
+  const int choices = static_cast<int>(n.HostSaves.size()) + 1;
+  const auto at = std::find(n.HostSaves.begin(), n.HostSaves.end(), n.HostSave);
+  int i = n.HostSave.empty() || at == n.HostSaves.end()
+              ? 0
+              : static_cast<int>(at - n.HostSaves.begin()) + 1;
+  i = ((i + (step < 0 ? -1 : 1)) % choices + choices) % choices;
+  n.HostSave = i == 0 ? std::string() : n.HostSaves[static_cast<std::size_t>(i - 1)];
+  n.HostSaveSeats = 0;
+  if (n.HostSave.empty()) return;
+  try {
+    Game saved;
+    ReadSaveFile(saved, SaveFolder(n.ui.view) / n.HostSave);
+    n.HostSaveSeats = saved.PlayerCount;
+  } catch (const GameError&) {
+    // Shown as unreadable; Connect stays unavailable.
+  }
+}
+
+std::string HostSaveText(const NetScreens& n) {
+  if (n.HostSave.empty()) return "A new game";
+  const std::string label = SavedGameLabel(n.ui.view, n.HostSave);
+  if (n.HostSaveSeats < 2) return label + " (cannot be read)";
+  return label;
 }
 
 bool JoinButtonAvailable(const NetScreens& n) {
@@ -358,6 +392,9 @@ void ClickSessionList(NetScreens& n, int x, int y) {
     ShowBoxes(n, true);
     ShowSprites(n.HostSprites(), true);
     g.PlayerCount = 2;
+    n.HostSaves = ListSavedGames(v);
+    n.HostSave.clear();
+    n.HostSaveSeats = 0;
     v.ScreenState = ssHostSetup;
     return;
   }
@@ -374,6 +411,34 @@ void ClickSessionList(NetScreens& n, int x, int y) {
   }
 }
 
+namespace {
+
+// The saved-game line between its arrows, shortened to fit.
+void DrawHostSaveLine(NetScreens& n) {
+  Surface& s = n.ui.surface;
+  const TColor font = s.FontColor, brush = s.BrushColor;
+  const int size = s.FontSize;
+  s.FontSize = kHostSaveFont;
+  s.FontColor = n.HostSave.empty() ? clSilver : clLime;
+  s.BrushColor = clBlack;
+  std::string text = HostSaveText(n);
+  if (s.Text) {
+    // Shortened between two characters, with "…", until it fits.
+    while (text.size() > 1 && s.Text->TextWidth(text, s.FontSize) > kHostSaveW) {
+      std::string_view cut = CutText(text, std::string_view::npos, text.size() - 4);
+      text = std::string(cut) + "\u2026";
+      if (cut.empty()) break;
+    }
+  }
+  const int width = s.Text ? s.Text->TextWidth(text, s.FontSize) : 0;
+  WriteText(s, kHostSaveX + (kHostSaveW - width) / 2, kHostSaveY + 3, text);
+  s.FontSize = size;
+  s.FontColor = font;
+  s.BrushColor = brush;
+}
+
+}  // namespace
+
 void DrawHostSetup(NetScreens& n) {
   Ui& ui = n.ui;
   const int mx = ui.MouseX, my = ui.MouseY;
@@ -381,14 +446,19 @@ void DrawHostSetup(NetScreens& n) {
   DrawImage(ui.surface, ui.lists.IL_Sessions, 2, 250, 200);
   SetHover(n.HostBack, 0, true, mx, my);
   SetHover(n.HostConnect, 1, CreateAvailable(n), mx, my);
+  // A saved game has the players it had: its count is shown chosen.
+  const int players = n.HostSave.empty() ? ui.game.PlayerCount : n.HostSaveSeats;
   for (int k = 0; k < 3; ++k) {
-    if (ui.game.PlayerCount == k + 2) {
+    if (players == k + 2) {
       n.HostPlayers[k]->ImageIndex = 10 + k;
     } else {
-      SetHover(n.HostPlayers[k], 2 + k, true, mx, my);
+      SetHover(n.HostPlayers[k], 2 + k, n.HostSave.empty(), mx, my);
     }
   }
+  n.HostSavePrev->ImageIndex = n.HostSavePrev->HitTest(mx, my) ? 11 : 10;
+  n.HostSaveNext->ImageIndex = n.HostSaveNext->HitTest(mx, my) ? 13 : 12;
   ui.sprites.Draw(ui.surface);
+  DrawHostSaveLine(n);
   FlipScreen(ui.surface);
 }
 
@@ -405,6 +475,9 @@ void ClickHostSetup(NetScreens& n, int x, int y) {
     EnterLobby(n);
     return;
   }
+  if (Hit(n.HostSavePrev, x, y)) ChooseHostSave(n, -1);
+  if (Hit(n.HostSaveNext, x, y)) ChooseHostSave(n, +1);
+  if (!n.HostSave.empty()) return;
   for (int k = 0; k < 3; ++k) {
     if (Hit(n.HostPlayers[k], x, y)) g.PlayerCount = static_cast<std::uint8_t>(k + 2);
   }
@@ -431,7 +504,6 @@ void ClickJoinGame(NetScreens& n, int x, int y) {
 }
 
 void EnterLobby(NetScreens& n) {
-  Game& g = n.ui.game;
   View& v = n.ui.view;
   ShowBoxes(n, false);
   ShowSprites(n.HostSprites(), false);
@@ -441,6 +513,7 @@ void EnterLobby(NetScreens& n) {
   for (ImageSprite* t : n.LobbyTokens) t->Visible = false;
   n.LobbyTokens[0]->Visible = true;
   n.BBStartGame = false;
+  n.Lobby = {};
   n.ui.surface.FontSize = 16;
   v.ScreenState = ssLobby;
 }

@@ -60,6 +60,9 @@ inline constexpr std::uint32_t kConnectDelay = 300;
 inline constexpr std::uint32_t kSessionRefresh = 2000;
 inline constexpr int kAddressLabelX = 265, kAddressLabelY = 418;
 inline constexpr int kAddressBoxX = 267, kAddressBoxY = 437;
+// The host set-up's line naming the game hosted (a new one or a saved one),
+// between two arrows.
+inline constexpr int kHostSaveX = 290, kHostSaveY = 275, kHostSaveW = 220, kHostSaveFont = 12;
 // The longest session name (what a session carries) and password typed.
 inline constexpr std::size_t kSessionNameMax = 20;
 inline constexpr std::size_t kPasswordMax = 64;
@@ -75,6 +78,11 @@ struct LobbyRoster {
   std::vector<int> ships;
   std::vector<bool> started;
   bool begun = false;  // every seat taken and started: the game begins
+  // A saved game going on: the names are its seats', `players` who took
+  // each (empty: nobody, the computer plays it), `out` the seats already out.
+  bool saved = false;
+  std::vector<std::string> players;
+  std::vector<bool> out;
 };
 
 // The lobby's line over its panel: the game's name and the seats taken
@@ -123,6 +131,12 @@ struct NetScreens {
   std::vector<std::string> LBPlayers;
   // The lobby as the session last told it.
   LobbyRoster Lobby;
+  // Host set-up: the game hosted, a new one (empty) or a saved game of the
+  // Save folder going on, chosen with the arrows among HostSaves; the saved
+  // game's seats (0 when it cannot be read: Connect is unavailable).
+  std::vector<std::string> HostSaves;
+  std::string HostSave;
+  int HostSaveSeats = 0;
   // Start may be clicked in the lobby.
   bool BBStartGame = false;
   // This instance created the session.
@@ -136,6 +150,8 @@ struct NetScreens {
   ImageSprite* HostBack = nullptr;
   ImageSprite* HostConnect = nullptr;
   std::array<ImageSprite*, 3> HostPlayers{};
+  ImageSprite* HostSavePrev = nullptr;
+  ImageSprite* HostSaveNext = nullptr;
   // Join screen: back, join.
   ImageSprite* JoinBack = nullptr;
   ImageSprite* JoinJoin = nullptr;
@@ -199,6 +215,11 @@ bool JoinButtonAvailable(const NetScreens& n);
 
 void DrawSessionList(NetScreens& n);
 void ClickSessionList(NetScreens& n, int x, int y);
+// The host set-up's saved-game arrows: the next choice up (+1) or down (-1),
+// "a new game" coming before the first saved game.
+void ChooseHostSave(NetScreens& n, int step);
+// What the host set-up's saved-game line says.
+std::string HostSaveText(const NetScreens& n);
 void DrawHostSetup(NetScreens& n);
 void ClickHostSetup(NetScreens& n, int x, int y);
 void DrawJoinGame(NetScreens& n);

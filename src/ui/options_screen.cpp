@@ -314,7 +314,6 @@ void FileLabelClick(OptionsScreen& o, int i) {
 }
 
 void SkinLabelClick(OptionsScreen& o, int i) {
-  Game& g = o.ui.game;
   View& v = o.ui.view;
   if (o.SetCursor) o.SetCursor(CursorKind::Hourglass);
   if (i >= static_cast<int>(o.Skins.size())) return;
@@ -324,7 +323,6 @@ void SkinLabelClick(OptionsScreen& o, int i) {
 }
 
 void TimerChangeSkinTimer(OptionsScreen& o) {
-  Game& g = o.ui.game;
   View& v = o.ui.view;
   v.Timers.Stop(TimerChangeSkin);
   try {

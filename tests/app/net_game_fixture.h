@@ -175,7 +175,20 @@ class NetGameTest : public ::testing::Test {
   void PlayTurns(int turns) {
     for (int done = 0; done < turns;) {
       const int current = all[0]->app.game.CurrentPlayer;
-      Instance& on = *all[static_cast<std::size_t>(current - 1)];
+      Instance* seat = nullptr;
+      for (auto& in : all) {
+        if (in && in->app.view.LocalSlot == current) seat = in.get();
+      }
+      if (!seat) {
+        // A seat the computer plays: its turn passes by itself.
+        ASSERT_TRUE(RunUntil([&] {
+          return Synced() && (all[0]->app.game.CurrentPlayer != current || all[0]->app.game.Winner);
+        })) << "the computer's turn of seat "
+            << current;
+        ++done;
+        continue;
+      }
+      Instance& on = *seat;
       const Game& g = on.app.game;
       const View& v = on.app.view;
       const auto& a = g.Actions;

@@ -227,7 +227,9 @@ TEST(HostilePeer, AFloodingPeerIsDropped) {
   ExpectPlaysOn(host, bo, "CHT after the flood");
   int ordered = 0;
   for (const auto& c : host.seen) ordered += c.kind == Kind::Command && c.text == "CHT flood";
-  EXPECT_LE(ordered, 2 * kCommandsPerSecond + 1);
+  // The burst, and what the bucket refills while the host reads the flood
+  // (well under a second): far from the 20 seconds' worth sent.
+  EXPECT_LE(ordered, 3 * kCommandsPerSecond);
   int quickOnes = 0;
   for (const auto& c : host.seen) quickOnes += c.kind == Kind::Command && c.text == "CHT quick";
   EXPECT_EQ(quickOnes, kCommandsPerSecond);

@@ -19,10 +19,11 @@ using namespace test;
 struct HostGame {
   Game g;
   TimerSet timers;
-  std::unique_ptr<Session> session = Session::Host(Hosting(2));
+  std::unique_ptr<Session> session;
   GameOrder order{g, timers, 7};
-  NetPlay play{g, *session, &order};
-  HostGame() {
+  NetPlay play;
+  explicit HostGame(HostOptions o = Hosting(2))
+      : session(Session::Host(std::move(o))), play(g, *session, &order) {
     SetUpNewPlayers(g, 1500);
     g.Squares = ReadBoardFile(BoardFilePath(KELVARO_GAME_DIR, "space"));
     g.CurrentPlayer = 1;
@@ -100,6 +101,42 @@ TEST(NetPlay, TheHostsOrderChecksEveryRequestAndDrawsTheDice) {
   EXPECT_TRUE(rolled[0].starts_with("2:DIC ")) << rolled[0];
   EXPECT_NE(rolled[0], "2:DIC 66");
   EXPECT_EQ(rolled[0], "2:DIC " + std::to_string(host.g.Die1) + std::to_string(host.g.Die2));
+}
+
+// A saved game goes on: the host's game stays the one loaded, reaches the
+// joiners first, and then the host's order says who plays each seat: the
+// joiner who took it, the computer where nobody did.
+TEST(NetPlay, ASavedGameGoesOnWithTheComputerInTheSeatsNobodyTook) {
+  HostOptions o = Hosting(2);
+  o.savedSeats = {{"Ann", 2}, {"Bob", 5}, {"Cy", 1}};
+  HostGame host(o);
+  host.g.PlayerCount = 3;
+  for (int s = 1; s <= 3; ++s) host.g.Player(s).Name.assign(o.savedSeats[s - 1].name);
+  for (int s = 1; s <= 3; ++s) host.g.Player(s).Human = 0;
+  host.g.Player(2).Money = 1234;
+  std::vector<std::string> sent;
+  host.play.SetSendState([&] { sent.push_back("state " + std::to_string(host.g.StartedCount)); });
+  host.order.passOn = [&](int by, const Command& c) {
+    sent.push_back(std::to_string(by) + ":" + EncodeCommand(c));
+    host.session->Order(by, EncodeCommand(c));
+  };
+  RawPeer raw(host.session->Port());
+  ASSERT_TRUE(raw.Seat("BOB"));
+  const auto seated = [&] {
+    const Roster r = host.session->roster();
+    return r.players.size() == 3 && r.players[1].player == "BOB";
+  };
+  for (int i = 0; i < 100 && !seated(); ++i) host.Pump();
+  ASSERT_TRUE(seated());
+  EXPECT_EQ(host.g.Player(2).Name.text(), "Bob");  // the lobby left the game alone
+  host.play.Start();
+  raw.Frame(FrameType::Start, {});
+  for (int i = 0; i < 100 && host.g.StartedCount < 3; ++i) host.Pump();
+  EXPECT_EQ(sent, (std::vector<std::string>{"state 3", "1:HUM 1", "1:HUM 2", "1:CMP 3"}));
+  EXPECT_EQ(host.g.NetworkGame, 1);
+  EXPECT_EQ(host.g.Player(2).Money, 1234);
+  EXPECT_EQ(host.g.Player(2).Human, 1);
+  EXPECT_EQ(host.g.Player(3).Human, 0);
 }
 
 }  // namespace

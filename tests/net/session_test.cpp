@@ -298,6 +298,73 @@ TEST(Session, ShipsAreUniqueAndNamesToldApart) {
   for (auto& j : joiners) EXPECT_EQ(Ships(j.s->roster()), Ships(host.s->roster()));
 }
 
+// A saved game's seats as the roster shows them: "slot name<ship>[player|-|out]+".
+std::string Seats(const Roster& r) {
+  std::string out;
+  for (const auto& p : r.players) {
+    out += std::to_string(p.slot) + " " + p.name + "<" + std::to_string(p.ship) + ">[" +
+           (p.out              ? "out"
+            : p.player.empty() ? "-"
+                               : p.player) +
+           "]" + (p.started ? "+" : "") + ", ";
+  }
+  return out;
+}
+
+// A saved game going on: every seat shows from the start, the host sits in
+// the first, a joiner gets the free seat of his name or the first free one
+// (never one already out of the game), moves to a free one with the arrows,
+// frees his seat when he leaves, and the game begins when the host and
+// everyone seated have started; a seat nobody took stays free.
+TEST(Session, ASavedGamesSeatsAreTakenByNameOrChosen) {
+  HostOptions o = Hosting(2);
+  o.savedSeats = {{"Ann", 1}, {"Bob", 3}, {"Cy", 4, true}, {"Dee", 3}};
+  Peer host = HostPeer(o);
+  Peer bob = JoinPeer(host, "bob");
+  ASSERT_NE(bob.Await(Kind::Joined), nullptr);
+  EXPECT_EQ(bob.s->LocalSlot(), 2);  // his own seat
+  Peer cy = JoinPeer(host, "Cy");
+  ASSERT_NE(cy.Await(Kind::Joined), nullptr);
+  EXPECT_EQ(cy.s->LocalSlot(), 4);  // his is out of the game: the first free one
+  EXPECT_EQ(Seats(cy.s->roster()), "1 Ann<1>[Ada], 2 Bob<3>[bob], 3 Cy<4>[out], 4 Dee<3>[Cy], ");
+  Peer eve = JoinPeer(host, "Eve");
+  const SessionEvent* r = eve.Await(Kind::Refused);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->refusal, Refusal::Full);
+
+  // No free seat to move to; then Bob goes, and his seat is free.
+  cy.s->PickShip(-1);
+  cy.Say("CHT after the arrow");  // the host takes a joiner's frames in order
+  ASSERT_NE(host.AwaitCommand("CHT after the arrow"), nullptr);
+  bob.s->Close();
+  ASSERT_NE(cy.Await([](const SessionEvent& e) {
+    return e.kind == Kind::RosterChanged && e.roster.players[1].player.empty();
+  }),
+            nullptr);
+  EXPECT_EQ(cy.s->LocalSlot(), 4);
+  cy.s->PickShip(+1);  // past the host's seat to Bob's
+  ASSERT_NE(
+      cy.Await([](const SessionEvent& e) { return e.kind == Kind::RosterChanged && e.slot == 2; }),
+      nullptr);
+  EXPECT_EQ(cy.s->LocalSlot(), 2);
+
+  host.s->PressStart();
+  ASSERT_NE(host.Await([](const SessionEvent& e) {
+    return e.kind == Kind::RosterChanged && e.roster.players[0].started;
+  }),
+            nullptr);
+  EXPECT_FALSE(host.s->Started());  // Cy has not started yet
+  cy.s->PressStart();
+  for (Peer* p : {&host, &cy}) ASSERT_NE(p->Await(Kind::Begun), nullptr);
+  EXPECT_EQ(Seats(cy.s->roster()), "1 Ann<1>[Ada]+, 2 Bob<3>[Cy]+, 3 Cy<4>[out], 4 Dee<3>[-], ");
+  EXPECT_EQ(cy.s->roster(), host.s->roster());
+  // The session's commands carry the seat's slot.
+  cy.Say("CHT cy");
+  const SessionEvent* c = host.AwaitCommand("CHT cy");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->slot, 2);
+}
+
 TEST(Session, TheHostLeavingEndsTheSession) {
   Peer host = HostPeer(Hosting(3));
   Peer bo = JoinPeer(host, "Bo");

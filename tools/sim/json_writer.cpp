@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/utf8.h"
+
 namespace kelvaro::sim {
 
 void JsonWriter::BeforeValue() {
@@ -51,46 +53,13 @@ void JsonWriter::String(std::string_view text) {
   Quoted(text);
 }
 
-namespace {
-
-// The length of the UTF-8 character at the start of `s`, 0 when it is none
-// (a stray continuation byte, a cut or overlong sequence, a surrogate).
-std::size_t Utf8Length(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  std::size_t n = 0;
-  std::uint32_t cp = 0;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i) & 0x3F);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-}  // namespace
-
 void JsonWriter::Quoted(std::string_view text) {
   static const char* kHex = "0123456789abcdef";
   out_ += '"';
   while (!text.empty()) {
     const auto c = static_cast<unsigned char>(text.front());
-    const std::size_t n = Utf8Length(text);
+    char32_t cp = 0;
+    const std::size_t n = DecodeChar(text, cp);
     if (n == 0) {
       out_ += "\\ufffd";
       text.remove_prefix(1);

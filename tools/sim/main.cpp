@@ -42,6 +42,7 @@ int Usage() {
                " [--board PRICES.dat] [--json OUT.json] [--hash] [--threads N]\n"
                "       kelvaro-sim net host --port PORT --players N [--password P] [--seed S]"
                " [--max-turns T] [--save OUT.sav] [--json OUT.json]\n"
+               "       kelvaro-sim net host --port PORT --load GAME.sav [--players N] ...\n"
                "       kelvaro-sim net join --address HOST:PORT --name NAME [--password P]"
                " [--seed S] [--save OUT.sav] [--json OUT.json]\n";
   return kelvaro::sim::kExitBadInput;

@@ -109,6 +109,8 @@ NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
     } else if (o.host && a == "--port") {
       o.port = static_cast<std::uint16_t>(WholeNumber(a, value(), 0, 65535));
       havePort = true;
+    } else if (o.host && a == "--load") {
+      o.load = value();
     } else if (o.host && a == "--players") {
       o.players = static_cast<int>(WholeNumber(a, value(), 2, 4));
     } else if (o.host && a == "--max-turns") {
@@ -121,7 +123,9 @@ NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
       throw InputError("unknown option " + a);
     }
   }
-  if (o.host && (!havePort || o.players == 0)) throw InputError("host needs --port and --players");
+  if (o.host && (!havePort || (o.players == 0 && !o.load))) {
+    throw InputError("host needs --port and --players (or --load)");
+  }
   if (!o.host) {
     if (o.address.empty() || o.name.empty()) throw InputError("join needs --address and --name");
     if (!net::ParseAddress(o.address)) throw InputError("not an address: " + o.address);
@@ -163,8 +167,39 @@ std::vector<Command> PlayOneStep(const Game& g, int seat) {
 
 namespace {
 
+// The saved game a host goes on with, and its seats.
+std::vector<net::SavedSeat> LoadSavedGame(Game& g, const std::filesystem::path& file) {
+  try {
+    LoadGameFile(g, file);
+  } catch (const GameError& e) {
+    throw InputError(e.what());
+  }
+  // Nothing of it runs before everyone has started.
+  g.NoGameRunning = 1;
+  std::vector<net::SavedSeat> seats;
+  for (int s = 1; s <= g.PlayerCount; ++s) {
+    const TPlayer& p = g.Player(s);
+    seats.push_back({p.Name.text(), p.Token, p.Bankrupt != 0});
+  }
+  return seats;
+}
+
+// A saved game's host starts when this many seats are taken (itself
+// included, at most the seats still in the game); the rest are the computer's.
+bool EnoughSeated(const net::Roster& r, int wanted) {
+  int seated = 0, open = 0;
+  for (const net::RosterEntry& p : r.players) {
+    seated += !p.player.empty();
+    open += !p.out;
+  }
+  return seated >= std::min(wanted, open);
+}
+
 int Run(const NetPeerOptions& o, std::ostream& err) {
   Game g = NewNetGame(o);
+  std::vector<net::SavedSeat> savedSeats;
+  if (o.load) savedSeats = LoadSavedGame(g, *o.load);
+  const int waitFor = o.players > 0 ? o.players : static_cast<int>(savedSeats.size());
   std::unique_ptr<net::Session> session;
   std::string name = o.name;
   if (o.host) {
@@ -174,8 +209,9 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
       h.sessionName = "sim";
       h.playerName = name;
       h.password = o.password;
-      h.playerCount = o.players;
+      h.playerCount = o.load ? static_cast<int>(savedSeats.size()) : o.players;
       h.startMoney = g.StartMoney;
+      h.savedSeats = savedSeats;
       h.port = o.port;
       // Headless peers play at machine speed: many more commands a second
       // than players click, still far below a flood.
@@ -248,7 +284,8 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
       }
     }
     if (over) break;
-    if (!play.Started() && play.StartAvailable()) {
+    const bool ready = !o.host || !o.load || EnoughSeated(session->roster(), waitFor);
+    if (!play.Started() && play.StartAvailable() && ready) {
       if (o.host) play.SendChat(std::string(kTurnLimit) + std::to_string(maxTurns));
       play.Start();
     }
@@ -279,8 +316,9 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     const auto until = std::chrono::steady_clock::now() + kGoodbyeLimit;
     while (std::chrono::steady_clock::now() < until) {
       int present = 0;
-      for (const auto& p : session->roster().players)
-        present += !session->Gone(p.slot) && p.slot != 1;
+      const net::Roster r = session->roster();
+      for (const auto& p : r.players)
+        present += !session->Gone(p.slot) && p.slot != 1 && net::Seated(r, p);
       if (present == 0) break;
       session->WaitForEvent(100ms);
       play.Pump();
@@ -301,6 +339,7 @@ int NetPeerMain(const std::vector<std::string>& args, const std::filesystem::pat
     err << "kelvaro-sim net: " << e.what() << "\n"
         << "usage: kelvaro-sim net host --port PORT --players N [--password P] [--seed S]"
            " [--max-turns T] [--pace MS] [--save OUT.sav] [--json OUT.json]\n"
+           "       kelvaro-sim net host --port PORT --load GAME.sav [--players N] ...\n"
            "       kelvaro-sim net join --address HOST:PORT --name NAME [--password P]"
            " [--seed S] [--pace MS] [--save OUT.sav] [--json OUT.json]\n";
     return kExitBadInput;

@@ -21,9 +21,11 @@ inline constexpr int kExitRefused = 3;
 struct NetPeerOptions {
   bool host = false;
   std::uint16_t port = 0;  // host: where to listen
-  int players = 0;         // host: 2..4
-  std::string address;     // join: HOST:PORT
-  std::string name;        // join: the player's name
+  int players = 0;         // host: 2..4 (with --load: the players to wait for, itself included)
+  // host: a saved game to go on with (its seats nobody takes are the computer's)
+  std::optional<std::filesystem::path> load;
+  std::string address;  // join: HOST:PORT
+  std::string name;     // join: the player's name
   std::string password;
   std::uint64_t seed = 1;
   int maxTurns = 500;  // host; joiners learn the host's limit
