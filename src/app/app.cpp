@@ -827,6 +827,17 @@ void App::Applied(int by, const Command& c) {
   }
 }
 
+void App::StateReplaced(const std::string& line) {
+  ScreenChanged();
+  commandLines_.Reset(game);
+  // What differed is no event of the game: nothing is told of it.
+  glance_ = Glance(game, view);
+  if (!line.empty()) {
+    log.Comment(line);
+    TellMessage(ui, line);
+  }
+}
+
 void App::GameReplaced() {
   commandLines_.Reset(game);
   submit = [this](int by, const Command& c) { order.Request(by, c); };

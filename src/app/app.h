@@ -167,6 +167,10 @@ class App : public Shell {
   void Applied(int by, const Command& c);
   // A game was loaded or set up anew: nothing the computer planned goes on.
   void GameReplaced();
+  // A network game's shared state came from the host in place of this
+  // computer's: the screen and the message line start from it, and `line`
+  // (when not empty) is told.
+  void StateReplaced(const std::string& line);
 
   // Event handlers of the main window.
   void FrameTimerTick();

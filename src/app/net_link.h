@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct NetEvent {
     PlayerGone,     // slot left (text: the name)
     HostGone,       // the host left: the session is over
     Refused,        // a join failed: text is the reason for the error box
+    StateTaken,     // the host's shared game replaced this one's: text, the line to show
   };
   Kind kind = Kind::Refused;
   std::vector<SessionRow> sessions = {};
@@ -92,6 +94,9 @@ class NetLink {
   // Set by the window: every command applied to the game, in order (main
   // thread, from Poll).
   std::function<void(int by, const Command&)> applied;
+  // Set by the window: the Logs folder a session opened from now on writes
+  // its desync logs into.
+  std::function<std::filesystem::path()> logFolder;
 };
 
 }  // namespace kelvaro

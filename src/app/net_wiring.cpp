@@ -151,6 +151,9 @@ void NetWiring::Handle(const NetEvent& e) {
     case NetEvent::Kind::HostGone:
       HostLeft(*this);
       break;
+    case NetEvent::Kind::StateTaken:
+      app.StateReplaced(e.text);
+      break;
   }
 }
 
@@ -277,7 +280,10 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     if (!g.NetworkGame || g.NoGameRunning || g.Winner != 0) return;
     SaveGame(g, a.view, NetworkFileName(".sav"));
   };
-  if (wp->link) wp->link->applied = [wp](int by, const Command& c) { wp->app.Applied(by, c); };
+  if (wp->link) {
+    wp->link->applied = [wp](int by, const Command& c) { wp->app.Applied(by, c); };
+    wp->link->logFolder = [wp] { return SaveFolder(wp->app.view).parent_path() / "Logs"; };
+  }
   app.pollNetwork = [wp] { wp->Poll(); };
   app.sessionOpen = [wp] { return wp->link && wp->link->IsOpen(); };
 

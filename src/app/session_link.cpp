@@ -226,9 +226,13 @@ class SessionLink : public NetLink {
           out.push_back({NetEvent::Kind::Refused, {}, {}, 0, e.text});
           over = true;
           break;
+        case net::SessionEvent::Kind::State:
+          out.push_back({NetEvent::Kind::StateTaken, {}, {}, 0, e.text});
+          break;
         case net::SessionEvent::Kind::Command:
         case net::SessionEvent::Kind::Request:
         case net::SessionEvent::Kind::Answered:
+        case net::SessionEvent::Kind::StateAsked:
           break;
       }
     }
@@ -249,6 +253,7 @@ class SessionLink : public NetLink {
     play_->SetAfterCommand([this](int by, const Command& c) {
       if (applied) applied(by, c);
     });
+    if (logFolder) play_->SetLogFolder(logFolder());
   }
 
   Game& g_;

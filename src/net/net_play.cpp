@@ -1,9 +1,15 @@
 #include "net/net_play.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
 
+#include "core/errors.h"
+#include "core/folders.h"
 #include "core/game.h"
 #include "core/order.h"
+#include "core/state_hash.h"
 #include "core/utf8.h"
 
 namespace kelvaro::net {
@@ -11,9 +17,15 @@ namespace kelvaro::net {
 NetPlay::NetPlay(Game& g, Session& session, GameOrder* order)
     : g_(g), session_(session), order_(order) {
   if (order_) {
-    // What the host's order applies goes on to every joiner, in that order.
+    // What the host's order applies goes on to every joiner, in that order;
+    // a command that ends a turn (or the game) with the game's hash after
+    // it, which every joiner checks its own against.
     order_->passOn = [this](int by, const Command& c) {
-      if (!frozen_) session_.Order(by, EncodeCommand(c));
+      if (frozen_) return;
+      const bool ends = c.key == CommandKey::NXT || g_.CurrentPlayer != onTurn_ || g_.Winner != 0;
+      onTurn_ = g_.CurrentPlayer;
+      session_.Order(by, EncodeCommand(c),
+                     ends ? std::optional<std::uint64_t>(StateHash(g_)) : std::nullopt);
     };
   }
 }
@@ -65,6 +77,12 @@ std::vector<SessionEvent> NetPlay::Pump() {
         over_ = true;
         shown.push_back(std::move(e));
         break;
+      case SessionEvent::Kind::StateAsked:
+        if (order_) SendState(e.slot);
+        break;
+      case SessionEvent::Kind::State:
+        if (OnState(e)) shown.push_back(std::move(e));
+        break;
     }
   }
   return shown;
@@ -89,11 +107,103 @@ void NetPlay::OnRequest(const SessionEvent& e) {
 
 void NetPlay::OnCommand(const SessionEvent& e) {
   if (frozen_) return;
+  seq_ = e.seq;
   const Decoded d = DecodeCommand(e.text);
-  if (d.receipt != Receipt::Performed || Perform(g_, e.slot, d.command) != Receipt::Performed) {
-    return;
+  const Receipt done = d.receipt == Receipt::Performed ? Perform(g_, e.slot, d.command) : d.receipt;
+  std::string entry = std::to_string(e.seq) + " " + std::to_string(e.slot) + " " + e.text;
+  if (done != Receipt::Performed) entry += std::string("  (") + ReceiptName(done) + " here)";
+  Remember(std::move(entry));
+  if (e.stateHash && !drift_) {
+    const std::uint64_t mine = StateHash(g_);
+    if (mine == *e.stateHash) {
+      // The games agree: what came before is of no more use to a desync log.
+      recent_.clear();
+      forgotten_ = 0;
+    } else {
+      Resync r;
+      r.noticedAt = e.seq;
+      r.ownHash = mine;
+      r.hostHash = *e.stateHash;
+      r.ownState = GameText(g_);
+      drift_ = std::move(r);
+      session_.AskState();
+    }
   }
-  if (after_) after_(e.slot, d.command);
+  if (done == Receipt::Performed && after_) after_(e.slot, d.command);
+}
+
+void NetPlay::Remember(std::string entry) {
+  recent_.push_back(std::move(entry));
+  if (recent_.size() > kRecentCommands) {
+    recent_.pop_front();
+    ++forgotten_;
+  }
+}
+
+// The host's shared game: a joiner that asked for it goes on from it in
+// place of its own; one the host sends unasked (a game it loaded, a seat
+// taken again) too. The bytes are outside input: a game no rules can go on
+// from is not taken.
+bool NetPlay::OnState(SessionEvent& e) {
+  if (frozen_ || order_) return false;
+  if (!ReadGameBytes(e.state, g_)) return false;
+  seq_ = e.seq;
+  if (!drift_) {
+    recent_.clear();
+    forgotten_ = 0;
+    return true;
+  }
+  Resync r = std::move(*drift_);
+  drift_.reset();
+  r.mendedAt = e.seq;
+  r.hostState = GameText(g_);
+  r.commands.assign(recent_.begin(), recent_.end());
+  r.forgotten = forgotten_;
+  recent_.clear();
+  forgotten_ = 0;
+  if (!logs_.empty()) WriteDesyncLog(logs_, r);
+  lastResync_ = std::move(r);
+  e.text = std::string(kBackInStep);
+  return true;
+}
+
+void NetPlay::SendState(int slot) {
+  if (order_) session_.SendState(slot, GameBytes(g_));
+}
+
+std::filesystem::path WriteDesyncLog(const std::filesystem::path& logs, const Resync& r) {
+  try {
+    EnsureFolder(logs, "Logs");
+  } catch (const GameError&) {
+    return {};
+  }
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  std::filesystem::path path = logs / (std::string("desync-") + stamp + ".txt");
+  for (int n = 2; std::filesystem::exists(path) && n < 100; ++n) {
+    path = logs / (std::string("desync-") + stamp + "-" + std::to_string(n) + ".txt");
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return {};
+  out << "# This computer's game differed from the host's and was replaced by it.\n"
+      << "Differed after command " << r.noticedAt << ": hash here " << std::hex << r.ownHash
+      << ", the host's " << r.hostHash << std::dec << "\n"
+      << "The host's game came after command " << r.mendedAt << "\n\n"
+      << "## The commands since the games last agreed (seq slot text)\n";
+  if (r.forgotten > 0) out << "(" << r.forgotten << " older commands are not kept)\n";
+  for (const std::string& c : r.commands) {
+    std::string line = c;
+    for (char& ch : line) {
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    }
+    out << line << "\n";
+  }
+  out << "\n## This computer's game\n" << r.ownState << "\n## The host's game\n" << r.hostState;
+  out.close();
+  return out ? path : std::filesystem::path{};
 }
 
 // Every seat has pressed Start: the host's order sets the game up from the
@@ -117,7 +227,7 @@ void NetPlay::GoOn(const Roster& r) {
   g_.NetworkGame = 1;
   g_.NoGameRunning = 0;
   g_.StartedCount = g_.PlayerCount;
-  if (sendState_) sendState_();
+  SendState(0);
   for (const RosterEntry& p : r.players) {
     const bool person = Seated(r, p);
     order_->Give(kHostSlot, MakeCommand(person ? CommandKey::HUM : CommandKey::CMP, p.slot));

@@ -9,10 +9,18 @@
 // "PIC ", "NPJ "), so every computer's game begins alike and every log holds
 // it; a player leaving after that is the host's order's "LFT ". The screens
 // and the headless peer both drive it; everything runs on the main thread.
+//
+// Every command that ends a turn goes out with the host's state hash; a
+// joiner whose own game hashes otherwise asks for the host's shared game,
+// takes it in its place, writes what differed to Logs/desync-<time>.txt and
+// tells the screens (a State event whose text is kBackInStep).
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +34,30 @@ class GameOrder;
 }  // namespace kelvaro
 
 namespace kelvaro::net {
+
+// The line a joiner shows when its game was mended from the host's.
+inline constexpr std::string_view kBackInStep = "The game was brought back in step with the host";
+// The commands a joiner keeps since its game last agreed with the host's,
+// for the desync log; older ones are forgotten.
+inline constexpr std::size_t kRecentCommands = 1000;
+
+// What a joiner that drifted apart writes down when it is mended.
+struct Resync {
+  std::uint32_t noticedAt = 0;  // the command after which the hashes differed
+  std::uint32_t mendedAt = 0;   // the command after which the host's game came
+  std::uint64_t ownHash = 0;
+  std::uint64_t hostHash = 0;
+  std::string ownState;   // core/state_hash.h's GameText, when it was noticed
+  std::string hostState;  // the same of the game received
+  // "seq slot text" of every command since the last agreement (at most
+  // kRecentCommands; `forgotten` older ones are not listed).
+  std::vector<std::string> commands;
+  std::size_t forgotten = 0;
+};
+
+// Writes Logs/desync-<UTC time>.txt into `logs` (made when missing);
+// returns its path, empty when it could not be written (the game goes on).
+std::filesystem::path WriteDesyncLog(const std::filesystem::path& logs, const Resync& r);
 
 class NetPlay {
  public:
@@ -69,14 +101,21 @@ class NetPlay {
     after_ = std::move(after);
   }
 
-  // The host of a saved game: how its game reaches the joiners when it goes
-  // on (before the order says who plays which seat).
-  void SetSendState(std::function<void()> send) { sendState_ = std::move(send); }
+  // A joiner writes its desync logs into this folder (none when empty).
+  void SetLogFolder(std::filesystem::path logs) { logs_ = std::move(logs); }
+  // The last drift mended here, if any (the desync log's contents).
+  const std::optional<Resync>& LastResync() const { return lastResync_; }
+  // The host: sends its shared game to `slot` (0: every joiner), who take it
+  // in place of theirs after the commands ordered so far.
+  void SendState(int slot);
 
   // Set by Pump() when the host left or the join was refused.
   bool Over() const { return over_; }
   // Whether Start() was pressed here.
   bool Started() const { return started_; }
+  // A joiner: the number of the order's last command taken (or of the state
+  // that came after it).
+  std::uint32_t Seq() const { return seq_; }
   // A joiner's commands sent and not yet back in the order.
   int Outstanding() const { return static_cast<int>(sent_.size()); }
   // No further command is applied (a game that ended here).
@@ -86,6 +125,9 @@ class NetPlay {
   void OnRoster(const SessionEvent& e);
   void OnRequest(const SessionEvent& e);
   void OnCommand(const SessionEvent& e);
+  // Returns whether the event is for the screens.
+  bool OnState(SessionEvent& e);
+  void Remember(std::string entry);
   void SetSeatsUp(const Roster& r);
   void GoOn(const Roster& r);
 
@@ -93,12 +135,19 @@ class NetPlay {
   Session& session_;
   GameOrder* order_;
   std::function<void(int by, const Command&)> after_;
-  std::function<void()> sendState_;
   bool frozen_ = false;
   bool over_ = false;
   bool started_ = false;
   bool begun_ = false;
   std::deque<std::string> sent_;  // a joiner's requests, not yet answered
+  std::uint32_t seq_ = 0;
+  int onTurn_ = 0;  // the host: who was on turn after the last command
+  // A joiner's commands since its game last agreed with the host's.
+  std::deque<std::string> recent_;
+  std::size_t forgotten_ = 0;
+  std::optional<Resync> drift_;  // noticed, the host's game not yet here
+  std::optional<Resync> lastResync_;
+  std::filesystem::path logs_;
 };
 
 }  // namespace kelvaro::net

@@ -53,6 +53,10 @@ inline constexpr std::chrono::milliseconds kHandshakeLimit{10000};
 // is dropped. Far above what players click, far below a flood.
 inline constexpr int kCommandsPerSecond = 50;
 
+// The most bytes of shared game a State frame carries: far above a game's
+// (core/state_hash.h's GameBytes), far below a frame.
+inline constexpr std::size_t kMaxStateBytes = 16 * 1024;
+
 // The longest player and session names a session carries.
 inline constexpr std::size_t kMaxNameLength = 20;
 
@@ -137,7 +141,7 @@ struct SessionEvent {
     // game checks it and orders it, or not.
     Request,
     // Joiner: a command in the host's order: `slot` gave `text`; `seq` counts
-    // from 1.
+    // from 1. A command that ends a turn carries the host's `stateHash` after it.
     Command,
     // Joiner: the host answered this joiner's oldest request: ordered (its
     // command came before this) or refused.
@@ -149,6 +153,12 @@ struct SessionEvent {
     HostLeft,
     // The join failed: `refusal`, and `text` = RefusalText(refusal).
     Refused,
+    // Host: the joiner in `slot` asks for the shared game (SendState).
+    StateAsked,
+    // Joiner: the host's shared game (`state`, unread: outside input) as it
+    // stands after command `seq` of the order, which this joiner has just
+    // taken as well.
+    State,
   };
   Kind kind = Kind::Command;
   int slot = 0;
@@ -157,6 +167,8 @@ struct SessionEvent {
   Refusal refusal = Refusal::Closed;
   std::vector<int> renumbered;
   Roster roster;  // Joined, RosterChanged: the new roster (`slot` = the local slot)
+  std::optional<std::uint64_t> stateHash;  // Command
+  std::vector<std::uint8_t> state;         // State: at most kMaxStateBytes
 };
 
 struct HostOptions {
@@ -208,8 +220,17 @@ class Session {
   // or after the end, or for a text longer than kMaxCommandText.
   virtual void Send(std::string_view text) = 0;
   // The host: its game applied `text` from `slot`; every joiner gets it as
-  // the next command of the order. Does nothing on a joiner.
-  virtual void Order(int slot, std::string_view text) = 0;
+  // the next command of the order, with `stateHash` (the host's game after
+  // it) when given. Does nothing on a joiner.
+  virtual void Order(int slot, std::string_view text,
+                     std::optional<std::uint64_t> stateHash = std::nullopt) = 0;
+  // The host: sends its shared game's bytes to the joiner in `slot` (0: every
+  // seated joiner), with the number of the last command ordered before it.
+  // Bytes longer than kMaxStateBytes are not sent.
+  virtual void SendState(int slot, std::vector<std::uint8_t> state) = 0;
+  // A joiner: asks the host for its shared game (a State event follows). One
+  // ask at a time is taken; the host drops a joiner that floods.
+  virtual void AskState() = 0;
   // The host: the request of `slot` it was handed is dealt with, ordered or
   // refused; the joiner hears so after whatever was ordered meanwhile.
   virtual void Answered(int slot) = 0;

@@ -37,6 +37,7 @@ struct Peer {
   Transcript transcript;
   std::optional<KeyExchange> exchange;
   std::unique_ptr<asio::steady_timer> wait;
+  bool askedState = false;  // its ask for the shared game is not yet answered
 };
 
 // A listening socket. After an error (out of file handles) it waits before
@@ -106,10 +107,26 @@ class HostSession final : public SessionBase {
 
   // The host's own commands go to its game's order, never through here.
   void Send(std::string_view) override {}
-  void Order(int slot, std::string_view text) override {
+  void Order(int slot, std::string_view text, std::optional<std::uint64_t> stateHash) override {
     if (text.size() > kMaxCommandText || slot < 1 || slot > 4) return;
-    asio::post(io_, [this, slot, t = std::string(text)] { SendOrdered(slot, t); });
+    asio::post(io_,
+               [this, slot, t = std::string(text), stateHash] { SendOrdered(slot, t, stateHash); });
   }
+  void SendState(int slot, std::vector<std::uint8_t> state) override {
+    if (state.size() > kMaxStateBytes) return;
+    asio::post(io_, [this, slot, state = std::move(state)] {
+      if (closing_) return;
+      ByteWriter w;
+      w.U32(seq_);
+      w.Bytes(state);
+      for (Peer& q : peers_) {
+        if (q.slot == 0 || (slot != 0 && q.slot != slot)) continue;
+        q.conn->Send(FrameType::State, w.bytes);
+        q.askedState = false;
+      }
+    });
+  }
+  void AskState() override {}
   void Answered(int slot) override {
     asio::post(io_, [this, slot] {
       for (Peer& q : peers_) {
@@ -296,6 +313,12 @@ class HostSession final : public SessionBase {
       case FrameType::Start:
         if (!in.AtEnd()) return Drop(p);
         return Started(p.slot);
+      case FrameType::StateAsk:
+        // One ask at a time reaches the game; more wait for its answer.
+        if (!in.AtEnd()) return Drop(p);
+        if (p.askedState) return;
+        p.askedState = true;
+        return Push({.kind = SessionEvent::Kind::StateAsked, .slot = p.slot});
       case FrameType::Ship: {
         const int up = in.U8();
         if (!in.AtEnd() || up > 1) return Drop(p);
@@ -536,16 +559,18 @@ class HostSession final : public SessionBase {
     Push(std::move(e));
   }
 
-  // Every ordered command fits a frame every joiner takes.
-  static_assert(1 + 4 + 1 + 2 + kMaxCommandText <= kMaxFrame);
+  // Every ordered command and every state fits a frame every joiner takes.
+  static_assert(1 + 4 + 1 + 2 + kMaxCommandText + 8 <= kMaxFrame);
+  static_assert(1 + 4 + 4 + kMaxStateBytes <= kMaxFrame);
 
-  void SendOrdered(int slot, const std::string& text) {
+  void SendOrdered(int slot, const std::string& text, std::optional<std::uint64_t> stateHash) {
     if (closing_) return;
     ++seq_;
     ByteWriter w;
     w.U32(seq_);
     w.U8(static_cast<std::uint8_t>(slot));
     w.Str(text);
+    if (stateHash) w.U64(*stateHash);
     for (Peer& q : peers_) {
       if (q.slot != 0) q.conn->Send(FrameType::Ordered, w.bytes);
     }

@@ -36,7 +36,15 @@ class JoinSession final : public SessionBase {
       conn_->Send(FrameType::Command, w.bytes);
     });
   }
-  void Order(int, std::string_view) override {}
+  void Order(int, std::string_view, std::optional<std::uint64_t>) override {}
+  void SendState(int, std::vector<std::uint8_t>) override {}
+  void AskState() override {
+    asio::post(io_, [this] {
+      if (!conn_ || slot_ == 0 || askedState_) return;
+      askedState_ = true;
+      conn_->Send(FrameType::StateAsk, {});
+    });
+  }
   void Answered(int) override {}
   void PressStart() override { SendLobby(FrameType::Start, {}); }
   void PickShip(int step) override {
@@ -179,13 +187,27 @@ class JoinSession final : public SessionBase {
         const std::uint32_t seq = in.U32();
         const int sender = in.U8();
         std::string text = in.Str(kMaxCommandText);
+        std::optional<std::uint64_t> hash;
+        if (!in.AtEnd()) hash = in.U64();
         // The order has no gaps: anything else is not the host's.
         if (!in.AtEnd() || seq != seq_ + 1 || sender < 1 || sender > 4) return Broken();
         seq_ = seq;
-        return Push({.kind = SessionEvent::Kind::Command,
-                     .slot = sender,
-                     .text = std::move(text),
-                     .seq = seq});
+        SessionEvent e{.kind = SessionEvent::Kind::Command,
+                       .slot = sender,
+                       .text = std::move(text),
+                       .seq = seq};
+        e.stateHash = hash;
+        return Push(std::move(e));
+      }
+      case FrameType::State: {
+        const std::uint32_t seq = in.U32();
+        std::vector<std::uint8_t> state = in.Bytes(kMaxStateBytes);
+        // The state follows the commands ordered before it, all of them.
+        if (!in.AtEnd() || seq != seq_) return Broken();
+        askedState_ = false;
+        SessionEvent e{.kind = SessionEvent::Kind::State, .seq = seq};
+        e.state = std::move(state);
+        return Push(std::move(e));
       }
       case FrameType::Done:
         if (!in.AtEnd()) return Broken();
@@ -271,6 +293,7 @@ class JoinSession final : public SessionBase {
   int slot_ = 0;
   std::uint32_t seq_ = 0;
   bool begun_ = false;
+  bool askedState_ = false;
 };
 
 }  // namespace

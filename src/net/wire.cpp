@@ -10,6 +10,16 @@ void ByteWriter::U32(std::uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+void ByteWriter::U64(std::uint64_t v) {
+  U32(static_cast<std::uint32_t>(v));
+  U32(static_cast<std::uint32_t>(v >> 32));
+}
+
+void ByteWriter::Bytes(std::span<const std::uint8_t> b) {
+  U32(static_cast<std::uint32_t>(b.size()));
+  Raw(b);
+}
+
 void ByteWriter::Str(std::string_view s) {
   const auto n = static_cast<std::uint16_t>(std::min<std::size_t>(s.size(), 0xffff));
   bytes.push_back(static_cast<std::uint8_t>(n));
@@ -35,6 +45,21 @@ std::uint32_t ByteReader::U32() {
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b_[pos_ - 4 + i]) << (8 * i);
   return v;
+}
+
+std::uint64_t ByteReader::U64() {
+  const std::uint64_t low = U32();
+  return low | (static_cast<std::uint64_t>(U32()) << 32);
+}
+
+std::vector<std::uint8_t> ByteReader::Bytes(std::size_t maxLength) {
+  const std::size_t n = U32();
+  if (!ok_ || n > maxLength || !Take(n)) {
+    ok_ = false;
+    return {};
+  }
+  return std::vector<std::uint8_t>(b_.begin() + static_cast<std::ptrdiff_t>(pos_ - n),
+                                   b_.begin() + static_cast<std::ptrdiff_t>(pos_));
 }
 
 std::string ByteReader::Str(std::size_t maxLength) {

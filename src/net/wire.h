@@ -21,23 +21,25 @@ namespace kelvaro::net {
 // Hello and Refuse keep the numbers and the start of their payloads in
 // every version, so that versions tell each other apart.
 enum class FrameType : std::uint8_t {
-  Hello = 1,     // joiner, clear: version, its nonce (handshake.h)
-  KeyShare = 2,  // host, clear: key mode, its nonce, [salt,] its share
-  Auth = 3,      // joiner, clear: its share, its proof
-  Welcome = 4,   // host: the joiner's slot and the roster
-  Refuse = 5,    // host: the reason (a Refusal); clear before the keys
-  Roster = 6,    // host: the roster and how slots were renumbered
-  Command = 7,   // joiner: a command text for the order
-  Ordered = 8,   // host: sequence number, sender slot, command text
-  Left = 9,      // host: a player left after the start (slot, name)
-  Ping = 10,     // either side: still here
-  Proof = 11,    // host, clear: its proof; every frame after it is sealed
-  Join = 12,     // joiner, the first sealed: its player name
-  Start = 13,    // joiner: its player pressed Start in the lobby
-  Ship = 14,     // joiner: the next free ship up (1) or down (0)
-  Done = 15,     // host: the joiner's oldest request is answered (ordered or not)
+  Hello = 1,      // joiner, clear: version, its nonce (handshake.h)
+  KeyShare = 2,   // host, clear: key mode, its nonce, [salt,] its share
+  Auth = 3,       // joiner, clear: its share, its proof
+  Welcome = 4,    // host: the joiner's slot and the roster
+  Refuse = 5,     // host: the reason (a Refusal); clear before the keys
+  Roster = 6,     // host: the roster and how slots were renumbered
+  Command = 7,    // joiner: a command text for the order
+  Ordered = 8,    // host: sequence number, sender slot, command text
+  Left = 9,       // host: a player left after the start (slot, name)
+  Ping = 10,      // either side: still here
+  Proof = 11,     // host, clear: its proof; every frame after it is sealed
+  Join = 12,      // joiner, the first sealed: its player name
+  Start = 13,     // joiner: its player pressed Start in the lobby
+  Ship = 14,      // joiner: the next free ship up (1) or down (0)
+  Done = 15,      // host: the joiner's oldest request is answered (ordered or not)
+  StateAsk = 16,  // joiner: its game differs from the host's; it asks for the host's
+  State = 17,     // host: the order's sequence number and its shared game's bytes
 };
-inline constexpr std::uint8_t kLastFrameType = 15;
+inline constexpr std::uint8_t kLastFrameType = 17;
 
 // Until a connection's handshake is over its frames are at most this long:
 // the handshake's own frames are small, and a stranger's may not make us
@@ -58,7 +60,9 @@ class ByteWriter {
  public:
   void U8(std::uint8_t v) { bytes.push_back(v); }
   void U32(std::uint32_t v);
-  void Str(std::string_view s);  // u16 length, then the bytes
+  void U64(std::uint64_t v);
+  void Str(std::string_view s);                 // u16 length, then the bytes
+  void Bytes(std::span<const std::uint8_t> b);  // u32 length, then the bytes
   void Raw(std::span<const std::uint8_t> b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
   std::vector<std::uint8_t> bytes;
 };
@@ -70,6 +74,9 @@ class ByteReader {
   explicit ByteReader(std::span<const std::uint8_t> b) : b_(b) {}
   std::uint8_t U8();
   std::uint32_t U32();
+  std::uint64_t U64();
+  // A u32 length, then that many bytes; more than `maxLength` marks it bad.
+  std::vector<std::uint8_t> Bytes(std::size_t maxLength);
   std::string Str(std::size_t maxLength);
   template <std::size_t N>
   std::array<std::uint8_t, N> Fixed() {

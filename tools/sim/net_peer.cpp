@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <ostream>
+#include <thread>
 
 #include "core/board_file.h"
 #include "core/clicks.h"
@@ -99,6 +100,8 @@ NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
       o.password = value();
     } else if (a == "--seed") {
       o.seed = WholeNumber(a, value(), 0, UINT64_MAX / 2);
+    } else if (a == "--pace") {
+      o.pace = std::chrono::milliseconds(WholeNumber(a, value(), 0, 60000));
     } else if (a == "--save") {
       o.save = value();
     } else if (a == "--json") {
@@ -273,6 +276,7 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
         err << "kelvaro-sim net: " << e.text << "\n";
         return kExitRefused;
       }
+      if (e.kind == K::State && !e.text.empty()) err << "kelvaro-sim net: " << e.text << "\n";
       if (e.kind == K::HostLeft) {
         err << "kelvaro-sim net: The host has left the game.\n";
         WriteResult(g, o);
@@ -292,7 +296,10 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     }
     if (play.Started() && play.EveryoneStarted() && play.Outstanding() == 0) {
       const auto clicks = PlayOneStep(g, play.LocalSlot());
-      for (const Command& c : clicks) play.Submit(c);
+      for (const Command& c : clicks) {
+        if (o.pace.count() > 0) std::this_thread::sleep_for(o.pace);
+        play.Submit(c);
+      }
       acted = !clicks.empty();
       if (acted) lastEvent = std::chrono::steady_clock::now();
     } else {
@@ -331,10 +338,10 @@ int NetPeerMain(const std::vector<std::string>& args, const std::filesystem::pat
   } catch (const InputError& e) {
     err << "kelvaro-sim net: " << e.what() << "\n"
         << "usage: kelvaro-sim net host --port PORT --players N [--password P] [--seed S]"
-           " [--max-turns T] [--save OUT.sav] [--json OUT.json]\n"
+           " [--max-turns T] [--pace MS] [--save OUT.sav] [--json OUT.json]\n"
            "       kelvaro-sim net host --port PORT --load GAME.sav [--players N] ...\n"
            "       kelvaro-sim net join --address HOST:PORT --name NAME [--password P]"
-           " [--seed S] [--save OUT.sav] [--json OUT.json]\n";
+           " [--seed S] [--pace MS] [--save OUT.sav] [--json OUT.json]\n";
     return kExitBadInput;
   }
 }

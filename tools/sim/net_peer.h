@@ -2,6 +2,7 @@
 // a session over real sockets and plays its own slot with simple honest rules.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -28,6 +29,9 @@ struct NetPeerOptions {
   std::string password;
   std::uint64_t seed = 1;
   int maxTurns = 500;  // host; joiners learn the host's limit
+  // Waits this long before each command of its own (a game that lasts long
+  // enough for a test to cut a link in it).
+  std::chrono::milliseconds pace{0};
   std::optional<std::filesystem::path> save;
   std::optional<std::filesystem::path> json;
   std::filesystem::path appFolder;
