@@ -113,7 +113,9 @@ void NetPlay::OnCommand(const SessionEvent& e) {
   std::string entry = std::to_string(e.seq) + " " + std::to_string(e.slot) + " " + e.text;
   if (done != Receipt::Performed) entry += std::string("  (") + ReceiptName(done) + " here)";
   Remember(std::move(entry));
-  if (e.stateHash && !drift_) {
+  // Before the start a joiner's game is only the lobby's (a saved game's
+  // comes with the start): there is nothing to compare yet.
+  if (e.stateHash && !drift_ && begun_) {
     const std::uint64_t mine = StateHash(g_);
     if (mine == *e.stateHash) {
       // The games agree: what came before is of no more use to a desync log.
