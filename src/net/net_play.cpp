@@ -116,8 +116,10 @@ void NetPlay::OnCommand(const SessionEvent& e) {
   Remember(std::move(entry));
   // A command the host's game applied and this one refuses says as surely
   // as a hash that the two differ, and sooner: such a drift may leave this
-  // player with nothing to click, and the turn would never end.
-  if (!drift_ && (done != Receipt::Performed || e.stateHash)) {
+  // player with nothing to click, and the turn would never end. Before the
+  // start a joiner's game is only the lobby's (a saved game's comes with the
+  // start): there is nothing to compare yet.
+  if (begun_ && !drift_ && (done != Receipt::Performed || e.stateHash)) {
     const std::uint64_t mine = StateHash(g_);
     if (done == Receipt::Performed && mine == *e.stateHash) {
       // The games agree: what came before is of no more use to a desync log.
@@ -260,7 +262,7 @@ void NetPlay::GoOn(const Roster& r) {
   g_.NetworkGame = 1;
   g_.NoGameRunning = 0;
   g_.StartedCount = g_.PlayerCount;
-  if (sendState_) sendState_();
+  SendState(0);
   for (const RosterEntry& p : r.players) {
     const bool person = Seated(r, p);
     order_->Give(kHostSlot, MakeCommand(person ? CommandKey::HUM : CommandKey::CMP, p.slot));

@@ -112,10 +112,6 @@ class NetPlay {
   // in place of theirs after the commands ordered so far.
   void SendState(int slot);
 
-  // The host of a saved game: how its game reaches the joiners when it goes
-  // on (before the order says who plays which seat).
-  void SetSendState(std::function<void()> send) { sendState_ = std::move(send); }
-
   // Set by Pump() when the host left or the join was refused.
   bool Over() const { return over_; }
   // Whether Start() was pressed here.
@@ -145,7 +141,6 @@ class NetPlay {
   Session& session_;
   GameOrder* order_;
   std::function<void(int by, const Command&)> after_;
-  std::function<void()> sendState_;
   bool frozen_ = false;
   bool over_ = false;
   bool started_ = false;

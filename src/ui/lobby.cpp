@@ -16,7 +16,7 @@ namespace {
 // panel and Start.
 constexpr int kHostNoteY = 429, kHostNoteSize = 12;
 // The line under a saved game's seat naming who took it.
-constexpr int kSeatPlayerFont = 9, kSeatPlayerY = 300;
+constexpr int kSeatPlayerFont = 9, kSeatPlayerY = 301;
 // The game's name and seats, and who is awaited, centred over the panel.
 constexpr int kTitleY = 206, kWaitingY = 228, kTitleSize = 12;
 // A seat whose player pressed Start is ticked left of the name.
@@ -167,9 +167,6 @@ void DrawLobby(NetScreens& n) {
   const TColor font = s.FontColor, brush = s.BrushColor;
   s.FontColor = clRed;
   s.BrushColor = clBlack;
-  // Under the names: a name's black ground may cover the line's top, not the name.
-  if (n.Lobby.saved) DrawSeatPlayers(n);
-  s.FontColor = clRed;
   for (int slot = 1; slot <= static_cast<int>(n.LBPlayers.size()); ++slot) {
     const int y = 280 + 30 * (slot - 1);
     WriteText(s, 330, y, ui.game.Player(slot).Name.text());
@@ -180,6 +177,9 @@ void DrawLobby(NetScreens& n) {
       s.FontColor = clRed;
     }
   }
+  // Between the rows, over the names' black ground below their letters.
+  if (n.Lobby.saved) DrawSeatPlayers(n);
+  s.FontColor = clRed;
   if (n.Lobby.seats > 0) {
     const int size = s.FontSize;
     s.FontSize = kTitleSize;

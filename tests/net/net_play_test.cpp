@@ -114,12 +114,7 @@ TEST(NetPlay, ASavedGameGoesOnWithTheComputerInTheSeatsNobodyTook) {
   for (int s = 1; s <= 3; ++s) host.g.Player(s).Name.assign(o.savedSeats[s - 1].name);
   for (int s = 1; s <= 3; ++s) host.g.Player(s).Human = 0;
   host.g.Player(2).Money = 1234;
-  std::vector<std::string> sent;
-  host.play.SetSendState([&] { sent.push_back("state " + std::to_string(host.g.StartedCount)); });
-  host.order.passOn = [&](int by, const Command& c) {
-    sent.push_back(std::to_string(by) + ":" + EncodeCommand(c));
-    host.session->Order(by, EncodeCommand(c));
-  };
+
   RawPeer raw(host.session->Port());
   ASSERT_TRUE(raw.Seat("BOB"));
   const auto seated = [&] {
@@ -132,7 +127,22 @@ TEST(NetPlay, ASavedGameGoesOnWithTheComputerInTheSeatsNobodyTook) {
   host.play.Start();
   raw.Frame(FrameType::Start, {});
   for (int i = 0; i < 100 && host.g.StartedCount < 3; ++i) host.Pump();
-  EXPECT_EQ(sent, (std::vector<std::string>{"state 3", "1:HUM 1", "1:HUM 2", "1:CMP 3"}));
+  // What the joiner reads after the lobby: the host's game, then the seats.
+  std::vector<std::string> read;
+  raw.Timeout(2s);
+  while (read.size() < 4) {
+    const auto f = raw.Read();
+    if (!f) break;
+    ByteReader in(f->second);
+    if (f->first == FrameType::State) {
+      read.push_back("state");
+    } else if (f->first == FrameType::Ordered) {
+      in.U32();
+      const int slot = in.U8();
+      read.push_back(std::to_string(slot) + ":" + in.Str(kMaxCommandText));
+    }
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"state", "1:HUM 1", "1:HUM 2", "1:CMP 3"}));
   EXPECT_EQ(host.g.NetworkGame, 1);
   EXPECT_EQ(host.g.Player(2).Money, 1234);
   EXPECT_EQ(host.g.Player(2).Human, 1);

@@ -185,6 +185,44 @@ TEST_F(NetGameTest, TheLastPlayerLeftWins) {
   EXPECT_EQ(g.Player(2).Bankrupt, 1);
 }
 
+// A kept network game goes on between other processes: the joiner named as
+// a seat takes it, the seat nobody takes is the computer's, and both end with
+// the same game.
+TEST_F(NetGameTest, ASavedGameGoesOnWithTheComputerInTheSeatNobodyTook) {
+  {
+    auto host = Host(3, {"--seed", "21", "--max-turns", "12"});
+    const std::string port = host->AwaitLine("port ");
+    ASSERT_FALSE(port.empty()) << host->Errors();
+    auto bo = Join(port, "Bo", {"--seed", "22"});
+    auto cy = Join(port, "Cy", {"--seed", "23"});
+    EXPECT_EQ(bo->Wait(), 0) << bo->Errors();
+    EXPECT_EQ(cy->Wait(), 0) << cy->Errors();
+    EXPECT_EQ(host->Wait(), 0) << host->Errors();
+  }
+  const fs::path kept = dir / "kept.sav";
+  fs::rename(dir / "host.sav", kept);
+  Game before;
+  ReadSaveFile(before, kept);
+  ASSERT_EQ(before.Player(2).Human, 1);
+
+  Process host(dir, "host",
+               {"net", "host", "--port", "0", "--load", kept.string(), "--players", "2", "--seed",
+                "24", "--max-turns", "40", "--save", (dir / "host.sav").string()});
+  const std::string port = host.AwaitLine("port ");
+  ASSERT_FALSE(port.empty()) << host.Errors();
+  auto cy = Join(port, "cy", {"--seed", "25"});
+  EXPECT_EQ(cy->AwaitLine("playing as "), "3") << cy->Errors();
+  EXPECT_EQ(cy->Wait(), 0) << cy->Errors();
+  EXPECT_EQ(host.Wait(), 0) << host.Errors();
+  const std::string saved = Bytes(dir / "host.sav");
+  ASSERT_EQ(saved.size(), kSaveRecordSize);
+  EXPECT_TRUE(Bytes(dir / "cy.sav") == saved);
+  Game after;
+  ReadSaveFile(after, dir / "host.sav");
+  EXPECT_EQ(after.Player(2).Human, 0);
+  EXPECT_EQ(after.Player(3).Human, 1);
+}
+
 TEST_F(NetGameTest, RefusalsAndBadArguments) {
   auto host = Host(2, {"--password", "comet"});
   const std::string port = host->AwaitLine("port ");
@@ -198,6 +236,7 @@ TEST_F(NetGameTest, RefusalsAndBadArguments) {
            {"net", "serve"},
            {"net", "host", "--players", "2"},
            {"net", "host", "--port", "0", "--players", "5"},
+           {"net", "host", "--port", "0", "--load", (dir / "none.sav").string()},
            {"net", "join", "--address", "127.0.0.1:" + port},
            {"net", "join", "--address", "127.0.0.1:99999", "--name", "Bo"},
            {"net", "join", "--address", "127.0.0.1:" + port, "--name", "Bo", "--max-turns", "3"},

@@ -305,6 +305,13 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     } else {
       acted = false;
     }
+    // The host's computer players (a saved game's seats nobody took) act
+    // when their pause is over: the clock jumps to it.
+    if (order && play.Started() && play.EveryoneStarted() && !acted && !over &&
+        StepClock(*order, timers)) {
+      acted = true;
+      lastEvent = std::chrono::steady_clock::now();
+    }
     if (std::chrono::steady_clock::now() - lastEvent > kStallLimit) {
       err << "kelvaro-sim net: nothing happened for a minute\n";
       return kExitFailed;
