@@ -203,7 +203,11 @@ TEST_F(NetGameTest, ASavedGameGoesOnWithTheComputerInTheSeatNobodyTook) {
   fs::rename(dir / "host.sav", kept);
   Game before;
   ReadSaveFile(before, kept);
-  ASSERT_EQ(before.Player(2).Human, 1);
+  // Bo and Cy joined at once: either may have the second seat.
+  const int cySeat = before.Player(2).Name.text() == "Cy" ? 2 : 3;
+  const int boSeat = 5 - cySeat;
+  ASSERT_EQ(before.Player(cySeat).Name.text(), "Cy");
+  ASSERT_EQ(before.Player(boSeat).Human, 1);
 
   Process host(dir, "host",
                {"net", "host", "--port", "0", "--load", kept.string(), "--players", "2", "--seed",
@@ -211,7 +215,7 @@ TEST_F(NetGameTest, ASavedGameGoesOnWithTheComputerInTheSeatNobodyTook) {
   const std::string port = host.AwaitLine("port ");
   ASSERT_FALSE(port.empty()) << host.Errors();
   auto cy = Join(port, "cy", {"--seed", "25"});
-  EXPECT_EQ(cy->AwaitLine("playing as "), "3") << cy->Errors();
+  EXPECT_EQ(cy->AwaitLine("playing as "), std::to_string(cySeat)) << cy->Errors();
   EXPECT_EQ(cy->Wait(), 0) << cy->Errors();
   EXPECT_EQ(host.Wait(), 0) << host.Errors();
   const std::string saved = Bytes(dir / "host.sav");
@@ -219,8 +223,8 @@ TEST_F(NetGameTest, ASavedGameGoesOnWithTheComputerInTheSeatNobodyTook) {
   EXPECT_TRUE(Bytes(dir / "cy.sav") == saved);
   Game after;
   ReadSaveFile(after, dir / "host.sav");
-  EXPECT_EQ(after.Player(2).Human, 0);
-  EXPECT_EQ(after.Player(3).Human, 1);
+  EXPECT_EQ(after.Player(boSeat).Human, 0);
+  EXPECT_EQ(after.Player(cySeat).Human, 1);
 }
 
 TEST_F(NetGameTest, RefusalsAndBadArguments) {
