@@ -15,13 +15,9 @@
 namespace kelvaro {
 namespace {
 
+using nettest::Bytes;
 using nettest::Instance;
 using nettest::NetGameTest;
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 bool Told(const Instance& in, const std::string& line) {
   const auto& lines = in.app.ui.MessageLines;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,12 @@
 #include "ui/menu_set.h"
 
 namespace kelvaro::nettest {
+
+// A file's bytes (empty when it cannot be read).
+inline std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 struct QuietHost : AppHost {
   void SetCursor(CursorKind kind) override { cursor = kind; }

@@ -13,13 +13,9 @@
 namespace kelvaro {
 namespace {
 
+using nettest::Bytes;
 using nettest::Instance;
 using nettest::NetGameTest;
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The network-....sav a computer kept last when the host left (the names
 // sort by time).
