@@ -36,34 +36,49 @@ void CommandLog::Open(const std::filesystem::path& gameFolder, bool network, int
     path_.clear();
     return;
   }
-  out_ << "# Kelvaro " << (network ? "network" : "local") << " game.\n"
-       << "# Replay: kelvaro-sim replay " << path_.filename().string() << " --save OUT.sav\n"
-       << "GAME " << (network ? "NETWORK" : "LOCAL") << "\n"
-       << "MONEY " << startMoney << "\n";
-  out_.flush();
+  bytes_ = 0;
+  chatDropped_ = false;
+  Line("", std::string("# Kelvaro ") + (network ? "network" : "local") + " game.");
+  Line("", "# Replay: kelvaro-sim replay " + path_.filename().string() + " --save OUT.sav");
+  Line("", std::string("GAME ") + (network ? "NETWORK" : "LOCAL"));
+  Line("", "MONEY " + std::to_string(startMoney));
 }
 
 void CommandLog::Write(int by, const Command& c) {
+  if (c.key == CommandKey::CHT && bytes_ >= chatBound_) {
+    // A flood of chat fills no disk; the game's own commands go on.
+    ++lines_;
+    if (!chatDropped_) {
+      chatDropped_ = true;
+      Comment("the log is full: chat lines are no longer written");
+    }
+    return;
+  }
   Write(std::to_string(by) + " " + EncodeCommand(c));
 }
 
 void CommandLog::Write(std::string_view entry) {
   ++lines_;
-  if (!out_.is_open()) return;
-  // One command per line: a line break inside a peer's text would start a
-  // line of its own in the log.
-  std::string line(entry);
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  out_ << line << '\n';
-  out_.flush();
+  Line("", entry);
 }
 
 void CommandLog::Comment(std::string_view text) {
+  Line("# ", text);
+}
+
+void CommandLog::Line(std::string_view prefix, std::string_view text) {
   if (!out_.is_open()) return;
-  out_ << "# " << text << '\n';
+  // One line each: a line break inside a peer's text would start a line of
+  // its own in the log (a command the replay would play).
+  std::string line(prefix);
+  line += text;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  line += '\n';
+  out_ << line;
   out_.flush();
+  bytes_ += line.size();
 }
 
 void CommandLog::Close() {

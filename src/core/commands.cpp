@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/actions.h"
+#include "core/bounds.h"
 #include "core/cards.h"
 #include "core/checks.h"
 #include "core/computer.h"
@@ -364,6 +365,9 @@ Receipt Perform(Game& g, int by, const Command& c) {
   if (!Filled(c)) return Receipt::BadArgument;
   if (!kRules[static_cast<std::size_t>(c.key)].check(g, by, c)) return Receipt::Refused;
   kRules[static_cast<std::size_t>(c.key)].apply(g, by, c);
+  // From a game within its bounds no command overflows a sum; the game is
+  // brought back within them before the next one.
+  KeepInBounds(g);
   if (OwnersMayChange(c.key)) UpdateGroupComplete(g);
   SettleTurn(g);
   return Receipt::Performed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/board_file.h"
+#include "core/bounds.h"
 #include "core/bytes.h"
 #include "core/errors.h"
 #include "core/file_io.h"
@@ -18,10 +19,6 @@ namespace {
 
 // Where the fields lie in the record.
 constexpr std::size_t kPlayersAt = 2880;
-// Far beyond any game, even one begun with a huge start money from the
-// settings file, yet far enough from the int32 limit that a payment added to
-// it cannot overflow.
-constexpr std::int32_t kMaxMoney = 1'000'000'000;
 constexpr std::size_t kDie1At = 3024;
 constexpr std::size_t kDie2At = 3025;
 constexpr std::size_t kDiceSumAt = 3026;
@@ -97,97 +94,53 @@ SaveRecord MakeSaveRecord(const Game& g) {
 
 void ApplySaveRecord(Game& g, const SaveRecord& r) {
   std::span<const std::uint8_t> in(r);
-  // A saved game is outside input: everything later used as an index or a
-  // count is checked before a single field is copied.
+  // A saved game is outside input: it is read into a copy, and only a game
+  // within the bounds every game keeps (core/bounds.h) takes the place of
+  // this one.
   auto refuse = [](const std::string& what) {
     throw GameError("This saved game is damaged (" + what + ") and cannot be loaded.");
   };
-  auto flag = [&](std::uint8_t v, const std::string& what) {
-    if (v > 1) refuse(what);
-  };
-  std::array<TLand, kSquareCount> squares;
-  for (std::size_t i = 0; i < kSquareCount; ++i) {
-    squares[i] = ReadLand(in.subspan(i * kLandSize).first<kLandSize>());
-    const TLand& s = squares[i];
-    const std::string at = "square " + std::to_string(i);
-    if (s.Owner < 0 || s.Owner > 4) refuse(at + " owner");
-    if (s.Houses < 0 || s.Houses > 5) refuse(at + " houses");
-    if (!LandAmountsInRange(s)) refuse(at + " prices");
-    flag(s.IsUtility, at + " utility flag");
-    flag(s.IsSpecial, at + " special flag");
-    flag(s.IsStation, at + " starport flag");
-    flag(s.Mortgaged, at + " mortgage flag");
-    // What no game can reach: houses off the planets, an owner of a square
-    // nobody can buy.
-    const int group = GroupOf(static_cast<int>(i));
-    if (s.Houses > 0 && (group < 1 || group > kStreetGroups)) refuse(at + " houses");
-    if (s.Owner != 0 && group == 0) refuse(at + " owner");
+  // The actions' flags are bits in the game: a byte other than 0 or 1 is
+  // told here, before it is read as one.
+  for (std::size_t i = 0; i < 12; ++i) {
+    if (r[kEnabledAt + i] > 1) refuse("action flags");
   }
-  std::array<TPlayer, 4> players;
-  for (std::size_t p = 0; p < 4; ++p) {
-    players[p] = ReadPlayer(in.subspan(kPlayersAt + p * kPlayerSize).first<kPlayerSize>());
-    const TPlayer& pl = players[p];
-    const std::string at = "player " + std::to_string(p + 1);
-    if (pl.Position < 0 || pl.Position > 39) refuse(at + " position");
-    if (pl.Token < 1 || pl.Token > 6) refuse(at + " token");
-    if (pl.Money < -kMaxMoney || pl.Money > kMaxMoney) refuse(at + " money");
-    flag(pl.Human, at + " human flag");
-    flag(pl.Bankrupt, at + " bankrupt flag");
-    flag(pl.InHospital, at + " hospital flag");
-    flag(pl.HasReleaseCard, at + " release card flag");
-    if (pl.InHospital == 1 && (pl.HospitalTurns < 1 || pl.HospitalTurns > 3)) {
-      refuse(at + " hospital stay");
-    }
-  }
-  const std::int32_t current = GetI32(in, kCurrentPlayerAt);
-  const std::int32_t target = GetI32(in, kTargetSquareAt);
-  if (current < 1 || current > 4) refuse("current player");
-  if (r[kPlayerCountAt] < 2 || r[kPlayerCountAt] > 4) refuse("player count");
-  if (current > r[kPlayerCountAt]) refuse("current player");
-  if (r[kDie1At] > 6 || r[kDie2At] > 6) refuse("dice");
-  if (r[kDiceSumAt] != r[kDie1At] + r[kDie2At]) refuse("dice");
-  if (target < 0 || target > 39) refuse("target square");
-  const std::int32_t pot = GetI32(in, kPotAt);
-  if (pot < -kMaxMoney || pot > kMaxMoney) refuse("pot");
-  flag(r[kMovingBackAt], "walk direction");
-  flag(r[kTokenMovingAt], "walk flag");
-  flag(r[kCardMoveAt], "card walk flag");
-  for (std::size_t i = 0; i < 8; ++i) flag(r[kGroupFlagsAt + i], "group flags");
-  const TCardDeck news = ReadDeck(in.subspan(kNewsAt).first<kDeckSize>());
-  const TCardDeck alien = ReadDeck(in.subspan(kAlienAt).first<kDeckSize>());
-  for (const TCardDeck* d : {&news, &alien}) {
-    if (d->Current < 0 || d->Current > 10) refuse("card deck");
-    for (std::uint8_t u : d->Used) flag(u, "card deck");
-  }
-  for (std::size_t i = 0; i < 12; ++i) flag(r[kEnabledAt + i], "action flags");
-
+  Game read = g;
   // Copy, in the order the game has always restored its fields.
-  g.CurrentPlayer = current;
-  g.Squares = squares;
-  g.Players = players;
-  for (std::size_t i = 0; i < 8; ++i) g.GroupComplete[i] = r[kGroupFlagsAt + i];
-  g.Die1 = r[kDie1At];
-  g.Die2 = r[kDie2At];
-  g.DiceSum = r[kDiceSumAt];
-  g.PlayerCount = r[kPlayerCountAt];
-  g.MovingBack = r[kMovingBackAt];
-  g.Pot = pot;
-  g.TargetSquare = target;
-  g.TokenMoving = r[kTokenMovingAt];
-  g.CardMove = r[kCardMoveAt];
-  g.NewsDeck = news;
-  g.AlienDeck = alien;
+  read.CurrentPlayer = GetI32(in, kCurrentPlayerAt);
+  for (std::size_t i = 0; i < kSquareCount; ++i) {
+    read.Squares[i] = ReadLand(in.subspan(i * kLandSize).first<kLandSize>());
+  }
+  for (std::size_t p = 0; p < 4; ++p) {
+    read.Players[p] = ReadPlayer(in.subspan(kPlayersAt + p * kPlayerSize).first<kPlayerSize>());
+  }
+  for (std::size_t i = 0; i < 8; ++i) read.GroupComplete[i] = r[kGroupFlagsAt + i];
+  read.Die1 = r[kDie1At];
+  read.Die2 = r[kDie2At];
+  read.DiceSum = r[kDiceSumAt];
+  read.PlayerCount = r[kPlayerCountAt];
+  read.MovingBack = r[kMovingBackAt];
+  read.Pot = GetI32(in, kPotAt);
+  read.TargetSquare = GetI32(in, kTargetSquareAt);
+  read.TokenMoving = r[kTokenMovingAt];
+  read.CardMove = r[kCardMoveAt];
+  read.NewsDeck = ReadDeck(in.subspan(kNewsAt).first<kDeckSize>());
+  read.AlienDeck = ReadDeck(in.subspan(kAlienAt).first<kDeckSize>());
   for (std::size_t i = 0; i < kSavedActions.size(); ++i) {
-    g.Actions[kSavedActions[i]].Enabled = r[kEnabledAt + i] != 0;
+    read.Actions[kSavedActions[i]].Enabled = r[kEnabledAt + i] != 0;
   }
   for (std::size_t i = 0; i < kSavedActions.size(); ++i) {
-    g.Actions[kSavedActions[i]].Visible = r[kVisibleAt + i] != 0;
+    read.Actions[kSavedActions[i]].Visible = r[kVisibleAt + i] != 0;
   }
   // Not in the file: the winner follows from the players.
-  int left = 0;
-  for (int p = 1; p <= g.PlayerCount; ++p) left += g.Player(p).Bankrupt ? 0 : 1;
-  g.Winner = left < 2 ? g.CurrentPlayer : 0;
-  g.CardDue = 0;
+  if (read.PlayerCount >= 2 && read.PlayerCount <= 4) {
+    int left = 0;
+    for (int p = 1; p <= read.PlayerCount; ++p) left += read.Player(p).Bankrupt ? 0 : 1;
+    read.Winner = left < 2 ? read.CurrentPlayer : 0;
+  }
+  read.CardDue = 0;
+  if (const std::string why = OutOfBounds(read); !why.empty()) refuse(why);
+  g = read;
 }
 
 void WriteSaveFile(const Game& g, const std::filesystem::path& path) {
@@ -233,6 +186,7 @@ void LoadGameFile(Game& g, const std::filesystem::path& path) {
   g.NoGameRunning = 0;
   // A game saved during a walk goes on from where the walk ends.
   Walk(g);
+  KeepInBounds(g);
   SettleTurn(g);
 }
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/board_file.h"
+#include "core/bounds.h"
 
 namespace kelvaro {
 namespace {
@@ -185,38 +186,6 @@ struct Texter {
   }
 };
 
-bool InRange(int v, int lo, int hi) {
-  return v >= lo && v <= hi;
-}
-
-// What no game can hold: a sent game is read only when it is one the rules
-// can go on from without reading outside their records.
-bool Sound(const Game& g) {
-  for (const TLand& s : g.Squares) {
-    if (!InRange(s.Owner, 0, 4) || !InRange(s.Houses, 0, 5) || !LandAmountsInRange(s)) return false;
-  }
-  for (const TPlayer& p : g.Players) {
-    if (!InRange(p.Position, 0, kSquareCount - 1) || !InRange(p.HospitalTurns, 0, 3)) return false;
-  }
-  for (const TCardDeck* d : {&g.AlienDeck, &g.NewsDeck}) {
-    if (!InRange(d->Current, 0, 10)) return false;
-    for (std::uint8_t u : d->Used) {
-      if (u > 1) return false;
-    }
-  }
-  for (const TTradeSide* side : {&g.OwnSide, &g.PartnerSide}) {
-    if (!InRange(side->Player, 0, 4) || !InRange(side->Count, 0, 10)) return false;
-    for (std::int32_t land : side->Lands) {
-      if (!InRange(land, 0, kSquareCount - 1)) return false;
-    }
-  }
-  return InRange(g.PlayerCount, 2, 4) && InRange(g.CurrentPlayer, 1, g.PlayerCount) &&
-         (g.TurnScreen == ssBoard || g.TurnScreen == ssTrade || g.TurnScreen == ssBuild) &&
-         InRange(g.TargetSquare, 0, kSquareCount - 1) &&
-         InRange(g.SelectedSquare, -1, kSquareCount - 1) && InRange(g.CardDue, 0, 2) &&
-         InRange(g.Winner, 0, 4) && InRange(g.Die1, 0, 6) && InRange(g.Die2, 0, 6);
-}
-
 }  // namespace
 
 bool Game::operator==(const Game& o) const {
@@ -236,7 +205,10 @@ bool ReadGameBytes(std::span<const std::uint8_t> bytes, Game& g) {
   read.shell = g.shell;
   Reader r{bytes};
   VisitGameFields(read, r);
-  if (!r.ok || r.at != bytes.size() || !Sound(read)) return false;
+  // A sent game is taken only when it lies within the bounds a saved game
+  // has: one the rules can go on from without reading outside their records
+  // or overflowing a sum.
+  if (!r.ok || r.at != bytes.size() || !OutOfBounds(read).empty()) return false;
   g = read;
   return true;
 }
