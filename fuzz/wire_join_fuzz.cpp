@@ -125,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             r.players = {{1, names.substr(0, 20)},
                          {2, names.substr(std::min<std::size_t>(20, names.size()))}};
             WriteRoster(welcome, r);
+            welcome.U64(seq);  // the game's number
             w.Send(FrameType::Welcome, welcome.bytes);
             break;
           }

@@ -28,8 +28,8 @@ struct MidGame {
   MidGame() {
     surface.Text = &text;
     test::SetUpMidGame(ui, shell, KELVARO_GAME_DIR, "space");
-    view.ChatLine1 = "Player 1: your move";
-    view.ChatLine2 = "Player 3: I want the starports";
+    view.ChatLine1 = {"Player 1", "your move"};
+    view.ChatLine2 = {"Player 3", "I want the starports"};
   }
 };
 

@@ -808,14 +808,15 @@ void App::Applied(int by, const Command& c) {
   for (const std::string& line : commandLines_.Told(game, by, c)) TellMessage(ui, line);
   switch (c.key) {
     case CommandKey::CHT:
-      ReceiveChatLine(view, c.text);
+      // The speaker is the seat the order names, never the text.
+      ReceiveChatLine(view, ChatFrom(game, by, c.text));
       break;
     case CommandKey::LFT:
       if (c.a >= 1 && c.a <= 4) {
         view.Left[static_cast<std::size_t>(c.a - 1)] = true;
         const std::string name = game.Player(c.a).Name.text();
-        ReceiveChatLine(view,
-                        (name.empty() ? "Player " + std::to_string(c.a) : name) + " left the game");
+        ReceiveChatLine(view, GameNotice((name.empty() ? "Player " + std::to_string(c.a) : name) +
+                                         " left the game"));
       }
       break;
     case CommandKey::BUY:

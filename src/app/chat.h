@@ -3,12 +3,20 @@
 
 #include <string>
 
+#include "core/view.h"
+
 namespace kelvaro {
 
-struct View;
+struct Game;
 
-// A line arrived ("CHT "): it joins the two shown, the oldest going first.
-void ReceiveChatLine(View& v, std::string line);
+// A chat line as the host's order gave it: `seat` sent `text`. The speaker's
+// name is the seat's, whatever the text says.
+ChatLine ChatFrom(const Game& g, int seat, std::string text);
+// The game's own line (a player left).
+ChatLine GameNotice(std::string text);
+
+// A line arrived: it joins the two shown, the oldest going first.
+void ReceiveChatLine(View& v, ChatLine line);
 
 // ChatTimer: lines expire one per tick, the older first.
 void ChatTimerTick(View& v);

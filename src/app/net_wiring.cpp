@@ -45,13 +45,16 @@ void LeaveSession(NetWiring& w) {
   w.app.view.LocalSlot = 0;
 }
 
-void HostLeft(NetWiring& w) {
+// `why`: the line to show when it is not that the host left (a host that
+// sent more than a game holds).
+void HostLeft(NetWiring& w, const std::string& why = {}) {
   Game& g = w.app.game;
   if (w.hostGone) return;
-  w.app.log.Comment("the host left");
+  const std::string said = why.empty() ? std::string(kHostLeft) : why;
+  w.app.log.Comment(why.empty() ? "the host left" : why);
   LeaveSession(w);
   if (!g.NetworkGame) {
-    w.app.ShowError(kHostLeft);
+    w.app.ShowError(said);
     BackToMultiplayerMenu(w);
     return;
   }
@@ -59,7 +62,7 @@ void HostLeft(NetWiring& w) {
   if (g.Winner != 0) return;
   // Nothing of the game is lost: it can be loaded as a hot-seat game, and
   // the options show it chosen.
-  std::string note = kHostLeft;
+  std::string note = said;
   try {
     const std::string name = SaveGame(g, w.app.view, NetworkFileName(".sav"));
     w.set.options.ChosenFile = name;
@@ -148,7 +151,7 @@ void NetWiring::Handle(const NetEvent& e) {
       app.log.Comment("player " + std::to_string(e.slot) + " (" + e.text + ") left");
       break;
     case NetEvent::Kind::HostGone:
-      HostLeft(*this);
+      HostLeft(*this, e.text);
       break;
     case NetEvent::Kind::StateTaken:
       app.StateReplaced(e.text);
@@ -255,9 +258,9 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
     Game& g = wp->app.game;
     const int seat = wp->app.view.LocalSlot;
     wp->app.log.Comment("the game starts; this computer plays slot " + std::to_string(seat));
-    // A chat line is "Name: text", at most kChatLineMax bytes.
-    const std::size_t prefix = std::string(g.Player(seat).Name.text()).size() + 2;
-    wp->screens.EChat->MaxBytes = kChatLineMax > prefix ? kChatLineMax - prefix : 1;
+    // A chat line carries at most kChatLineMax bytes of words (the name is
+    // the seat's, drawn by every computer).
+    wp->screens.EChat->MaxBytes = kChatLineMax;
     wp->app.SetCursor(seat == g.CurrentPlayer ? CursorKind::Hand : CursorKind::Hidden);
   };
 

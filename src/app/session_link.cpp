@@ -50,6 +50,7 @@ SessionRow RowOf(const net::SessionInfo& info) {
   r.Started = info.started;
   r.FreeSeats = info.freeSeats;
   r.OtherVersion = info.version != net::kNetVersion;
+  r.LookAlike = info.lookAlike;
   return r;
 }
 
@@ -157,6 +158,8 @@ class SessionLink : public NetLink {
     o.port = row.Port ? row.Port : port_;
     o.playerName = player;
     o.password = password;
+    // The game the row showed, and no other that answers there now.
+    o.gameId = row.Game;
     Open(net::Session::Join(std::move(o), WakeFn()));
   }
 
@@ -219,7 +222,7 @@ class SessionLink : public NetLink {
           out.push_back({NetEvent::Kind::PlayerGone, {}, {}, e.slot, e.text});
           break;
         case net::SessionEvent::Kind::HostLeft:
-          out.push_back({NetEvent::Kind::HostGone});
+          out.push_back({NetEvent::Kind::HostGone, {}, {}, 0, e.text});
           over = true;
           break;
         case net::SessionEvent::Kind::Refused:

@@ -21,6 +21,19 @@ namespace kelvaro {
 // The start money unless kelvaro.ini says otherwise.
 inline constexpr std::int32_t kDefaultStartMoney = 1500;
 
+// One line of the chat: a player's, whose name is drawn from the seat the
+// host's order says sent it (never from the text), or the game's own notice
+// (a player left), which is drawn in a style no player's line can take.
+struct ChatLine {
+  std::string speaker;  // the sender's name; empty for a notice
+  std::string text;
+  bool notice = false;
+  bool empty() const { return speaker.empty() && text.empty(); }
+  // The line as one text (the history, the tests): "Bob: hello".
+  std::string shown() const { return notice ? text : speaker + ": " + text; }
+  bool operator==(const ChatLine&) const = default;
+};
+
 struct View {
   // The screen this computer shows. On the game's screens it follows the
   // game's TurnScreen (see FollowTurnScreen); the options and the menus are
@@ -35,11 +48,11 @@ struct View {
   // as going bankrupt.
   std::array<bool, 4> Left{};
   // The chat's two lines shown, ChatLine1 the older.
-  std::string ChatLine1;
-  std::string ChatLine2;
+  ChatLine ChatLine1;
+  ChatLine ChatLine2;
   // The chat's last lines, the oldest first, and whether they are shown
   // (a click on the top lines shows and hides them).
-  std::deque<std::string> ChatHistory;
+  std::deque<ChatLine> ChatHistory;
   bool ChatHistoryShown = false;
   // What the computer player has in mind, as the board shows it (its next
   // action lit, the level it builds to); known where the computer decides (a

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/utf8.h"
+#include "net/names.h"
 #include "net/wire.h"
 
 namespace kelvaro::net {
@@ -48,6 +49,20 @@ std::string CleanText(std::string_view text) {
     text.remove_prefix(n);
   }
   return out;
+}
+
+void MarkLookAlikes(std::vector<SessionInfo>& rows) {
+  for (SessionInfo& r : rows) r.lookAlike = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t j = i + 1; j < rows.size(); ++j) {
+      SessionInfo& a = rows[i];
+      SessionInfo& b = rows[j];
+      if (a.address == b.address) continue;
+      if (NamesLookAlike(a.sessionName, b.sessionName) && NamesLookAlike(a.hostName, b.hostName)) {
+        a.lookAlike = b.lookAlike = true;
+      }
+    }
+  }
 }
 
 std::optional<Address> ParseAddress(std::string_view text, std::uint16_t defaultPort) {

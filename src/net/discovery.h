@@ -44,8 +44,16 @@ struct SessionInfo {
   // After the start: the names of the seats whose player lost the
   // connection, which that player may take back.
   std::vector<std::string> freeSeats;
+  // Another row of the list, answered from another address, shows a game
+  // and host of the same names (or names that only look alike): anyone on
+  // the network can answer as any game, so the player is told to look at
+  // the addresses (set by the finder, never sent).
+  bool lookAlike = false;
   bool operator==(const SessionInfo&) const = default;
 };
+
+// Marks the rows that look like another row from another address.
+void MarkLookAlikes(std::vector<SessionInfo>& rows);
 
 // Whatever answers, the list stays this short: one computer can fill only a
 // few rows, however many games it claims.

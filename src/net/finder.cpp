@@ -268,6 +268,7 @@ class Finder::Impl {
   void PublishLocked() {
     FoundSessions f;
     for (const Row& r : rows_) f.sessions.push_back(r.info);
+    MarkLookAlikes(f.sessions);
     for (const Typed& t : typed_) f.typed.push_back(t.answer);
     f.roundDone = roundDone_;
     if (published_ == f && everPublished_) return;

@@ -11,6 +11,7 @@
 #include "core/order.h"
 #include "core/state_hash.h"
 #include "core/utf8.h"
+#include "net/names.h"
 
 namespace kelvaro::net {
 
@@ -42,7 +43,16 @@ std::vector<SessionEvent> NetPlay::Pump() {
         OnRequest(e);
         break;
       case SessionEvent::Kind::Command:
+        if (over_) break;
         OnCommand(e);
+        if (gameCommands_ > commandLimit_) {
+          // Not a game any more: this computer leaves it.
+          over_ = true;
+          frozen_ = true;
+          session_.Close();
+          shown.push_back(
+              {.kind = SessionEvent::Kind::HostLeft, .text = std::string(kTooManyCommands)});
+        }
         break;
       case SessionEvent::Kind::Answered:
         OnAnswered();
@@ -88,16 +98,34 @@ std::vector<SessionEvent> NetPlay::Pump() {
   return shown;
 }
 
+namespace {
+
+// The seats' names, ships and starts are the session's: the host's order
+// gives them itself when the game begins, and a joiner never asks for them
+// (one that does after the start would change its name or ship mid-game).
+bool LobbyCommand(CommandKey k) {
+  return k == CommandKey::PLN || k == CommandKey::NAM || k == CommandKey::PIC ||
+         k == CommandKey::NPJ;
+}
+
+}  // namespace
+
 // A joiner asks; the host's game checks it with the checks every computer
 // makes, draws its dice, and orders it, or it comes to nothing. Before the
-// game has begun only chat is taken.
+// game has begun only chat is taken; the lobby's commands never are.
 void NetPlay::OnRequest(const SessionEvent& e) {
   if (order_ && !frozen_) {
     const Decoded d = DecodeCommand(e.text);
-    if (d.receipt == Receipt::Performed && (begun_ || d.command.key == CommandKey::CHT)) {
+    const CommandKey key = d.command.key;
+    if (d.receipt == Receipt::Performed && !LobbyCommand(key) &&
+        (begun_ || key == CommandKey::CHT)) {
       Command c = d.command;
       // The dice are the host's to draw, whatever a joiner asks for.
       if (c.key == CommandKey::DIC) c.a = c.b = 0;
+      // A line is cleaned before anyone reads it.
+      if (c.key == CommandKey::CHT) {
+        c.text = std::string(CutText(CleanLine(c.text), std::string_view::npos, kChatLineMax));
+      }
       order_->Request(e.slot, c);
     }
   }
@@ -110,6 +138,7 @@ void NetPlay::OnCommand(const SessionEvent& e) {
   seq_ = e.seq;
   if (e.slot == LocalSlot()) ++ownOrdered_;
   const Decoded d = DecodeCommand(e.text);
+  if (d.command.key != CommandKey::CHT) ++gameCommands_;
   const Receipt done = d.receipt == Receipt::Performed ? Perform(g_, e.slot, d.command) : d.receipt;
   std::string entry = std::to_string(e.seq) + " " + std::to_string(e.slot) + " " + e.text;
   if (done != Receipt::Performed) entry += std::string("  (") + ReceiptName(done) + " here)";
@@ -190,7 +219,10 @@ bool NetPlay::OnState(SessionEvent& e) {
   r.forgotten = forgotten_;
   recent_.clear();
   forgotten_ = 0;
-  if (!logs_.empty()) WriteDesyncLog(logs_, r);
+  if (!logs_.empty() && desyncLogs_ < kMaxDesyncLogs) {
+    ++desyncLogs_;
+    WriteDesyncLog(logs_, r);
+  }
   lastResync_ = std::move(r);
   e.text = std::string(kBackInStep);
   return true;
@@ -335,9 +367,10 @@ void NetPlay::SendChat(std::string_view typed) {
   const int s = LocalSlot();
   if (s < 1 || s > 4) return;
   Command chat = MakeCommand(CommandKey::CHT);
-  // The line shown is cut to the chat's length, between two characters.
-  chat.text = std::string(CutText(g_.Player(s).Name.text() + ": " + std::string(typed),
-                                  std::string_view::npos, kChatLineMax));
+  // Only the words travel: every computer writes the speaker's name from the
+  // seat the host's order gives the line. Cut to the chat's length, between
+  // two characters.
+  chat.text = std::string(CutText(CleanLine(typed), std::string_view::npos, kChatLineMax));
   Submit(chat);
 }
 

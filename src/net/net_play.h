@@ -42,6 +42,16 @@ inline constexpr std::string_view kBackInStep = "The game was brought back in st
 // for the desync log; older ones are forgotten.
 inline constexpr std::size_t kRecentCommands = 1000;
 
+// The game's commands (chat apart) a joiner takes from its host. A long game
+// has a few tens of thousands; a host that orders far more than any game
+// holds is not playing one, and is left as gone.
+inline constexpr std::uint64_t kMaxOrderedCommands = 1'000'000;
+inline constexpr std::string_view kTooManyCommands =
+    "The host sent far more commands than a game holds: the game was left.";
+// The desync logs a joiner writes in one game; a host that makes it drift
+// again and again fills no disk.
+inline constexpr int kMaxDesyncLogs = 20;
+
 // What a joiner that drifted apart writes down when it is mended.
 struct Resync {
   // The command after which the hashes differed, or which the host's game
@@ -93,8 +103,8 @@ class NetPlay {
   // Whether every seat's start is in the game (the board's start gate).
   bool EveryoneStarted() const;
 
-  // A chat line typed into the box: "CHT " + name + ": " + text, cut to the
-  // longest line a chat carries.
+  // A chat line typed into the box: "CHT " + text, cut to the longest line a
+  // chat carries. The speaker is the seat the order stamps on it.
   void SendChat(std::string_view typed);
 
   // A joiner: called after each command of the host's order is applied,
@@ -123,6 +133,9 @@ class NetPlay {
   int Outstanding() const { return static_cast<int>(sent_.size()); }
   // No further command is applied (a game that ended here).
   void Freeze() { frozen_ = true; }
+  // A joiner leaves a host that orders more game commands than this
+  // (kMaxOrderedCommands; tests set fewer).
+  void SetCommandLimit(std::uint64_t n) { commandLimit_ = n; }
 
  private:
   void OnRoster(const SessionEvent& e);
@@ -156,6 +169,9 @@ class NetPlay {
   std::optional<Resync> drift_;  // noticed, the host's game not yet here
   std::optional<Resync> lastResync_;
   std::filesystem::path logs_;
+  int desyncLogs_ = 0;
+  std::uint64_t gameCommands_ = 0;  // a joiner: the host's, chat apart
+  std::uint64_t commandLimit_ = kMaxOrderedCommands;
 };
 
 }  // namespace kelvaro::net

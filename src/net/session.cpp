@@ -1,5 +1,6 @@
 #include <future>
 
+#include "core/settings.h"
 #include "net/session_impl.h"
 
 namespace kelvaro::net {
@@ -22,6 +23,8 @@ std::string RefusalText(Refusal r) {
       return "The host closed the connection.";
     case Refusal::Damaged:
       return "The connection failed: a message did not arrive intact.";
+    case Refusal::OtherGame:
+      return "Another game answers at that address now: look at the list again.";
   }
   return "The connection failed.";
 }
@@ -45,6 +48,9 @@ std::optional<Roster> ReadRoster(ByteReader& in) {
   r.sessionName = in.Str(kMaxNameLength);
   r.playerCount = in.U8();
   r.startMoney = static_cast<std::int32_t>(in.U32());
+  // The start money every player is given: what the settings allow, so no
+  // game begins beyond the bounds a game keeps.
+  if (r.startMoney < kMinStartMoney || r.startMoney > kMaxStartMoney) return std::nullopt;
   const int flags = in.U8();
   const int n = in.U8();
   if (!in.Ok() || r.playerCount < 2 || r.playerCount > 4 || n < 1 || n > r.playerCount ||
@@ -116,9 +122,24 @@ void SessionBase::Close() {
   thread_.join();
 }
 
+namespace {
+
+// What an event holds in memory, near enough: itself and its texts.
+std::size_t EventBytes(const SessionEvent& e) {
+  std::size_t n = sizeof e + e.text.capacity() + e.state.capacity() +
+                  e.renumbered.capacity() * sizeof(int) + e.roster.sessionName.capacity();
+  for (const RosterEntry& p : e.roster.players) {
+    n += sizeof p + p.name.capacity() + p.player.capacity();
+  }
+  return n;
+}
+
+}  // namespace
+
 void SessionBase::Push(SessionEvent e) {
   {
     std::lock_guard lock(mutex_);
+    queueBytes_ += EventBytes(e);
     queue_.push_back(std::move(e));
   }
   cv_.notify_all();
@@ -130,11 +151,17 @@ std::size_t SessionBase::Waiting() {
   return queue_.size();
 }
 
+std::size_t SessionBase::WaitingBytes() {
+  std::lock_guard lock(mutex_);
+  return queueBytes_;
+}
+
 std::vector<SessionEvent> SessionBase::Poll() {
   std::deque<SessionEvent> taken;
   {
     std::lock_guard lock(mutex_);
     taken.swap(queue_);
+    queueBytes_ = 0;
   }
   std::vector<SessionEvent> out;
   out.reserve(taken.size());

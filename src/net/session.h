@@ -32,7 +32,7 @@ namespace kelvaro::net {
 inline constexpr std::uint16_t kDefaultPort = 47123;
 
 // Two instances play together only when these are equal.
-inline constexpr std::string_view kNetVersion = "kelvaro-net-4";
+inline constexpr std::string_view kNetVersion = "kelvaro-net-5";
 
 // A frame longer than this (type and payload) drops the peer that sent it.
 inline constexpr std::size_t kMaxFrame = 64 * 1024;
@@ -77,6 +77,7 @@ enum class Refusal {
   TimedOut,       // no answer within kConnectTimeout
   Closed,         // the host closed the connection before the join finished
   Damaged,        // a message was changed on the way, or the host does not know the password
+  OtherGame,      // another game than the one listed answers at that address
 };
 std::string RefusalText(Refusal r);
 
@@ -196,6 +197,10 @@ struct HostOptions {
 struct JoinOptions {
   std::string host;  // a name or an address
   std::uint16_t port = kDefaultPort;
+  // The game the list showed at that address (the number its answer
+  // carried): the join is refused when the host there welcomes into
+  // another. 0: any game.
+  std::uint64_t gameId = 0;
   std::string playerName;
   std::string password;
   std::string version{kNetVersion};

@@ -10,6 +10,7 @@
 #include "net/admission.h"
 #include "net/discovery.h"
 #include "net/handshake.h"
+#include "net/names.h"
 #include "net/session_impl.h"
 
 namespace kelvaro::net {
@@ -60,13 +61,18 @@ struct Answerer {
   udp::endpoint from;
 };
 
+// A name that is nothing once cleaned.
+constexpr const char* kNoName = "Player";
+
 class HostSession final : public SessionBase {
  public:
   HostSession(HostOptions o, WakeFn wake) : SessionBase(std::move(wake)), o_(std::move(o)) {
     if (!o_.savedSeats.empty()) o_.playerCount = static_cast<int>(o_.savedSeats.size());
     if (o_.playerCount < 2 || o_.playerCount > 4) throw NetError("a game has 2 to 4 players");
-    o_.sessionName = std::string(CutText(o_.sessionName, kMaxNameLength, kMaxNameLength));
-    o_.playerName = std::string(CutText(o_.playerName, kPlayerNameMax, kPlayerNameMax));
+    o_.sessionName =
+        std::string(CutText(CleanName(o_.sessionName), kMaxNameLength, kMaxNameLength));
+    o_.playerName = std::string(CutText(CleanName(o_.playerName), kPlayerNameMax, kPlayerNameMax));
+    if (o_.playerName.empty()) o_.playerName = kNoName;
     if (!o_.password.empty()) {
       RandomBytes(salt_);
       if (!DeriveKey(o_.password, salt_, passwordKey_))
@@ -425,11 +431,12 @@ class HostSession final : public SessionBase {
 
   // A newcomer's name as the game keeps it (kPlayerNameMax characters and
   // bytes, never half a character), told apart from those already seated
-  // ("Player", "Player 2").
+  // ("Player", "Player 2"), and from those it would only look like ("root"
+  // and "rооt" with Cyrillic "о", "Bob" and "BOB").
   std::string UniqueName(std::string_view wanted) const {
     auto taken = [&](const std::string& n) {
       return std::any_of(roster_.players.begin(), roster_.players.end(),
-                         [&](const RosterEntry& p) { return p.name == n; });
+                         [&](const RosterEntry& p) { return NamesLookAlike(p.name, n); });
     };
     const std::string name(CutText(wanted, kPlayerNameMax, kPlayerNameMax));
     if (!taken(name)) return name;
@@ -515,7 +522,10 @@ class HostSession final : public SessionBase {
     if (!in.AtEnd()) return Drop(p);
     if (started_) return Refuse(p, Refusal::Started);
     if (Full()) return Refuse(p, Refusal::Full);
-    p.name = std::move(name);
+    // Nothing invisible, nothing that turns the text round, nothing that is
+    // no character: what everyone reads is what the name is.
+    p.name = CleanName(name);
+    if (p.name.empty()) p.name = kNoName;
     Seat(p);
   }
 
@@ -540,6 +550,8 @@ class HostSession final : public SessionBase {
     w.U8(static_cast<std::uint8_t>(p.slot));
     w.U32(seq_);
     WriteRoster(w, roster_);
+    // The game's number, sealed: the joiner checks it is the game it chose.
+    w.U64(gameId_);
     p.conn->Send(FrameType::Welcome, w.bytes);
     SendRoster(Unchanged(), &p);
   }

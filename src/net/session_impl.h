@@ -33,8 +33,10 @@ class SessionBase : public Session {
  protected:
   // I/O thread: queue an event for the main thread and wake it.
   void Push(SessionEvent e);
-  // Events queued and not yet taken by Poll().
+  // Events queued and not yet taken by Poll(), and about how many bytes of
+  // memory they hold.
   std::size_t Waiting();
+  std::size_t WaitingBytes();
   void RunThread();
   // I/O thread, once: close every socket.
   virtual void Shutdown() = 0;
@@ -49,6 +51,7 @@ class SessionBase : public Session {
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<SessionEvent> queue_;
+  std::size_t queueBytes_ = 0;
   std::atomic<bool> closed_{false};
   // The main thread's view, updated by Poll().
   int localSlot_ = 0;

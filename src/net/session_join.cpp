@@ -11,8 +11,10 @@ namespace {
 using asio::ip::tcp;
 
 // Events a joiner holds for its main thread: far more than any game sends
-// between two looks of it, and at most some 40 MB.
+// between two looks of it; and the memory they may take, counted in bytes,
+// as one event may carry a whole game (a State frame).
 constexpr std::size_t kMaxWaitingEvents = 100000;
+constexpr std::size_t kMaxWaitingBytes = 8 * 1024 * 1024;
 
 class JoinSession final : public SessionBase {
  public:
@@ -147,9 +149,12 @@ class JoinSession final : public SessionBase {
       const int slot = in.U8();
       seq_ = in.U32();
       auto roster = ReadRoster(in);
+      const std::uint64_t game = in.U64();
       if (!roster || !in.AtEnd() || slot < 2 || slot > static_cast<int>(roster->players.size())) {
         return Broken();
       }
+      // A clone in the list led here, or another game took the address.
+      if (o_.gameId != 0 && game != o_.gameId) return Refused(Refusal::OtherGame);
       slot_ = slot;
       conn_->Settle();
       SessionEvent e{.kind = SessionEvent::Kind::Joined, .slot = slot_};
@@ -158,7 +163,7 @@ class JoinSession final : public SessionBase {
     }
     // A host that sends far more than this instance applies would have it
     // hold without end.
-    if (Waiting() >= kMaxWaitingEvents) return Broken();
+    if (Waiting() >= kMaxWaitingEvents || WaitingBytes() >= kMaxWaitingBytes) return Broken();
     switch (t) {
       case FrameType::Roster: {
         auto roster = ReadRoster(in);

@@ -117,13 +117,17 @@ void DrawSessionPanel(NetScreens& n) {
   s.FillRect(Bounds(kSessionPanelX, kSessionPanelY, kSessionPanelW, kSessionPanelH),
              PixelFromColor(clBlack));
   s.FillRect(Bounds(kSessionPanelX, kSessionPanelY, kSessionPanelW, 21), PixelFromColor(0x402000));
-  constexpr int kText = 10;  // 13 pixels high
-  constexpr TColor kHeader = 0x402000, kSelected = 0x800000;
-  // Columns: session, host player, count.
-  constexpr int kColumn[] = {4, 88, 172}, kWidth[] = {80, 80, 72};
-  WriteAt(s, kSessionPanelX + kColumn[0], kSessionPanelY + 3, "Session", clSilver, kText, kHeader);
-  WriteAt(s, kSessionPanelX + kColumn[1], kSessionPanelY + 3, "Player", clSilver, kText, kHeader);
-  WriteAt(s, kSessionPanelX + kColumn[2], kSessionPanelY + 3, "Players", clSilver, kText, kHeader);
+  constexpr int kText = 10;    // 13 pixels high
+  constexpr int kAddress = 8;  // the address column's smaller text
+  constexpr TColor kHeader = 0x402000, kSelected = 0x800000, kLookAlike = clYellow;
+  // Columns: session, host player, count, and the address the game answered
+  // from (anyone can answer as any game: the address tells them apart).
+  constexpr int kColumn[] = {4, 68, 128, 178}, kWidth[] = {60, 56, 46, 68};
+  const char* kTitles[] = {"Session", "Player", "Players", "Address"};
+  for (int c = 0; c < 4; ++c) {
+    WriteAt(s, kSessionPanelX + kColumn[c], kSessionPanelY + 3, kTitles[c], clSilver, kText,
+            kHeader);
+  }
   const std::string& player = n.PlayerName->Text();
   for (int i = 0; i < kSessionRowsShown && i < static_cast<int>(n.Sessions.size()); ++i) {
     const SessionRow& r = n.Sessions[static_cast<std::size_t>(i)];
@@ -134,11 +138,14 @@ void DrawSessionPanel(NetScreens& n) {
                  PixelFromColor(brush));
     }
     const TColor colour = RowJoinable(r, player) ? clLime : clGray;
-    const std::string texts[] = {r.Session, r.Player, RowCount(r)};
+    // A row like another from elsewhere is marked, its names in yellow.
+    const std::string texts[] = {(r.LookAlike ? "! " : "") + r.Session, r.Player, RowCount(r)};
     for (int c = 0; c < 3; ++c) {
-      WriteAt(s, kSessionPanelX + kColumn[c], y + 1, Fit(s, texts[c], kText, kWidth[c]), colour,
-              kText, brush);
+      WriteAt(s, kSessionPanelX + kColumn[c], y + 1, Fit(s, texts[c], kText, kWidth[c]),
+              r.LookAlike && c < 2 ? kLookAlike : colour, kText, brush);
     }
+    WriteAt(s, kSessionPanelX + kColumn[3], y + 3, Fit(s, r.Address, kAddress, kWidth[3]),
+            r.LookAlike ? kLookAlike : clSilver, kAddress, brush);
   }
   const auto notes = SessionNotes(n);
   for (int k = 0; k < 2; ++k) {
@@ -170,6 +177,9 @@ std::string RowCount(const SessionRow& row) {
 }
 
 std::string RowNote(const SessionRow& row, std::string_view player) {
+  if (row.LookAlike)
+    return "! Games alike answer from " + row.Address +
+           " and elsewhere: join the address you know.";
   if (row.OtherVersion) return "Another version of Kelvaro.";
   if (row.Started) {
     if (row.FreeSeats.empty()) return "The game has started.";

@@ -33,6 +33,9 @@ struct SessionRow {
   std::vector<std::string> FreeSeats;
   // Another version of the game (its host would refuse the join).
   bool OtherVersion = false;
+  // Another row shows a game and host of the same names from another
+  // address: the player is to look at the addresses.
+  bool LookAlike = false;
 };
 
 // What a row offers the player named `player`: the game can be joined while
@@ -41,7 +44,8 @@ bool RowJoinable(const SessionRow& row, std::string_view player);
 // The row's last column: "joined/seats", or that it is full or started, and
 // "*" when it needs a password.
 std::string RowCount(const SessionRow& row);
-// A line about the row when it cannot simply be joined (empty otherwise).
+// A line about the row when it cannot simply be joined, or looks like
+// another (empty otherwise).
 std::string RowNote(const SessionRow& row, std::string_view player);
 
 // Picture of IL_Sessions that labels the address box (drawn by the skins).

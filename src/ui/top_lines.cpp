@@ -53,50 +53,96 @@ int SecondRowWidth(const Ui& ui) {
   return ui.ChatRoom >= 0 ? kChatBoxX - 8 : 800 - kMargin;
 }
 
-void WriteRows(Ui& ui, const std::vector<std::string>& rows, int firstRow, TColor colour) {
+// A chat line's words are white; the speaker's name, which every computer
+// draws from the seat that sent the line, is orange; the game's own notices
+// are aqua like its events. No player's line can take a notice's look.
+constexpr TColor kChatWords = clWhite;
+constexpr TColor kSpeakerName = 0x40B0FF;
+constexpr TColor kNotice = 0xFFFF00;
+
+// One row of the strip: its text in `colour`, the first `lead` bytes in
+// `leadColour` (a speaker's name).
+struct Row {
+  std::string text;
+  TColor colour = clWhite;
+  std::size_t lead = 0;
+  TColor leadColour = clWhite;
+};
+
+void WriteRows(Ui& ui, const std::vector<Row>& rows, int firstRow) {
   Surface& s = ui.surface;
-  s.FontColor = colour;
   s.FontSize = kSizePt;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = firstRow + static_cast<int>(i);
+    const int y = row * kTopRowHeight;
     // Rows past the strip stand on a dark band over the board.
-    if (row >= kTopRows) {
-      TintRect(s, Bounds(0, row * kTopRowHeight, 800, kTopRowHeight), 0, 200);
+    if (row >= kTopRows) TintRect(s, Bounds(0, y, 800, kTopRowHeight), 0, 200);
+    const Row& r = rows[i];
+    const std::size_t lead = std::min(r.lead, r.text.size());
+    int x = 0;
+    if (lead > 0) {
+      const std::string_view name = std::string_view(r.text).substr(0, lead);
+      s.FontColor = r.leadColour;
+      WriteText(s, 0, y, std::string(name));
+      x = Width(s.Text, name);
     }
-    WriteText(s, 0, row * kTopRowHeight, rows[i]);
+    s.FontColor = r.colour;
+    if (lead < r.text.size()) WriteText(s, x, y, r.text.substr(lead));
   }
+}
+
+// A text wrapped into rows of one colour.
+std::vector<Row> Rows(TextRenderer* text, std::string_view line, TColor colour, int first,
+                      int width) {
+  std::vector<Row> rows;
+  for (std::string& r : WrapRows(text, line, first, width)) rows.push_back({std::move(r), colour});
+  return rows;
+}
+
+// A chat line wrapped into rows: the speaker's name and its colon in the
+// name's colour, the words white; a notice all aqua.
+std::vector<Row> Rows(TextRenderer* text, const ChatLine& line, int first, int width) {
+  if (line.empty()) return {};
+  if (line.notice) return Rows(text, line.text, kNotice, first, width);
+  std::vector<Row> rows = Rows(text, line.shown(), kChatWords, first, width);
+  if (!rows.empty()) {
+    rows.front().lead = line.speaker.size() + 1;
+    rows.front().leadColour = kSpeakerName;
+  }
+  return rows;
 }
 
 // Two lines into the strip: the older from the first row, the newer after
 // it; either wraps.
-void DrawPair(Ui& ui, const std::string& older, const std::string& newer, TColor colour) {
+template <typename Line, typename... Colour>
+void DrawPair(Ui& ui, const Line& older, const Line& newer, Colour... colour) {
   TextRenderer* text = ui.surface.Text;
   const int first = FirstRowWidth(ui), second = SecondRowWidth(ui);
-  std::vector<std::string> rows;
-  if (!older.empty()) rows = WrapRows(text, older, first, second);
+  std::vector<Row> rows;
+  if (!older.empty()) rows = Rows(text, older, colour..., first, second);
   if (!newer.empty()) {
     const int at = static_cast<int>(rows.size());
-    const auto more = WrapRows(text, newer, at == 0 ? first : second, second);
+    const auto more = Rows(text, newer, colour..., at == 0 ? first : second, second);
     rows.insert(rows.end(), more.begin(), more.end());
   }
   if (rows.size() > static_cast<std::size_t>(kMaxRows)) {
     rows.erase(rows.begin(), rows.end() - kMaxRows);
   }
-  WriteRows(ui, rows, 0, colour);
+  WriteRows(ui, rows, 0);
 }
 
 void DrawHistory(Ui& ui) {
   TextRenderer* text = ui.surface.Text;
-  std::vector<std::string> rows;
-  for (const std::string& line : ui.view.ChatHistory) {
-    const auto wrapped = WrapRows(text, line, 800 - kMargin, 800 - kMargin);
+  std::vector<Row> rows;
+  for (const ChatLine& line : ui.view.ChatHistory) {
+    const auto wrapped = Rows(text, line, 800 - kMargin, 800 - kMargin);
     rows.insert(rows.end(), wrapped.begin(), wrapped.end());
   }
-  if (rows.empty()) rows.push_back("No chat lines yet.");
+  if (rows.empty()) rows.push_back({"No chat lines yet.", clWhite});
   // Under the strip, the newest at the bottom.
   const std::size_t keep = kChatHistoryLines + 4;
   if (rows.size() > keep) rows.erase(rows.begin(), rows.end() - static_cast<long>(keep));
-  WriteRows(ui, rows, kTopRows, clWhite);
+  WriteRows(ui, rows, kTopRows);
 }
 
 }  // namespace
@@ -129,12 +175,12 @@ void DrawTopLines(Ui& ui) {
   s.BrushColor = clBlack;
   // Chat has the place while a chat line shows; aqua tells events apart.
   if (!v.ChatLine1.empty() || !v.ChatLine2.empty()) {
-    DrawPair(ui, v.ChatLine1, v.ChatLine2, clWhite);
+    DrawPair(ui, v.ChatLine1, v.ChatLine2);
   } else if (!ui.WaitingLine.empty() && NetworkStrip(ui) &&
              ui.game.StartedCount < ui.game.PlayerCount) {
-    DrawPair(ui, ui.WaitingLine, "", clSilver);
+    DrawPair(ui, ui.WaitingLine, std::string(), clSilver);
   } else {
-    DrawPair(ui, ui.MessageLines[0], ui.MessageLines[1], 0xFFFF00);
+    DrawPair(ui, ui.MessageLines[0], ui.MessageLines[1], kNotice);
   }
   if (NetworkStrip(ui)) {
     s.FontColor = clWhite;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/chat.h"
 #include "net_game_fixture.h"
 
 namespace kelvaro {
@@ -86,7 +87,8 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   b.app.TextInput("hello");
   b.app.KeyDown(ControlKey::Enter);
   ASSERT_TRUE(RunUntil([&] {
-    return all[0]->app.view.ChatLine1 == "P2: hello" && b.app.view.ChatLine1 == "P2: hello";
+    return all[0]->app.view.ChatLine1.shown() == "P2: hello" &&
+           b.app.view.ChatLine1.shown() == "P2: hello";
   }));
   // A line longer than a chat line carries stops in the box between two
   // characters; what the sender sees in the box is what everyone reads.
@@ -95,12 +97,14 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   for (int i = 0; i < 130; ++i) typed += "é";
   b.app.TextInput(typed);
   const std::string held = b.screens().EChat->Text();
-  // "P2: " leaves 196 bytes: "a" and 97 "é", as the 98th would be cut in two.
-  EXPECT_EQ(held.size(), kChatLineMax - 4 - 1);
+  // The words alone travel (the name is the seat's): "a" and 99 "é", as the
+  // 100th would be cut in two.
+  EXPECT_EQ(held.size(), kChatLineMax - 1);
   EXPECT_EQ(held, typed.substr(0, held.size()));
   b.app.KeyDown(ControlKey::Enter);
   ASSERT_TRUE(RunUntil([&] {
-    return all[0]->app.view.ChatLine2 == "P2: " + held && b.app.view.ChatLine2 == "P2: " + held;
+    return all[0]->app.view.ChatLine2.shown() == "P2: " + held &&
+           b.app.view.ChatLine2.shown() == "P2: " + held;
   }));
   // F2 or a click on the top lines shows the last lines again.
   EXPECT_FALSE(b.app.view.ChatHistoryShown);
@@ -108,7 +112,7 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   EXPECT_TRUE(b.app.view.ChatHistoryShown);
   b.app.PointerClick(40, 5);
   EXPECT_FALSE(b.app.view.ChatHistoryShown);
-  EXPECT_EQ(b.app.view.ChatHistory.back(), "P2: " + held);
+  EXPECT_EQ(b.app.view.ChatHistory.back().shown(), "P2: " + held);
   ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
   const auto path = all[0]->app.log.Path();
   ASSERT_FALSE(path.empty());
@@ -118,7 +122,8 @@ TEST_F(NetGameTest, AChatLineReachesEveryoneAndTheLogIsKept) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("\n2 CHT P2: hello\n"), std::string::npos) << text.str();
+  // The line carries the words alone; the order's seat is the speaker.
+  EXPECT_NE(text.str().find("\n2 CHT hello\n"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("\n1 DIC "), std::string::npos) << text.str();
 }
 
@@ -178,8 +183,8 @@ TEST_F(NetGameTest, APlayerLeavingAfterTheStartGoesBankruptEverywhereElseAndIsTo
   all[2].reset();
   all.pop_back();
   ASSERT_TRUE(RunUntil([&] {
-    return all[0]->app.view.ChatLine1 == "P3 left the game" &&
-           all[1]->app.view.ChatLine1 == "P3 left the game";
+    return all[0]->app.view.ChatLine1 == GameNotice("P3 left the game") &&
+           all[1]->app.view.ChatLine1 == GameNotice("P3 left the game");
   }));
   Settle();
   for (auto& in : all) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "net/wire.h"
@@ -318,6 +319,77 @@ TEST(Discovery, OneGameIsOneRowWhateverAddressesItAnswersFrom) {
   Search t;
   t.finder.Search(Typed({first.At(0), second.At(0)}));
   ASSERT_TRUE(t.Await([](const FoundSessions& f) { return f.sessions.size() == 2; }));
+}
+
+// Answers forged from other addresses, as a broadcast would bring them: each
+// row shows where it answered from, and rows whose game and host names are
+// the same (or only look alike) from different addresses are all marked.
+TEST(Discovery, ClonesFromOtherAddressesAreMarked) {
+  Answerer real([](Answerer& self, const udp::endpoint& to) { self.Send(1, to, Game(77)); },
+                Loopbacks(1, 2));
+  Answerer forger(
+      [](Answerer& self, const udp::endpoint& to) {
+        self.Send(1, to, Game(77));                // its number and names
+        self.Send(2, to, Game(78, "Rin\u0261s"));  // a Latin script g
+        SessionInfo capitals = Game(79, "RINGS");
+        capitals.hostName = "ADA";
+        self.Send(3, to, capitals);
+      },
+      Loopbacks(5, 4));
+  Answerer other(
+      [](Answerer& self, const udp::endpoint& to) { self.Send(1, to, Game(90, "Moons")); },
+      Loopbacks(11, 2));
+  Search s;
+  s.finder.Search(Typed({real.At(), forger.At(), other.At()}));
+  ASSERT_TRUE(s.Await([](const FoundSessions& f) { return f.sessions.size() == 5; }));
+  std::set<std::string> addresses;
+  for (const SessionInfo& g : s.now.sessions) {
+    addresses.insert(g.address);
+    EXPECT_EQ(g.lookAlike, g.sessionName != "Moons") << g.sessionName << " at " << g.address;
+  }
+  EXPECT_EQ(addresses, (std::set<std::string>{"127.0.0.2", "127.0.0.6", "127.0.0.7", "127.0.0.8",
+                                              "127.0.0.12"}));
+}
+
+// A join from the list names the game its row showed: the host welcomes it
+// only into that game; another game answering there now is refused.
+TEST(Discovery, AJoinReachesOnlyTheGameItsRowShowed) {
+  HostOptions o;
+  o.sessionName = "Rings";
+  o.playerName = "Ada";
+  o.playerCount = 3;
+  o.port = 0;
+  o.bindAddress = "127.0.0.1";
+  auto host = Session::Host(o);
+  Search s;
+  s.finder.Search(Typed({{"127.0.0.1", host->Port()}}));
+  ASSERT_TRUE(s.Await([](const FoundSessions& f) { return f.sessions.size() == 1; }));
+  const std::uint64_t id = s.now.sessions[0].gameId;
+  ASSERT_NE(id, 0u);
+  for (const std::uint64_t asked : {id + 1, id}) {
+    JoinOptions j;
+    j.host = "127.0.0.1";
+    j.port = host->Port();
+    j.playerName = "Bo";
+    j.gameId = asked;
+    auto bo = Session::Join(j);
+    std::optional<SessionEvent> outcome;
+    for (int i = 0; i < 200 && !outcome; ++i) {
+      bo->WaitForEvent(100ms);
+      for (SessionEvent& e : bo->Poll()) {
+        if (e.kind == SessionEvent::Kind::Joined || e.kind == SessionEvent::Kind::Refused) {
+          outcome = std::move(e);
+        }
+      }
+    }
+    ASSERT_TRUE(outcome);
+    if (asked == id) {
+      EXPECT_EQ(outcome->kind, SessionEvent::Kind::Joined);
+    } else {
+      EXPECT_EQ(outcome->kind, SessionEvent::Kind::Refused);
+      EXPECT_EQ(outcome->refusal, Refusal::OtherGame);
+    }
+  }
 }
 
 TEST(Discovery, AGameThatStopsAnsweringGoesAndATypedAddressThatDoesNotAnswerSaysSo) {

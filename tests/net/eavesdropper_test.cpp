@@ -243,6 +243,7 @@ TEST(Eavesdropper, PosingAsTheHostTestsOneGuessAndIsRefused) {
       welcome.U8(2);
       welcome.U32(0);
       WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+      welcome.U64(1);  // the game's number
       host.Frame(FrameType::Welcome, welcome.bytes);
       ASSERT_NE(bo.Await(Kind::Joined), nullptr);
     } else {

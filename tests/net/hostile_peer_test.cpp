@@ -254,6 +254,7 @@ TEST(HostilePeer, AHostThatSendsWithoutEndIsGone) {
   welcome.U8(2);
   welcome.U32(0);
   WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+  welcome.U64(1);  // the game's number
   host.Frame(FrameType::Welcome, welcome.bytes);
   // Bo's main thread takes nothing meanwhile.
   const std::uint32_t sent = 300000;

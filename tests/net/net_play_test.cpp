@@ -85,6 +85,11 @@ TEST(NetPlay, TheHostsOrderChecksEveryRequestAndDrawsTheDice) {
       {"PLN 4", false},
       {"HUM 1", false},
       {"NAM 1Mallory", false},  // another seat's name
+      // Once the game has begun a seat's own name, ship and start are no
+      // more to be had: the host's order gave them when it began.
+      {"NAM 2 Ada", false},
+      {"PIC 2 1", false},
+      {"NPJ ", false},
       {"CHT Raw: still here", true},
   };
   for (const Case& c : cases) {
@@ -93,6 +98,12 @@ TEST(NetPlay, TheHostsOrderChecksEveryRequestAndDrawsTheDice) {
   }
   EXPECT_EQ(host.g.Player(1).Bankrupt, 0);
   EXPECT_EQ(host.g.PlayerCount, 2);
+  EXPECT_EQ(host.g.Player(2).Name.text(), "Raw");
+  EXPECT_EQ(host.g.Player(2).Token, 2);
+  // A line is cleaned before it is ordered: nothing turns the text round,
+  // nothing hides, no terminal escape, no broken character, no second line.
+  EXPECT_EQ(Ask(host, raw, "CHT \xE2\x80\xAEnioj\xE2\x80\x8B \x1B[31mme\nnow\xFF"),
+            std::vector<std::string>{"2:CHT nioj me now?"});
 
   // On turn, the joiner asks for a roll; the dice are the host's.
   host.g.CurrentPlayer = 2;

@@ -45,6 +45,7 @@ struct FakeHost {
     welcome.U8(2);
     welcome.U32(0);
     WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+    welcome.U64(1);  // the game's number
     raw.Frame(FrameType::Welcome, welcome.bytes);
     ByteWriter ordered;
     ordered.U32(1);
@@ -160,6 +161,21 @@ TEST(StateFrame, AJoinersGameTakesOnlyAGameTheRulesCanGoOnFrom) {
          return GameBytes(bad);
        },
        false},
+      // The start bonus, the pot or a rent would overflow it.
+      {"money at the edge of an int32",
+       [&] {
+         Game bad = sent;
+         bad.Player(2).Money = 2'147'483'600;
+         return GameBytes(bad);
+       },
+       false},
+      {"an offer of less than nothing",
+       [&] {
+         Game bad = sent;
+         bad.OwnSide.Money = -2'000'000'000;
+         return GameBytes(bad);
+       },
+       false},
   };
   for (const Case& c : cases) {
     FakeHost host;
@@ -240,6 +256,68 @@ TEST(StateFrame, AJoinersAsksReachTheHostOneAtATime) {
   EXPECT_EQ(asks(), 1);
   raw.Frame(FrameType::StateAsk, {0});
   EXPECT_TRUE(raw.ClosedByHost());
+}
+
+// A host that sends whole games faster than the joiner takes them is gone
+// before they hold much memory: the joiner's queue is bounded in bytes, not
+// only in events.
+TEST(StateFrame, AHostThatFloodsWholeGamesIsGone) {
+  FakeHost host;
+  ByteWriter w;
+  w.U32(0);
+  w.Bytes(std::vector<std::uint8_t>(kMaxStateBytes - 64, 7));
+  const auto frame = w.bytes;
+  // Bo's main thread takes nothing meanwhile: some 25 MB of games wait.
+  const int sent = 1600;
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < sent; ++i) {
+    const auto f = host.raw.Encode(FrameType::State, frame);
+    bytes.insert(bytes.end(), f.begin(), f.end());
+  }
+  host.raw.Write(bytes);
+  int states = 0;
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    host.bo->WaitForEvent(100ms);
+    for (const SessionEvent& e : host.bo->Poll()) {
+      states += e.kind == Kind::State ? 1 : 0;
+      gone = gone || e.kind == Kind::HostLeft;
+    }
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_LT(states, sent / 2);
+}
+
+// A host that orders far more game commands than a game holds is left; the
+// joiner's game stops taking them and says why.
+TEST(StateFrame, AHostThatOrdersFarMoreThanAGameHoldsIsLeft) {
+  FakeHost host;
+  Game g = BoardGame();
+  NetPlay play(g, *host.bo, nullptr);
+  play.SetCommandLimit(40);
+  std::vector<std::uint8_t> bytes;
+  // Chat is no game command: only the NXTs count.
+  for (std::uint32_t seq = 2; seq < 2 + 100; ++seq) {
+    ByteWriter w;
+    w.U32(seq);
+    w.U8(1);
+    w.Str(seq % 2 == 0 ? "CHT Host: hello" : "NXT ");
+    const auto f = host.raw.Encode(FrameType::Ordered, w.bytes);
+    bytes.insert(bytes.end(), f.begin(), f.end());
+  }
+  host.raw.Write(bytes);
+  std::optional<SessionEvent> left;
+  for (int i = 0; i < 200 && !left; ++i) {
+    host.bo->WaitForEvent(100ms);
+    for (SessionEvent& e : play.Pump()) {
+      if (e.kind == Kind::HostLeft) left = std::move(e);
+    }
+  }
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->text, kTooManyCommands);
+  EXPECT_TRUE(play.Over());
+  EXPECT_LE(play.Seq(), 2u + 2 * 41);
+  EXPECT_GE(play.Seq(), 2u + 2 * 40 - 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "screen_fixture.h"
 #include "ui/top_lines.h"
 
 namespace kelvaro::testing {
@@ -309,6 +310,31 @@ TEST_F(NetScreensTest, RowsShowTheirCountAndWhetherTheyCanBeJoined) {
     EXPECT_EQ(JoinAvailable(*net), c.joinable) << c.count;
     EXPECT_EQ(SessionNotes(*net), (std::array<std::string, 2>{c.note, "No answer from 10.0.0.9."}));
   }
+}
+
+// Anyone on the network may answer as any game: every row shows the address
+// it answered from, and rows alike from several addresses are marked.
+TEST_F(NetScreensTest, RowsShowTheirAddressAndLookAlikesAreMarked) {
+  test::LoggingText text;
+  surface.Text = &text;
+  SessionRow real = Row("Rings", false, 7);
+  real.Player = "root";
+  real.Address = "10.0.0.20";
+  real.LookAlike = true;
+  SessionRow clone = real;
+  clone.Address = "10.0.0.66";
+  SessionRow other = Row("Moons", false, 8);
+  other.Address = "10.0.0.30";
+  ToSessionList({real, clone, other});
+  text.log.clear();
+  DrawSessionList(*net);
+  for (const char* shown : {"10.0.0.20", "10.0.0.66", "10.0.0.30", "! Rings", "Moons"}) {
+    EXPECT_TRUE(text.Wrote(shown)) << shown;
+  }
+  EXPECT_FALSE(text.Wrote("! Moons"));
+  EXPECT_EQ(SessionNotes(*net)[0],
+            "! Games alike answer from 10.0.0.20 and elsewhere: join the address you know.");
+  surface.Text = nullptr;
 }
 
 TEST_F(NetScreensTest, ARefreshKeepsTheSelectionOnItsGameAndTheJoinScreenOnItsChoice) {

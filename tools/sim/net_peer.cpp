@@ -245,9 +245,8 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
   bool playing = false;
   auto after = [&](int by, const Command& c) {
     // Joiners play to the host's limit, which it says before anyone starts.
-    const auto at = c.text.find(": " + std::string(kTurnLimit));
-    if (!o.host && by == 1 && c.key == CommandKey::CHT && at != std::string::npos) {
-      maxTurns = std::atoi(c.text.c_str() + at + 2 + kTurnLimit.size());
+    if (!o.host && by == 1 && c.key == CommandKey::CHT && c.text.starts_with(kTurnLimit)) {
+      maxTurns = std::atoi(c.text.c_str() + kTurnLimit.size());
       if (maxTurns < 1) maxTurns = 1;
     }
     if (g.NetworkGame == 0) return;
@@ -278,7 +277,8 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
       }
       if (e.kind == K::State && !e.text.empty()) err << "kelvaro-sim net: " << e.text << "\n";
       if (e.kind == K::HostLeft) {
-        err << "kelvaro-sim net: The host has left the game.\n";
+        err << "kelvaro-sim net: " << (e.text.empty() ? "The host has left the game." : e.text)
+            << "\n";
         WriteResult(g, o);
         return kExitFailed;
       }
