@@ -11,7 +11,6 @@ add_library(kelvaro_platform
   audio.cpp
   controls.cpp
   draw.cpp
-  gl_probe.cpp
   image_list.cpp
   login_name.cpp
   pixel_layer.cpp
