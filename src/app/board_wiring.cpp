@@ -22,7 +22,27 @@ namespace {
 struct BoardCursorState {
   CursorKind kind = CursorKind::Arrow;
   int flipAfter = -1;
+  // When the pulse of the player on turn steps next.
+  std::uint64_t pulseNext = 0;
 };
+
+// The pulse steps at its own pace, about twelve times a second, however
+// often the board is drawn: a board that waits for a player is drawn only
+// then.
+constexpr std::uint64_t kPulseStep = 84;  // milliseconds
+
+// Whether the board's picture changes by itself between frames beyond the
+// pulse: a token walking, a planet turning.
+bool BoardMoving(const App& app) {
+  if (Walking(app.view)) return true;
+  for (const ImageSprite* s : app.ui.PlanetSprites) {
+    if (s && s->Visible && s->AnimSpeed != 0 && s->AnimCount > 1 && s->Image() &&
+        s->Image()->PatternCount() > 1) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool ComputerAboutToRoll(const App& app) {
   return app.view.Timers.Enabled(TimerComputer) && app.view.Computer.Action == caRoll;
@@ -51,9 +71,18 @@ void UpdateCursor(App& app, BoardCursorState& cursor) {
 }
 
 void DrawBoard(App& app, BoardCursorState& cursor) {
+  const std::uint64_t now = app.Clock();
+  const bool pulseDue = now >= cursor.pulseNext;
+  // Nothing happened since the last frame and the pulse waits: the frame
+  // shown is still the board's.
+  if (!pulseDue && app.StillFrameCurrent(ssBoard)) return;
+  app.ui.PulseHeld = !pulseDue;
+  if (pulseDue) cursor.pulseNext = now + kPulseStep;
   UpdateCursor(app, cursor);
   DrawBoardScreen(app.ui);
+  app.ui.PulseHeld = false;
   cursor.flipAfter = app.surface.FlipCount;
+  if (!BoardMoving(app)) app.StillFrameDrawn(ssBoard, cursor.pulseNext);
   // The computer's coming roll blinks the dice; the blink timer runs only
   // while something blinks.
   if (ComputerAboutToRoll(app)) app.view.Timers.Start(TimerDice);
