@@ -1,5 +1,6 @@
 #include "app/board_wiring.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/app.h"
@@ -22,8 +23,11 @@ namespace {
 struct BoardCursorState {
   CursorKind kind = CursorKind::Arrow;
   int flipAfter = -1;
-  // When the pulse of the player on turn steps next.
+  // When the pulse of the player on turn steps next, and when the board was
+  // last drawn.
   std::uint64_t pulseNext = 0;
+  std::uint64_t lastFrame = 0;
+  bool drawnOnce = false;
 };
 
 // The pulse steps at its own pace, about twelve times a second, however
@@ -32,16 +36,20 @@ struct BoardCursorState {
 constexpr std::uint64_t kPulseStep = 84;  // milliseconds
 
 // Whether the board's picture changes by itself between frames beyond the
-// pulse: a token walking, a planet turning.
+// pulse and the planets (which turn with it): a token walking.
 bool BoardMoving(const App& app) {
-  if (Walking(app.view)) return true;
-  for (const ImageSprite* s : app.ui.PlanetSprites) {
-    if (s && s->Visible && s->AnimSpeed != 0 && s->AnimCount > 1 && s->Image() &&
-        s->Image()->PatternCount() > 1) {
-      return true;
-    }
-  }
-  return false;
+  return Walking(app.view);
+}
+
+// The board turns its planets by one frame's move (as for 30 ms) each time
+// it is drawn; drawn less often, they are moved on by the rest of the time
+// since its last frame first, so they turn at the same speed.
+constexpr std::uint64_t kFrameMs = 30;
+constexpr double kFrameMove = 200;
+void TurnPlanetsBy(App& app, std::uint64_t since) {
+  const std::uint64_t ms = std::min<std::uint64_t>(since, 1000);
+  if (ms > kFrameMs)
+    app.ui.sprites.Move(kFrameMove * static_cast<double>(ms - kFrameMs) / kFrameMs);
 }
 
 bool ComputerAboutToRoll(const App& app) {
@@ -78,6 +86,9 @@ void DrawBoard(App& app, BoardCursorState& cursor) {
   if (!pulseDue && app.StillFrameCurrent(ssBoard)) return;
   app.ui.PulseHeld = !pulseDue;
   if (pulseDue) cursor.pulseNext = now + kPulseStep;
+  if (cursor.drawnOnce && now > cursor.lastFrame) TurnPlanetsBy(app, now - cursor.lastFrame);
+  cursor.lastFrame = now;
+  cursor.drawnOnce = true;
   UpdateCursor(app, cursor);
   DrawBoardScreen(app.ui);
   app.ui.PulseHeld = false;
