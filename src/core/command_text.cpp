@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/trade.h"
 #include "core/utf8.h"
 
 namespace kelvaro {
@@ -17,7 +18,7 @@ enum class Layout : std::uint8_t {
   None,          // "NXT "
   Digit,         // one digit at 5: "BLD 3", "LFT 2", "PLN 3"
   Dice,          // two digits at 5 and 6: "DIC 35"; none in a request
-  Number,        // a number from 5: "CHS 10"; none in a request
+  Number,        // a number from 5: "CHS 10", "TRO 48213"; none in a request
   Square,        // two digits at 5: "BLH 05"
   PlayerSquare,  // a digit at 5, two at 6: "TRS 105"
   Amount,        // four digits at 5, the last never read: "TM1 0050"
@@ -63,7 +64,7 @@ constexpr std::array<TextRow, kCommandKeys> kRows{{
     Row(Layout::None),                       // TRL
     Row(Layout::None),                       // TRR
     Row(Layout::None),                       // TRP
-    Row(Layout::None),                       // TRO
+    Row(Layout::Number, 1, kOfferMarkMax),   // TRO
     Row(Layout::None),                       // TRC
     Row(Layout::Square, 0, 39),              // BLH
     Row(Layout::Digit, 0, 5),                // BLD

@@ -46,8 +46,9 @@ enum class CommandKey : std::uint8_t {
   TRL,  // the previous partner
   TRR,  // the next partner
   TRP,  // propose the trade to a player
-  TRO,  // OK: the trade is done (or accepted)
-  TRC,  // cancel (or refuse)
+  TRO,  // OK: the trade with the bank, a computer partner asked, or the
+        // partner accepting the pending offer (with its mark)
+  TRC,  // cancel; the proposer withdrawing, or the partner refusing
   // The build screen.
   BLH,  // open it on a square of a complete group
   BLD,  // the square's houses
@@ -66,7 +67,8 @@ inline constexpr int kCommandKeys = static_cast<int>(CommandKey::LFT) + 1;
 struct Command {
   CommandKey key = CommandKey::NXT;
   // The arguments, by key: the dice (DIC), a card (CHN, CHS), a seat and a
-  // ship (PIC), a player and a square (TRS), an amount (TM1, TM2), a square
+  // ship (PIC), a player and a square (TRS), an amount (TM1, TM2), the
+  // offer's mark (TRO, 0 for none), a square
   // (BLH, CBH), houses (BLD, CBL), a seat (NAM, LFT, CMP, HUM), a count (PLN).
   int a = 0;
   int b = 0;
