@@ -109,18 +109,6 @@ void BuildScreenRoutineClick(App& app, int x, int y) {
 
 }  // namespace
 
-namespace {
-
-// A click on the area of the bar: its command when this computer's player
-// may give it now; true when it went.
-bool AreaClick(App& app, BoardArea area) {
-  if (!app.MayPlay() || !AreaOpen(app.game, app.Seat(), area)) return false;
-  app.Submit(AreaCommand(area));
-  return true;
-}
-
-}  // namespace
-
 void TradeScreenButton(App& app, int squareUnderCursor, TradeButton button) {
   if (!app.MayPlay()) return;
   SubmitAll(app, TradeScreenCommands(app.game, app.Seat(), squareUnderCursor, button));
@@ -140,33 +128,17 @@ void BoardBarClick(App& app, BarArea area) {
       PlayClickSound(app);
       OpenOptionsFromBoard(app);
       return;
-    case BarArea::Trade:
-      if (AreaClick(app, BoardArea::Trade)) PlayClickSound(app);
-      break;
-    case BarArea::UseCard:
-      if (AreaClick(app, BoardArea::UseCard)) PlayClickSound(app);
-      break;
-    case BarArea::EndTurn:
-      if (AreaClick(app, BoardArea::EndTurn)) PlayClickSound(app);
-      break;
-    case BarArea::Buy:
-      if (AreaClick(app, BoardArea::Buy)) PlayClickSound(app);
-      break;
-    case BarArea::Pay:
-      if (AreaClick(app, BoardArea::Pay)) PlayClickSound(app);
-      break;
-    case BarArea::Wait:
-      if (AreaClick(app, BoardArea::Wait)) PlayClickSound(app);
-      break;
-    case BarArea::Dice:
-      if (AreaClick(app, BoardArea::Dice)) PlayClickSound(app);
-      break;
-    case BarArea::CardOK:
-      // The card's OK and the bankrupt player's finish share the place.
-      if (!AreaClick(app, BoardArea::CardOK)) AreaClick(app, BoardArea::Finish);
-      break;
-    case BarArea::None:
-      break;
+    default:
+      // The first of the area's commands this computer's player may give now.
+      if (!app.MayPlay()) return;
+      for (CommandKey key : BarCommands(area)) {
+        if (!ClickOpen(app.game, app.Seat(), key)) continue;
+        app.Submit(MakeCommand(key));
+        // The card's OK has no sound of its own.
+        if (area != BarArea::CardOK) PlayClickSound(app);
+        return;
+      }
+      return;
   }
 }
 

@@ -41,34 +41,10 @@ void OfferButtons(const Game& g, TradeButton button, std::vector<Command>& out) 
 
 }  // namespace
 
-Command AreaCommand(BoardArea area) {
-  switch (area) {
-    case BoardArea::Trade:
-      return MakeCommand(CommandKey::TRD);
-    case BoardArea::UseCard:
-      return MakeCommand(CommandKey::CRD);
-    case BoardArea::EndTurn:
-      return MakeCommand(CommandKey::NXT);
-    case BoardArea::Buy:
-      return MakeCommand(CommandKey::BUY);
-    case BoardArea::Pay:
-      return MakeCommand(CommandKey::PAY);
-    case BoardArea::Wait:
-      return MakeCommand(CommandKey::WAI);
-    case BoardArea::Dice:
-      return MakeCommand(CommandKey::DIC);
-    case BoardArea::CardOK:
-      return MakeCommand(CommandKey::OKB);
-    case BoardArea::Finish:
-      return MakeCommand(CommandKey::FIN);
-  }
-  return MakeCommand(CommandKey::NXT);
-}
-
-bool AreaOpen(const Game& g, int by, BoardArea area) {
-  Command c = AreaCommand(area);
+bool ClickOpen(const Game& g, int by, CommandKey key) {
+  Command c = MakeCommand(key);
   // The dice are the order's to draw; any pair tells whether a roll is open.
-  if (c.key == CommandKey::DIC) c.a = c.b = 1;
+  if (key == CommandKey::DIC) c.a = c.b = 1;
   return SenderAllowed(g, c, by) && CommandOpen(g, by, c);
 }
 

@@ -17,16 +17,10 @@ namespace kelvaro {
 
 struct Game;
 
-// The board bar's areas, in the order the board tests them (the card OK and
-// finish areas share a place; the card OK area is tested first). Exit and
-// options are the window's.
-enum class BoardArea { Trade, UseCard, EndTurn, Buy, Pay, Wait, Dice, CardOK, Finish };
-
-// The area's command: "TRD ", "CRD ", "NXT ", "BUY ", "PAY ", "WAI ", "DIC "
-// (the order draws the dice), "OKB ", "FIN ".
-Command AreaCommand(BoardArea area);
-// Whether the area's command is open now for `by`.
-bool AreaOpen(const Game& g, int by, BoardArea area);
+// Whether a click asking for the plain command `key` (one without arguments,
+// or a roll whose dice the order draws) is open now for `by`: his to send,
+// and its check passes.
+bool ClickOpen(const Game& g, int by, CommandKey key);
 
 // A click on the trade screen: the square under the cursor (-1 when none) and
 // the control under it.

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "core/actions.h"
 #include "core/cards.h"
 #include "core/checks.h"
 #include "core/computer.h"
 #include "core/debts.h"
 #include "core/game.h"
+#include "core/landing.h"
 #include "core/property.h"
 #include "core/trade.h"
 #include "core/turn.h"
@@ -15,22 +15,14 @@
 namespace kelvaro {
 namespace {
 
-using Check = bool (*)(const Game&, int by, const Command&);
-using Apply = void (*)(Game&, int by, const Command&);
-
-struct Rules {
-  Check check;
-  Apply apply;
-};
-
 // The checks and effects that only take the state.
 template <bool (*C)(const Game&)>
 bool Is(const Game& g, int, const Command&) {
   return C(g);
 }
-template <TGameAction A>
-void Run(Game& g, int, const Command&) {
-  Trigger(g, A);
+template <void (*F)(Game&)>
+void Do(Game& g, int, const Command&) {
+  F(g);
 }
 
 // Setting up the game.
@@ -194,100 +186,85 @@ void Left(Game& g, int, const Command& c) {
   PlayerLeftGame(g, c.a);
 }
 
-constexpr CommandDef Def(CommandKey key, const char* name, SenderRule sender, bool asked) {
-  return {key, name, sender, asked};
-}
-
 using K = CommandKey;
-using S = SenderRule;
+using L = ArgLayout;
+constexpr SenderRule kAnyone = SenderRule::Anyone;
+constexpr SenderRule kTurn = SenderRule::CurrentPlayer;
+constexpr SenderRule kTurnOrPartner = SenderRule::CurrentOrPartner;
+constexpr SenderRule kHost = SenderRule::Host;
+constexpr SenderRule kComputer = SenderRule::Computer;
+constexpr SenderRule kComputerSeat = SenderRule::ComputerSeat;
+constexpr CommandCheck OwnMoneyOpen = MoneyOpen<kOwnSide>;
+constexpr CommandCheck PartnerMoneyOpen = MoneyOpen<kPartnerSide>;
+constexpr CommandEffect OwnMoney = Money<kOwnSide>;
+constexpr CommandEffect PartnerMoney = Money<kPartnerSide>;
+constexpr Asked kPlayer = Asked::ByPlayer;
+constexpr Asked kOrder = Asked::ByOrder;
+constexpr bool kOwners = true;
 
-// Who gives each command, in the order of CommandKey.
-constexpr std::array<CommandDef, kCommandKeys> kDefs{{
-    Def(K::PLN, "PLN", S::Host, true),
-    Def(K::NAM, "NAM", S::Anyone, true),
-    Def(K::PIC, "PIC", S::Anyone, true),
-    Def(K::NPJ, "NPJ", S::Anyone, true),
-    Def(K::CMP, "CMP", S::Host, false),
-    Def(K::HUM, "HUM", S::Host, false),
-    Def(K::DIC, "DIC", S::CurrentPlayer, true),
-    Def(K::NXT, "NXT", S::CurrentPlayer, true),
-    Def(K::BUY, "BUY", S::CurrentPlayer, true),
-    Def(K::PAY, "PAY", S::CurrentPlayer, true),
-    Def(K::WAI, "WAI", S::CurrentPlayer, true),
-    Def(K::CRD, "CRD", S::CurrentPlayer, true),
-    Def(K::OKB, "OKB", S::CurrentPlayer, true),
-    Def(K::FIN, "FIN", S::CurrentPlayer, true),
-    Def(K::CHN, "CHN", S::CurrentPlayer, false),
-    Def(K::CHS, "CHS", S::CurrentPlayer, false),
-    Def(K::TRD, "TRD", S::CurrentPlayer, true),
-    Def(K::TRS, "TRS", S::CurrentPlayer, true),
-    Def(K::TRM, "TRM", S::CurrentPlayer, true),
-    Def(K::TRU, "TRU", S::CurrentPlayer, true),
-    Def(K::TM1, "TM1", S::CurrentPlayer, true),
-    Def(K::TM2, "TM2", S::CurrentPlayer, true),
-    Def(K::TRL, "TRL", S::CurrentPlayer, true),
-    Def(K::TRR, "TRR", S::CurrentPlayer, true),
-    Def(K::TRP, "TRP", S::CurrentPlayer, true),
-    Def(K::TRO, "TRO", S::CurrentOrPartner, true),
-    Def(K::TRC, "TRC", S::CurrentOrPartner, true),
-    Def(K::BLH, "BLH", S::CurrentPlayer, true),
-    Def(K::BLD, "BLD", S::CurrentPlayer, true),
-    Def(K::BLC, "BLC", S::CurrentPlayer, true),
-    Def(K::CBK, "CBK", S::Computer, false),
-    Def(K::CBH, "CBH", S::Computer, false),
-    Def(K::CBL, "CBL", S::Computer, false),
-    Def(K::CPA, "CPA", S::ComputerSeat, false),
-    Def(K::CHT, "CHT", S::Anyone, true),
-    Def(K::LFT, "LFT", S::Host, false),
+// Every command, one row each, in the order of CommandKey: its letters, who
+// may send it, whether a player may ask for it, its arguments (layout and
+// ranges), its check, its effect, and whether owners may change by it.
+// clang-format off
+constexpr std::array<CommandDef, kCommandKeys> kCommands{{
+    // key   letters sender          asked    arguments                       check                   effect               owners
+    // Setting up the game.
+    {K::PLN, "PLN", kHost,          kPlayer, {L::Digit, 2, 4},               PlayerCountOpen,        SetPlayerCount},
+    {K::NAM, "NAM", kAnyone,        kPlayer, {L::SeatName, 1, 4},            NameOpen,               SetName},
+    {K::PIC, "PIC", kAnyone,        kPlayer, {L::SeatShip, 1, 4, 1, 6},      ShipOpen,               SetShip},
+    {K::NPJ, "NPJ", kAnyone,        kPlayer, {},                             StartOpen,              MarkStarted},
+    {K::CMP, "CMP", kHost,          kOrder,  {L::Digit, 1, 4},               SeatOpen,               SetSeatPlayer<0>},
+    {K::HUM, "HUM", kHost,          kOrder,  {L::Digit, 1, 4},               SeatOpen,               SetSeatPlayer<1>},
+    // The turn.
+    {K::DIC, "DIC", kTurn,          kPlayer, {L::Dice, 1, 6, 1, 6},          RollOpen,               Roll},
+    {K::NXT, "NXT", kTurn,          kPlayer, {},                             Is<CanEndTurn>,         Do<NextPlayer>,      kOwners},
+    {K::BUY, "BUY", kTurn,          kPlayer, {},                             Is<CanBuyLand>,         Do<BuyLand>,         kOwners},
+    {K::PAY, "PAY", kTurn,          kPlayer, {},                             Is<CanPayRelease>,      Do<PayRelease>},
+    {K::WAI, "WAI", kTurn,          kPlayer, {},                             Is<CanWaitTurn>,        Do<WaitTurn>},
+    {K::CRD, "CRD", kTurn,          kPlayer, {},                             Is<CanUseReleaseCard>,  Do<UseReleaseCard>},
+    {K::OKB, "OKB", kTurn,          kPlayer, {},                             Is<CanConfirmCard>,     Do<ApplyCard>},
+    {K::FIN, "FIN", kTurn,          kPlayer, {},                             Is<CanFinishTurn>,      Finish,              kOwners},
+    {K::CHN, "CHN", kTurn,          kOrder,  {L::Card, 1, 10},               CardOpen<false>,        DealCard<false>},
+    {K::CHS, "CHS", kTurn,          kOrder,  {L::Card, 1, 10},               CardOpen<true>,         DealCard<true>},
+    {K::TRD, "TRD", kTurn,          kPlayer, {},                             Is<CanOpenTrade>,       Do<OpenTrade>},
+    // The trade screen.
+    {K::TRS, "TRS", kTurn,          kPlayer, {L::PlayerSquare, 0, 4, 0, 39}, SelectOpen,             Select},
+    {K::TRM, "TRM", kTurn,          kPlayer, {},                             Is<CanSetMortgageMode>, Mortgage<1>},
+    {K::TRU, "TRU", kTurn,          kPlayer, {},                             Is<CanSetMortgageMode>, Mortgage<0>},
+    {K::TM1, "TM1", kTurn,          kPlayer, {L::Amount, 0, 9990},           OwnMoneyOpen,           OwnMoney},
+    {K::TM2, "TM2", kTurn,          kPlayer, {L::Amount, 0, 9990},           PartnerMoneyOpen,       PartnerMoney},
+    {K::TRL, "TRL", kTurn,          kPlayer, {},                             Is<CanChangePartner>,   Previous},
+    {K::TRR, "TRR", kTurn,          kPlayer, {},                             Is<CanChangePartner>,   Next},
+    {K::TRP, "TRP", kTurn,          kPlayer, {},                             Is<CanProposeTrade>,    Propose},
+    {K::TRO, "TRO", kTurnOrPartner, kPlayer, {L::Mark, 1, kOfferMarkMax},   ExecuteOpen,            Execute,             kOwners},
+    {K::TRC, "TRC", kTurnOrPartner, kPlayer, {},                             CancelOpen,             Cancel},
+    // The build screen.
+    {K::BLH, "BLH", kTurn,          kPlayer, {L::Square, 0, 39},             BuildSelectOpen,        BuildSelect},
+    {K::BLD, "BLD", kTurn,          kPlayer, {L::Digit, 0, 5},               BuildOpen,              Build},
+    {K::BLC, "BLC", kTurn,          kPlayer, {},                             Is<CanCloseBuild>,      BuildClose},
+    // The computer's own steps.
+    {K::CBK, "CBK", kComputer,      kOrder,  {},                             GiveUpOpen,             GiveUp,              kOwners},
+    {K::CBH, "CBH", kComputer,      kOrder,  {L::Square, 0, 39},             ComputerBuildOpen,      ComputerBuild},
+    {K::CBL, "CBL", kComputer,      kOrder,  {L::Digit, 0, 5},               ComputerStepOpen,       ComputerStep},
+    {K::CPA, "CPA", kComputerSeat,  kOrder,  {},                             Is<CanComputerAnswer>,  Answer,              kOwners},
+    // Around the game.
+    {K::CHT, "CHT", kAnyone,        kPlayer, {L::Text},                      Always,                 Nothing},
+    {K::LFT, "LFT", kHost,          kOrder,  {L::Digit, 1, 4},               LeftOpen,               Left,                kOwners},
 }};
+// clang-format on
 
-// What each command checks and does, in the same order.
-constexpr std::array<Rules, kCommandKeys> kRules{{
-    {PlayerCountOpen, SetPlayerCount},               // PLN
-    {NameOpen, SetName},                             // NAM
-    {ShipOpen, SetShip},                             // PIC
-    {StartOpen, MarkStarted},                        // NPJ
-    {SeatOpen, SetSeatPlayer<0>},                    // CMP
-    {SeatOpen, SetSeatPlayer<1>},                    // HUM
-    {RollOpen, Roll},                                // DIC
-    {Is<CanEndTurn>, Run<actNext>},                  // NXT
-    {Is<CanBuyLand>, Run<actBuyLand>},               // BUY
-    {Is<CanPayRelease>, Run<actPay>},                // PAY
-    {Is<CanWaitTurn>, Run<actWait>},                 // WAI
-    {Is<CanUseReleaseCard>, Run<actUseCard>},        // CRD
-    {Is<CanConfirmCard>, Run<actCardOK>},            // OKB
-    {Is<CanFinishTurn>, Finish},                     // FIN
-    {CardOpen<false>, DealCard<false>},              // CHN
-    {CardOpen<true>, DealCard<true>},                // CHS
-    {Is<CanOpenTrade>, Run<actTrade>},               // TRD
-    {SelectOpen, Select},                            // TRS
-    {Is<CanSetMortgageMode>, Mortgage<1>},           // TRM
-    {Is<CanSetMortgageMode>, Mortgage<0>},           // TRU
-    {MoneyOpen<kOwnSide>, Money<kOwnSide>},          // TM1
-    {MoneyOpen<kPartnerSide>, Money<kPartnerSide>},  // TM2
-    {Is<CanChangePartner>, Previous},                // TRL
-    {Is<CanChangePartner>, Next},                    // TRR
-    {Is<CanProposeTrade>, Propose},                  // TRP
-    {ExecuteOpen, Execute},                          // TRO
-    {CancelOpen, Cancel},                            // TRC
-    {BuildSelectOpen, BuildSelect},                  // BLH
-    {BuildOpen, Build},                              // BLD
-    {Is<CanCloseBuild>, BuildClose},                 // BLC
-    {GiveUpOpen, GiveUp},                            // CBK
-    {ComputerBuildOpen, ComputerBuild},              // CBH
-    {ComputerStepOpen, ComputerStep},                // CBL
-    {Is<CanComputerAnswer>, Answer},                 // CPA
-    {Always, Nothing},                               // CHT
-    {LeftOpen, Left},                                // LFT
-}};
-
-constexpr bool InKeyOrder() {
+// The rows follow CommandKey, and no two commands share their letters.
+constexpr bool RowsInOrder() {
   for (int i = 0; i < kCommandKeys; ++i) {
-    if (static_cast<int>(kDefs[static_cast<std::size_t>(i)].key) != i) return false;
+    const CommandDef& row = kCommands[static_cast<std::size_t>(i)];
+    if (static_cast<int>(row.key) != i || row.name.size() != 3) return false;
+    for (int j = 0; j < i; ++j) {
+      if (kCommands[static_cast<std::size_t>(j)].name == row.name) return false;
+    }
   }
   return true;
 }
-static_assert(InKeyOrder(), "the definitions follow CommandKey");
+static_assert(RowsInOrder(), "one row per command, in the order of CommandKey");
 
 bool ComputerSeat(const Game& g, int seat) {
   return seat >= 1 && seat <= g.PlayerCount && g.Player(seat).Human == 0;
@@ -295,17 +272,17 @@ bool ComputerSeat(const Game& g, int seat) {
 
 // The values the order fills in are there.
 bool Filled(const Command& c) {
-  return !(c.key == K::DIC || c.key == K::CHN || c.key == K::CHS) || c.a != 0;
+  return !OrderDraws(DefOf(c.key)) || c.a != 0;
 }
 
 }  // namespace
 
 std::span<const CommandDef> CommandDefs() {
-  return kDefs;
+  return kCommands;
 }
 
 const CommandDef& DefOf(CommandKey key) {
-  return kDefs[static_cast<std::size_t>(key)];
+  return kCommands[static_cast<std::size_t>(key)];
 }
 
 const char* ReceiptName(Receipt r) {
@@ -344,36 +321,16 @@ bool SenderAllowed(const Game& g, const Command& c, int by) {
 }
 
 bool CommandOpen(const Game& g, int by, const Command& c) {
-  return Filled(c) && kRules[static_cast<std::size_t>(c.key)].check(g, by, c);
+  return Filled(c) && DefOf(c.key).check(g, by, c);
 }
-
-namespace {
-
-// Who owns what, or who is on turn, may change: the groups the player on
-// turn owns whole (GroupComplete) follow.
-bool OwnersMayChange(CommandKey key) {
-  switch (key) {
-    case K::NXT:
-    case K::FIN:
-    case K::BUY:
-    case K::TRO:
-    case K::CPA:
-    case K::CBK:
-    case K::LFT:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 Receipt Perform(Game& g, int by, const Command& c) {
   if (!SenderAllowed(g, c, by)) return Receipt::NotAllowed;
   if (!Filled(c)) return Receipt::BadArgument;
-  if (!kRules[static_cast<std::size_t>(c.key)].check(g, by, c)) return Receipt::Refused;
-  kRules[static_cast<std::size_t>(c.key)].apply(g, by, c);
-  if (OwnersMayChange(c.key)) UpdateGroupComplete(g);
+  const CommandDef& def = DefOf(c.key);
+  if (!def.check(g, by, c)) return Receipt::Refused;
+  def.effect(g, by, c);
+  if (def.ownersMayChange) UpdateGroupComplete(g);
   SettleTurn(g);
   return Receipt::Performed;
 }

@@ -1,10 +1,11 @@
 // The commands: the unit of play. A click, a key, the computer's decision or
 // the network's order each become a Command, and every computer applies the
-// same commands in the same order (core/order.h). This file is the one place
-// that says, for each command, its three letters (as they stand on the wire,
-// in logs and in replays), who may give it, its arguments, the check that
-// decides whether it is open now (the same check decides whether a click is
-// offered), and what it does.
+// same commands in the same order (core/order.h). Each command is one row of
+// the table in commands.cpp: its three letters (as they stand on the wire, in
+// logs and in replays), who may give it, whether a player may ask for it, its
+// arguments and how they stand in its text, the check that decides whether it
+// is open now (the same check decides whether a click is offered), and what
+// it does. A new command is a new CommandKey and its row there.
 #pragma once
 
 #include <cstdint>
@@ -103,17 +104,63 @@ inline constexpr std::size_t kCommandTextMax = 4 + kChatLineMax;
 // The steps a trade offer's money buttons add, largest first.
 inline constexpr int kOfferSteps[] = {1000, 500, 200, 100, 50, 10};
 
+// How a command's arguments stand in its text, after its three letters and a
+// space; positions count from 1.
+enum class ArgLayout : std::uint8_t {
+  None,          // "NXT "
+  Digit,         // one digit at 5: "BLD 3", "LFT 2", "PLN 3"
+  Dice,          // two digits at 5 and 6: "DIC 35"; none in a request (the order draws them)
+  Card,          // a card's number from 5: "CHS 10"; none in a request (the order draws it)
+  Mark,          // an offer's mark from 5, or none: "TRO 48213", "TRO "
+  Square,        // two digits at 5: "BLH 05"
+  PlayerSquare,  // a digit at 5, two at 6: "TRS 105"
+  Amount,        // four digits at 5, the last never read: "TM1 0050"
+  SeatName,      // a digit at 5, the name from 7: "NAM 2 Bob"
+  SeatShip,      // a digit at 5, a number from 7: "PIC 2 4"
+  Text,          // the rest from 5: "CHT Ann: hi"
+};
+
+// The arguments of a command: their layout and the range each number read
+// from a text must lie in (a and b of Command).
+struct CommandArgs {
+  ArgLayout layout = ArgLayout::None;
+  int lo = 0, hi = 0;    // the first argument's range
+  int lo2 = 0, hi2 = 0;  // the second's
+};
+
+// A command's check (whether it is open now for `by`) and its effect.
+using CommandCheck = bool (*)(const Game&, int by, const Command&);
+using CommandEffect = void (*)(Game&, int by, const Command&);
+
+// Who a command is for: a player may ask for it (a click, a key, a network
+// request), or only the order gives it (the cards it draws, the computer's
+// steps, a leaver, a seat's new player).
+enum class Asked : std::uint8_t { ByPlayer, ByOrder };
+
 struct CommandDef {
   CommandKey key;
   std::string_view name;  // the three letters
   SenderRule sender;
-  // A player may ask for it (a click, a key, a network request); otherwise
-  // only the order gives it (the cards it draws, the computer's steps, the
-  // game's setting up, a leaver).
-  bool asked;
+  Asked asked;
+  CommandArgs args;
+  CommandCheck check;
+  CommandEffect effect;
+  // Who owns what, or who is on turn, may change: the groups the player on
+  // turn owns whole (GroupComplete) are worked out again after it.
+  bool ownersMayChange = false;
 };
 
-// The definition of every key, in the order of CommandKey.
+// A player may ask for the command; otherwise only the order gives it.
+inline bool PlayerMayAsk(const CommandDef& def) {
+  return def.asked == Asked::ByPlayer;
+}
+// The order fills in the command's values (the dice, a card) before it is
+// applied; a player asks for it without them.
+inline bool OrderDraws(const CommandDef& def) {
+  return def.args.layout == ArgLayout::Dice || def.args.layout == ArgLayout::Card;
+}
+
+// Every command's row, in the order of CommandKey.
 std::span<const CommandDef> CommandDefs();
 const CommandDef& DefOf(CommandKey key);
 

@@ -1,6 +1,5 @@
 #include "core/debts.h"
 
-#include "core/actions.h"
 #include "core/game.h"
 #include "core/trade.h"
 #include "core/turn.h"
@@ -18,7 +17,7 @@ bool IsBankrupt(const Game& g) {
 
 void FinishTurn(Game& g) {
   g.Current().Bankrupt = 1;
-  Trigger(g, actNext);
+  NextPlayer(g);
 }
 
 void PlayerLeft(Game& g, int player) {

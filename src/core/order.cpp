@@ -18,7 +18,7 @@ GameOrder::GameOrder(Game& g, TimerSet& timers, std::uint64_t seed)
     : g_(g), timers_(timers), random_(seed) {}
 
 Receipt GameOrder::Request(int by, Command c) {
-  if (!DefOf(c.key).asked) return Receipt::NotAllowed;
+  if (!PlayerMayAsk(DefOf(c.key))) return Receipt::NotAllowed;
   return Apply(by, c);
 }
 

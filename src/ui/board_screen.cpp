@@ -389,6 +389,36 @@ BarArea BarAreaAt(const Ui& ui, int x, int y) {
   return BarArea::None;
 }
 
+std::span<const CommandKey> BarCommands(BarArea area) {
+  using K = CommandKey;
+  static constexpr K kTrade[] = {K::TRD}, kUseCard[] = {K::CRD}, kEndTurn[] = {K::NXT},
+                     kBuy[] = {K::BUY}, kPay[] = {K::PAY}, kWait[] = {K::WAI}, kDice[] = {K::DIC},
+                     kCardOK[] = {K::OKB, K::FIN};
+  switch (area) {
+    case BarArea::Trade:
+      return kTrade;
+    case BarArea::UseCard:
+      return kUseCard;
+    case BarArea::EndTurn:
+      return kEndTurn;
+    case BarArea::Buy:
+      return kBuy;
+    case BarArea::Pay:
+      return kPay;
+    case BarArea::Wait:
+      return kWait;
+    case BarArea::Dice:
+      return kDice;
+    case BarArea::CardOK:
+      return kCardOK;
+    case BarArea::None:
+    case BarArea::Exit:
+    case BarArea::Options:
+      break;
+  }
+  return {};
+}
+
 bool MouseOverDice(const Ui& ui, int x, int y) {
   return PictureHot(ui.lists.ILButtons, 14, kDiceX, kDiceY, x, y);
 }

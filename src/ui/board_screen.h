@@ -2,6 +2,9 @@
 // its bar and squares that the board's clicks and the dice blink use.
 #pragma once
 
+#include <span>
+
+#include "core/commands.h"
 #include "core/shell.h"
 
 namespace kelvaro {
@@ -42,6 +45,10 @@ void DrawMessageLine(Ui& ui);
 // The bar's click areas (the card OK and finish areas share one place).
 enum class BarArea { None, Exit, Options, Trade, UseCard, EndTurn, Buy, Pay, Wait, Dice, CardOK };
 BarArea BarAreaAt(const Ui& ui, int x, int y);
+// The commands a game area of the bar asks for; a click gives the first that
+// is open (the card's OK, else the bankrupt player's finish, share a place).
+// None for the window's own areas (Exit, Options) and for None.
+std::span<const CommandKey> BarCommands(BarArea area);
 
 // Once there is a winner, the winner picture in the card area.
 bool WinnerPictureAt(const Ui& ui, int x, int y);

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "core/actions.h"
 #include "core/landing.h"
 #include "core/order.h"
 #include "rules_fixture.h"
@@ -18,7 +17,7 @@ using testing::Own;
 void Confirm(Game& g, bool news, int card, int square) {
   g.Current().Position = square;
   (news ? g.NewsDeck : g.AlienDeck).Current = card;
-  Trigger(g, actCardOK);
+  ApplyCard(g);
 }
 
 TEST(Deck, TenDrawsDealEveryCardOnceThenTheDeckClears) {

@@ -474,6 +474,7 @@ TEST(TradeAndBuildCommands, BuildCommands) {
 // one keeps the order (it draws the dice and the cards), the others apply
 // what it applied; each player clicks on his own computer.
 TEST(Order, ComputersApplyingTheSameCommandsStayInStep) {
+  using K = CommandKey;
   std::vector<Game> games(3, NetGame(3));
   TimerSet timers;
   GameOrder host(games[0], timers, 977);
@@ -482,20 +483,20 @@ TEST(Order, ComputersApplyingTheSameCommandsStayInStep) {
       ASSERT_EQ(PerformText(games[i], by, EncodeCommand(c)), Receipt::Performed);
     }
   };
-  const auto click = [&](BoardArea a) {
+  const auto click = [&](CommandKey key) {
     const Game& mine = games[static_cast<std::size_t>(games[0].CurrentPlayer - 1)];
-    if (!AreaOpen(mine, mine.CurrentPlayer, a)) return false;
-    return host.Request(mine.CurrentPlayer, AreaCommand(a)) == Receipt::Performed;
+    if (!ClickOpen(mine, mine.CurrentPlayer, key)) return false;
+    return host.Request(mine.CurrentPlayer, MakeCommand(key)) == Receipt::Performed;
   };
   int clears = 0, lastUsed = 0;  // a deck dealt out and begun again
   for (int turn = 0; turn < 300 && games[0].Winner == 0; ++turn) {
-    for (BoardArea a : {BoardArea::UseCard, BoardArea::Pay, BoardArea::Wait, BoardArea::Dice}) {
-      if (click(a)) break;
+    for (CommandKey key : {K::CRD, K::PAY, K::WAI, K::DIC}) {
+      if (click(key)) break;
     }
-    for (int i = 0; i < 4 && click(BoardArea::CardOK); ++i) {
+    for (int i = 0; i < 4 && click(K::OKB); ++i) {
     }
-    click(BoardArea::Buy);
-    if (!click(BoardArea::EndTurn)) click(BoardArea::Finish);
+    click(K::BUY);
+    if (!click(K::NXT)) click(K::FIN);
     for (const Game& other : games) {
       ASSERT_EQ(StateHash(other), StateHash(games[0])) << "turn " << turn;
     }

@@ -1,6 +1,5 @@
 #include "core/debts.h"
 
-#include "core/actions.h"
 #include "rules_fixture.h"
 
 namespace kelvaro {

@@ -1,6 +1,5 @@
 #include "core/landing.h"
 
-#include "core/actions.h"
 #include "rules_fixture.h"
 
 namespace kelvaro {
@@ -124,7 +123,7 @@ TEST(Landing, BuyWithExactlyThePrice) {
   EXPECT_TRUE(g.Actions[actBuyLand].Visible);
   g.Actions[actDice].Visible = false;
   g.Actions[actNext].Visible = false;
-  Trigger(g, actBuyLand);
+  BuyLand(g);
   EXPECT_EQ(g.Current().Money, 0);
   EXPECT_EQ(g.Square(8).Owner, 1);
   EXPECT_EQ(g.Square(8).Sold, 1);

@@ -3,7 +3,6 @@
 #include <map>
 #include <vector>
 
-#include "core/actions.h"
 #include "core/landing.h"
 #include "rules_fixture.h"
 
@@ -160,7 +159,7 @@ TEST(Turn, PayingLeavesHospitalAndTheMoneyLeavesTheGame) {
   p.InHospital = 1;
   p.HospitalTurns = 2;
   g.Pot = 40;
-  Trigger(g, actPay);
+  PayRelease(g);
   EXPECT_EQ(p.Money, 1400);
   EXPECT_EQ(g.Pot, 40);
   EXPECT_EQ(p.InHospital, 0);
@@ -176,7 +175,7 @@ TEST(Turn, ReleaseCardIsUsedUp) {
   p.InHospital = 1;
   p.HospitalTurns = 3;
   p.HasReleaseCard = 1;
-  Trigger(g, actUseCard);
+  UseReleaseCard(g);
   EXPECT_EQ(p.HasReleaseCard, 0);
   EXPECT_EQ(p.InHospital, 0);
   EXPECT_EQ(p.Money, 1500);

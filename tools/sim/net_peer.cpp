@@ -150,17 +150,17 @@ std::vector<Command> PlayOneStep(const Game& g, int seat) {
   }
   if (g.TurnScreen == ssBuild) return BuildScreenCommands(g, -1, BuildButton::Close);
   if (g.TurnScreen != ssBoard) return out;
-  auto click = [&](BoardArea a) {
-    if (!AreaOpen(g, seat, a)) return false;
-    out.push_back(AreaCommand(a));
+  using K = CommandKey;
+  auto click = [&](CommandKey key) {
+    if (!ClickOpen(g, seat, key)) return false;
+    out.push_back(MakeCommand(key));
     return true;
   };
-  if (click(BoardArea::CardOK)) return out;
-  if (g.Current().Money < 0 && MortgageableSquare(g) != 0 && click(BoardArea::Trade)) return out;
-  if (click(BoardArea::Finish)) return out;
-  for (BoardArea a : {BoardArea::Buy, BoardArea::Dice, BoardArea::UseCard, BoardArea::Pay,
-                      BoardArea::Wait, BoardArea::EndTurn}) {
-    if (click(a)) return out;
+  if (click(K::OKB)) return out;
+  if (g.Current().Money < 0 && MortgageableSquare(g) != 0 && click(K::TRD)) return out;
+  if (click(K::FIN)) return out;
+  for (K key : {K::BUY, K::DIC, K::CRD, K::PAY, K::WAI, K::NXT}) {
+    if (click(key)) return out;
   }
   return out;
 }

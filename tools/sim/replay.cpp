@@ -175,9 +175,9 @@ std::optional<std::string> ApplyEntry(ReplayGame& r, const LogEntry& entry) {
   Receipt receipt;
   if (r.hotseat) {
     // Local clicks wait while a computer plays its turn.
-    if (ComputerHoldsTurn(g) && DefOf(d.command.key).asked) return "a computer is on turn";
-    receipt = DefOf(d.command.key).asked ? r.order.Request(entry.slot, d.command)
-                                         : r.order.Give(entry.slot, d.command);
+    if (ComputerHoldsTurn(g) && PlayerMayAsk(DefOf(d.command.key))) return "a computer is on turn";
+    receipt = PlayerMayAsk(DefOf(d.command.key)) ? r.order.Request(entry.slot, d.command)
+                                                 : r.order.Give(entry.slot, d.command);
   } else {
     receipt = Perform(g, entry.slot, d.command);
   }
