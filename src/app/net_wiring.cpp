@@ -157,7 +157,15 @@ void NetWiring::Handle(const net::NetNews& e) {
       break;
     }
     case Kind::HostNote:
-      screens.HostNote = e.text;
+      routerNote = e.text;
+      screens.HostNote = guessNote.empty() ? routerNote : guessNote + "\n" + routerNote;
+      break;
+    case Kind::Guessing:
+      // The host's player is told, in the lobby and during the game.
+      app.log.Comment(e.text);
+      guessNote = e.text;
+      screens.HostNote = guessNote + "\n" + routerNote;
+      if (v.ScreenState != ssLobby) ReceiveChatLine(v, GameNotice(e.text));
       break;
     case Kind::Joined:
       if (v.ScreenState == ssJoinGame) {
@@ -246,6 +254,8 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<net::NetGame> lin
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
     s.HostNote.clear();
+    wp->routerNote.clear();
+    wp->guessNote.clear();
     try {
       wp->link->Host(r);
     } catch (const std::exception& e) {

@@ -26,6 +26,10 @@ struct NetWiring {
   // This computer's network game (null: no network here).
   std::unique_ptr<net::NetGame> link;
   bool hostGone = false;
+  // The host's lines under the lobby: where others join from outside (or
+  // why they cannot), and someone guessing the password.
+  std::string routerNote;
+  std::string guessNote;
 
   // Collects the session's events and handles them; the window calls it
   // when woken.

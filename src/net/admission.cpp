@@ -15,15 +15,41 @@ std::string AddressKey(const asio::ip::address& a) {
   return std::string(b.begin(), b.begin() + 8);
 }
 
-bool Admission::Enter(const std::string& key) {
-  int& mine = strangers_[key];
-  if (strangerCount_ >= kMaxStrangers || mine >= kMaxStrangersPerAddress) {
-    if (mine == 0) strangers_.erase(key);
-    return false;
-  }
-  ++mine;
+Admission::Entry Admission::Enter(const std::string& key) {
+  const auto it = strangers_.find(key);
+  const int mine = it == strangers_.end() ? 0 : it->second;
+  if (mine >= kMaxStrangersPerAddress) return Entry::Refused;
+  if (strangerCount_ >= kMaxStrangers) return Entry::Full;
+  ++strangers_[key];
   ++strangerCount_;
+  return Entry::Admitted;
+}
+
+int Admission::Strangers(const std::string& key) const {
+  const auto it = strangers_.find(key);
+  return it == strangers_.end() ? 0 : it->second;
+}
+
+double Admission::TriesAt(Clock::time_point now) const {
+  if (now <= triesAt_) return tries_;
+  const double grown =
+      tries_ + kTriesPerSecond * std::chrono::duration<double>(now - triesAt_).count();
+  return std::min<double>(grown, kTriesPerSecond);
+}
+
+bool Admission::TakeTry(Clock::time_point now) {
+  const double have = TriesAt(now);
+  if (have < 1.0) return false;
+  tries_ = have - 1.0;
+  triesAt_ = std::max(now, triesAt_);
   return true;
+}
+
+Admission::Clock::duration Admission::UntilTry(Clock::time_point now) const {
+  const double have = TriesAt(now);
+  if (have >= 1.0) return {};
+  return std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>((1.0 - have) / kTriesPerSecond));
 }
 
 void Admission::Leave(const std::string& key) {

@@ -38,7 +38,7 @@ void Connection::Start(FrameFn onFrame, ClosedFn onClosed) {
   onFrame_ = std::move(onFrame);
   onClosed_ = std::move(onClosed);
   ReadHeader();
-  HandshakeDeadline();
+  HandshakeDeadline(limits_.handshake);
 }
 
 void Connection::Hand(FrameFn onFrame, ClosedFn onClosed) {
@@ -170,8 +170,13 @@ bool Connection::TakeToken() {
   return true;
 }
 
-void Connection::HandshakeDeadline() {
-  timer_.expires_after(limits_.handshake);
+void Connection::HandshakeFor(std::chrono::milliseconds limit) {
+  if (settled_ || !open_) return;
+  HandshakeDeadline(limit);
+}
+
+void Connection::HandshakeDeadline(std::chrono::milliseconds limit) {
+  timer_.expires_after(limit);
   auto self = shared_from_this();
   timer_.async_wait([self](const asio::error_code& ec) {
     if (ec || !self->open_ || self->settled_) return;

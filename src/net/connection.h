@@ -65,6 +65,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The handshake is over: heartbeats and the silence limit from now on, and
   // frames up to kMaxFrame.
   void Settle();
+  // Until settled: the handshake has `limit` from now on, instead of what
+  // was left of it (the host makes it wait, or it came a step further).
+  void HandshakeFor(std::chrono::milliseconds limit);
   void Send(FrameType type, std::span<const std::uint8_t> payload);
   // Sends this frame, then closes (a refusal).
   void SendAndClose(FrameType type, std::span<const std::uint8_t> payload);
@@ -91,7 +94,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool TakeToken();
   void WriteNext();
   void Heartbeat();
-  void HandshakeDeadline();
+  void HandshakeDeadline(std::chrono::milliseconds limit);
   void Fail(CloseReason why);
   // Fail from inside a Send: the owner may be walking its peers.
   void FailLater(CloseReason why);

@@ -9,7 +9,8 @@ using asio::ip::tcp;
 // Where a stranger is in its handshake.
 enum class DoorStage {
   Hello,    // waits for the joiner's hello
-  Waiting,  // after wrong passwords from its address: our answer waits
+  Waiting,  // our answer waits its turn (the host's pace of password tries,
+            // wrong passwords from its address)
   Auth,     // waits for the joiner's share and proof
   Join,     // keys agreed: waits for the joiner's name (sealed)
 };
@@ -20,7 +21,10 @@ struct Doorkeeper::Stranger {
   DoorStage stage = DoorStage::Hello;
   Transcript transcript;
   std::optional<KeyExchange> exchange;
-  std::unique_ptr<asio::steady_timer> wait;
+  // Waiting: when the answer may go, as far as its own address goes.
+  Admission::Clock::time_point readyAt;
+  // When it last came a step further (a newcomer, its hello, its proof).
+  Admission::Clock::time_point since;
 };
 
 // A listening socket. After an error (out of file handles) it waits before
@@ -37,6 +41,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kFirstBackOff{10};
 constexpr std::chrono::milliseconds kMaxBackOff{1000};
+// The wrong passwords counted before the host's player hears of them (one or
+// two are a player's typing), and how often he hears again while they go on.
+constexpr int kToldFrom = 3;
+// The longest a stranger waits its turn beyond its address's own wait.
+constexpr std::chrono::seconds kMaxTurnWait{5};
+constexpr std::chrono::seconds kTellEvery{5};
 
 std::vector<std::uint8_t> RefusalPayload(Refusal r) {
   return {static_cast<std::uint8_t>(r)};
@@ -46,7 +56,11 @@ std::vector<std::uint8_t> RefusalPayload(Refusal r) {
 
 Doorkeeper::Doorkeeper(asio::io_context& io, DoorOptions o, std::string password, RefusalFn refusal,
                        AdmitFn admit)
-    : io_(io), o_(std::move(o)), refusal_(std::move(refusal)), admit_(std::move(admit)) {
+    : io_(io),
+      o_(std::move(o)),
+      refusal_(std::move(refusal)),
+      admit_(std::move(admit)),
+      queue_(io) {
   if (!password.empty()) {
     RandomBytes(salt_);
     const bool derived = DeriveKey(password, salt_, passwordKey_);
@@ -117,11 +131,24 @@ void Doorkeeper::Enter(tcp::socket s) {
   const auto from = s.remote_endpoint(ec);
   if (ec) return;
   std::string address = AddressKey(from.address());
-  // Too many handshakes under way: this one is closed at once.
-  if (closed_ || !admission_.Enter(address)) return;
+  if (closed_) return;
+  auto entry = admission_.Enter(address);
+  // Every place taken: a stranger of a more crowded address that has not
+  // proved itself gives way, so that strangers from a few addresses cannot
+  // keep everyone else out.
+  if (entry == Admission::Entry::Full) {
+    if (Stranger* held = GivingWay(address)) {
+      held->conn->Close();
+      Forget(*held);
+      entry = admission_.Enter(address);
+    }
+  }
+  // Else too many handshakes under way: this one is closed at once.
+  if (entry != Admission::Entry::Admitted) return;
   auto conn = std::make_shared<Connection>(std::move(s), o_.limits);
-  auto it =
-      strangers_.insert(strangers_.end(), Stranger{.conn = conn, .address = std::move(address)});
+  auto it = strangers_.insert(
+      strangers_.end(),
+      Stranger{.conn = conn, .address = std::move(address), .since = Admission::Clock::now()});
   Stranger* p = &*it;
   // A stranger whose frames break the handshake is told so.
   conn->SetLastWord(std::make_pair(FrameType::Refuse, RefusalPayload(Refusal::Damaged)));
@@ -134,6 +161,20 @@ Doorkeeper::Stranger* Doorkeeper::Find(const Connection* conn) {
     if (p.conn.get() == conn) return &p;
   }
   return nullptr;
+}
+
+// The stranger that gives way to a newcomer from `address`: of those that
+// have not proved themselves, from the address with the most strangers (and
+// more than the newcomer's), the one that came no step further the longest.
+Doorkeeper::Stranger* Doorkeeper::GivingWay(const std::string& address) {
+  Stranger* held = nullptr;
+  int most = 0;
+  for (Stranger& p : strangers_) {
+    if (p.stage == DoorStage::Join || !admission_.GivesWay(p.address, address)) continue;
+    const int n = admission_.Strangers(p.address);
+    if (!held || n > most || (n == most && p.since < held->since)) held = &p, most = n;
+  }
+  return held;
 }
 
 void Doorkeeper::Forget(Stranger& p) {
@@ -177,15 +218,52 @@ void Doorkeeper::OnHello(Stranger& p, ByteReader& in) {
   if (const auto no = refusal_()) return Refuse(p, *no);
   p.transcript.version = version;
   std::copy(nonce.begin(), nonce.end(), p.transcript.joinerNonce.begin());
-  const auto wait = admission_.Penalty(p.address, Admission::Clock::now());
-  if (wait <= Admission::Clock::duration::zero()) return SendKeyShare(p);
-  // After wrong passwords from this address every try from it waits
-  // first, whatever its outcome, so that guessing online is slow.
+  const auto now = Admission::Clock::now();
+  p.since = now;
+  const auto wait = admission_.Penalty(p.address, now);
+  if (!hasPassword_ && wait <= Admission::Clock::duration::zero()) return SendKeyShare(p);
+  // With a password every try waits its turn: the host lets only so many be
+  // tried a second, whatever the number of addresses. After wrong passwords
+  // from this address every try from it waits longer first, whatever its
+  // outcome, so that guessing online is slow.
   p.stage = DoorStage::Waiting;
-  p.wait = std::make_unique<asio::steady_timer>(io_, wait);
-  p.wait->async_wait([this, conn = std::weak_ptr(p.conn)](const asio::error_code& ec) {
-    Stranger* q = ec ? nullptr : Find(conn.lock().get());
-    if (q && q->stage == DoorStage::Waiting) SendKeyShare(*q);
+  p.readyAt = now + wait;
+  // The host's wait is no part of the time a handshake has.
+  p.conn->HandshakeFor(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Admission::kMaxPenalty + kMaxTurnWait) +
+      o_.limits.handshake);
+  ServeWaiting();
+}
+
+// Those that wait, the oldest first, get the host's answer once their
+// address's wait is over and the host's pace allows a try; then the queue
+// looks again when the next one may go.
+void Doorkeeper::ServeWaiting() {
+  if (closed_) return;
+  const auto now = Admission::Clock::now();
+  std::vector<Stranger*> ready;
+  std::optional<Admission::Clock::time_point> next;
+  for (Stranger& p : strangers_) {
+    if (p.stage != DoorStage::Waiting) continue;
+    if (p.readyAt <= now) {
+      ready.push_back(&p);
+    } else if (!next || p.readyAt < *next) {
+      next = p.readyAt;
+    }
+  }
+  std::size_t served = 0;
+  for (; served < ready.size(); ++served) {
+    if (hasPassword_ && !admission_.TakeTry(now)) break;
+    SendKeyShare(*ready[served]);
+  }
+  if (served < ready.size()) {
+    const auto at = now + admission_.UntilTry(now) + std::chrono::milliseconds(1);
+    if (!next || at < *next) next = at;
+  }
+  if (!next) return;
+  queue_.expires_at(*next);
+  queue_.async_wait([this](const asio::error_code& ec) {
+    if (!ec) ServeWaiting();
   });
 }
 
@@ -204,6 +282,9 @@ void Doorkeeper::SendKeyShare(Stranger& p) {
   w.Raw(t.hostShare);
   p.conn->Send(FrameType::KeyShare, w.bytes);
   p.stage = DoorStage::Auth;
+  p.since = Admission::Clock::now();
+  // From here the joiner has the time a handshake needs: its proof, its name.
+  p.conn->HandshakeFor(o_.limits.handshake);
 }
 
 void Doorkeeper::OnAuth(Stranger& p, ByteReader& in) {
@@ -216,7 +297,15 @@ void Doorkeeper::OnAuth(Stranger& p, ByteReader& in) {
     // With a password, a wrong proof is a wrong password (or a message
     // changed on the way: nobody can tell them apart); without, a change.
     if (!hasPassword_) return Refuse(p, Refusal::Damaged);
-    admission_.Failed(p.address, Admission::Clock::now());
+    const auto now = Admission::Clock::now();
+    admission_.Failed(p.address, now);
+    ++wrongPasswords_;
+    // The host's player hears of guessing, not of every typing error, and
+    // not more often than every few seconds.
+    if (onWrongPasswords_ && wrongPasswords_ >= kToldFrom && now - toldAt_ >= kTellEvery) {
+      toldAt_ = now;
+      onWrongPasswords_(wrongPasswords_);
+    }
     return Refuse(p, Refusal::Password);
   }
   ByteWriter w;
@@ -225,6 +314,7 @@ void Doorkeeper::OnAuth(Stranger& p, ByteReader& in) {
   p.conn->SealSends(keys->hostToJoiner);
   p.conn->OpenReads(keys->joinerToHost);
   p.stage = DoorStage::Join;
+  p.since = Admission::Clock::now();
 }
 
 void Doorkeeper::OnJoin(Stranger& p, ByteReader& in) {
@@ -242,6 +332,7 @@ void Doorkeeper::OnJoin(Stranger& p, ByteReader& in) {
 void Doorkeeper::Close() {
   closed_ = true;
   asio::error_code ec;
+  queue_.cancel();
   for (auto& l : listeners_) {
     l.acceptor.close(ec);
     l.retry.cancel();

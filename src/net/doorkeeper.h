@@ -1,9 +1,10 @@
 // The host's door: listens, takes each new connection through its handshake
 // (the version, the keys, the password: handshake.h) and hands a joiner that
 // proved itself and said its name to the session. Strangers (connections
-// still in their handshake) are few and bounded per address, and wrong
-// passwords slow their address down (admission.h). Host's I/O thread only,
-// but for the constructor.
+// still in their handshake) are few and bounded per address, and those of a
+// crowded address give way to a newcomer from another; wrong passwords slow
+// their address down, and passwords are tried at a bounded pace for the
+// whole host (admission.h). Host's I/O thread only, but for the constructor.
 #pragma once
 
 #include <asio.hpp>
@@ -51,6 +52,9 @@ class Doorkeeper {
   std::uint16_t Port() const { return port_; }
   const std::vector<asio::ip::address>& Addresses() const { return addresses_; }
   bool HasPassword() const { return hasPassword_; }
+  // Told the wrong passwords tried so far, once there are a few, and again
+  // every few seconds while more come.
+  void OnWrongPasswords(std::function<void(int)> told) { onWrongPasswords_ = std::move(told); }
   // Stops listening and closes every stranger.
   void Close();
 
@@ -68,6 +72,8 @@ class Doorkeeper {
   void Refuse(Stranger& p, Refusal r);
   void Drop(Stranger& p);
   void Forget(Stranger& p);
+  Stranger* GivingWay(const std::string& address);
+  void ServeWaiting();
   Stranger* Find(const Connection* conn);
 
   asio::io_context& io_;
@@ -82,6 +88,11 @@ class Doorkeeper {
   std::list<Listener> listeners_;
   std::list<Stranger> strangers_;
   Admission admission_;
+  // Looks at those waiting their turn again.
+  asio::steady_timer queue_;
+  int wrongPasswords_ = 0;
+  Admission::Clock::time_point toldAt_{};
+  std::function<void(int)> onWrongPasswords_;
   bool closed_ = false;
 };
 

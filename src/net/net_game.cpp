@@ -243,6 +243,9 @@ std::vector<NetNews> NetGame::Poll() {
       case SessionEvent::Kind::State:
         out.push_back({.kind = NetNews::Kind::StateTaken, .text = e.text});
         break;
+      case SessionEvent::Kind::Guessing:
+        out.push_back({.kind = NetNews::Kind::Guessing, .text = e.text});
+        break;
       case SessionEvent::Kind::Command:
       case SessionEvent::Kind::Request:
       case SessionEvent::Kind::Answered:

@@ -60,6 +60,7 @@ struct NetNews {
     HostGone,       // the host left, or was left (text: why, when not that it left): over
     Refused,        // a join failed: text is the reason
     StateTaken,     // the host's shared game replaced this one's: text, the line to show
+    Guessing,       // host: someone is guessing the password: text, the line to show
   };
   Kind kind = Kind::Refused;
   std::vector<SessionInfo> sessions = {};

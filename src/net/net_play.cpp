@@ -82,6 +82,9 @@ std::vector<SessionEvent> NetPlay::Pump() {
         }
         shown.push_back(std::move(e));
         break;
+      case SessionEvent::Kind::Guessing:
+        shown.push_back(std::move(e));
+        break;
       case SessionEvent::Kind::HostLeft:
       case SessionEvent::Kind::Refused:
         over_ = true;

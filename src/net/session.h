@@ -45,8 +45,10 @@ inline constexpr std::size_t kMaxCommandText = kCommandTextMax;
 // A peer silent this long has left; a connection attempt gives up after this.
 inline constexpr std::chrono::milliseconds kSilenceLimit{10000};
 inline constexpr std::chrono::milliseconds kConnectTimeout{10000};
-// A joiner's connection has this long, in all, to get its welcome.
-inline constexpr std::chrono::milliseconds kHandshakeLimit{10000};
+// A stranger at the host has this long for its handshake: the time it needs
+// to say hello, and again from the host's answer to its name (the host's own
+// wait, when it makes one wait its turn, does not count).
+inline constexpr std::chrono::milliseconds kHandshakeLimit{5000};
 
 // The frames (commands, heartbeats) a joiner may send each second on
 // average, and twice as many at once; one that sends more is flooding and
@@ -160,6 +162,9 @@ struct SessionEvent {
     // stands after command `seq` of the order, which this joiner has just
     // taken as well.
     State,
+    // Host: someone is guessing the password: `text`, the line for the
+    // host's player ("Someone has tried 312 wrong passwords.").
+    Guessing,
   };
   Kind kind = Kind::Command;
   int slot = 0;

@@ -63,6 +63,10 @@ class HostSession final : public SessionBase {
           return std::nullopt;
         },
         [this](Newcomer n) { Seat(std::move(n)); });
+    door_->OnWrongPasswords([this](int tried) {
+      Push({.kind = SessionEvent::Kind::Guessing,
+            .text = "Someone has tried " + std::to_string(tried) + " wrong passwords."});
+    });
     for (const auto& a : door_->Addresses()) ListenForSearches(a);
     for (auto& u : udp_) Answer(u);
     SessionEvent joined{.kind = SessionEvent::Kind::Joined, .slot = 1};

@@ -290,3 +290,89 @@ TEST(Eavesdropper, WrongPasswordsFromOneAddressAreAnsweredEverMoreSlowly) {
 
 }  // namespace
 }  // namespace kelvaro::net
+
+namespace kelvaro::net {
+namespace {
+
+using namespace test;
+
+TEST(Admission, PasswordsAreTriedAtTheHostsPaceWhateverTheAddresses) {
+  Admission a;
+  const auto t0 = Admission::Clock::time_point{} + std::chrono::hours(1);
+  const auto tries = [&](Admission::Clock::time_point at) {
+    int n = 0;
+    while (a.TakeTry(at)) ++n;
+    return n;
+  };
+  // A few at once, then one each tenth of a second however many ask...
+  EXPECT_EQ(tries(t0), kTriesPerSecond);
+  EXPECT_GT(a.UntilTry(t0), Admission::Clock::duration::zero());
+  int taken = 0;
+  for (int ms = 1; ms <= 10000; ++ms) taken += tries(t0 + std::chrono::milliseconds(ms));
+  EXPECT_GE(taken, 10 * kTriesPerSecond - 1);
+  EXPECT_LE(taken, 10 * kTriesPerSecond);
+  // ...and a quiet hour saves up no more than a few.
+  EXPECT_EQ(tries(t0 + std::chrono::hours(1)), kTriesPerSecond);
+}
+
+TEST(Admission, StrangersOfACrowdedAddressGiveWay) {
+  Admission a;
+  for (int i = 0; i < kMaxStrangersPerAddress; ++i) {
+    EXPECT_EQ(a.Enter("crowd"), Admission::Entry::Admitted);
+  }
+  EXPECT_EQ(a.Enter("crowd"), Admission::Entry::Refused);
+  for (int i = kMaxStrangersPerAddress; i < kMaxStrangers; ++i) {
+    EXPECT_EQ(a.Enter("one" + std::to_string(i)), Admission::Entry::Admitted);
+  }
+  EXPECT_EQ(a.Enter("new"), Admission::Entry::Full);
+  EXPECT_TRUE(a.GivesWay("crowd", "new"));
+  EXPECT_TRUE(a.GivesWay("one20", "new"));
+  EXPECT_FALSE(a.GivesWay("one20", "one21"));
+  EXPECT_FALSE(a.GivesWay("one20", "crowd"));
+  a.Leave("crowd");
+  EXPECT_EQ(a.Enter("new"), Admission::Entry::Admitted);
+}
+
+// Wrong passwords from as many addresses as a host takes strangers: each
+// try waits its turn at the host's pace, the host's player is told, and the
+// right password still gets in.
+TEST(Eavesdropper, GuessingFromManyAddressesKeepsTheHostsPaceAndIsTold) {
+  Peer host = HostPeer(Hosting(2, "comet"));
+  constexpr int kGuessers = kTriesPerSecond + 5;
+  std::vector<std::unique_ptr<RawPeer>> guessers;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kGuessers; ++i) {
+    const std::string from = "127.0.3." + std::to_string(i + 1);
+    guessers.push_back(std::make_unique<RawPeer>(host.s->Port(), from.c_str()));
+    guessers.back()->Hello();
+  }
+  std::vector<std::pair<FrameType, std::vector<std::uint8_t>>> shares;
+  for (auto& g : guessers) {
+    auto share = g->Read();
+    ASSERT_TRUE(share && share->first == FrameType::KeyShare);
+    shares.push_back(std::move(*share));
+  }
+  // The first few at once, every further one a tenth of a second later.
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(1000 * (kGuessers - kTriesPerSecond) / kTriesPerSecond));
+  // One host, one salt: the guess's key is derived once.
+  ByteReader share(shares[0].second);
+  share.U8();
+  share.Fixed<kNonceBytes>();
+  const Salt salt = share.Fixed<kSaltBytes>();
+  Key guess{};
+  ASSERT_TRUE(DeriveKey("meteor", salt, guess));
+  for (int i = 0; i < kGuessers; ++i) {
+    const auto answer = guessers[i]->AnswerTo(shares[i], "Eve", "meteor", &guess);
+    EXPECT_TRUE(answer && answer->first == FrameType::Refuse) << i;
+  }
+  const SessionEvent* told = host.Await(Kind::Guessing);
+  ASSERT_NE(told, nullptr);
+  EXPECT_TRUE(told->text.starts_with("Someone has tried ")) << told->text;
+  EXPECT_TRUE(told->text.ends_with(" wrong passwords.")) << told->text;
+  Peer bo = JoinPeer(host, "Bo", "comet");
+  ASSERT_NE(bo.Await(Kind::Joined), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvaro::net

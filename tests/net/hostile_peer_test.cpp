@@ -139,7 +139,10 @@ bool ClosedSoon(RawPeer& raw) {
 }
 
 TEST(HostilePeer, OnlyAFewStrangersAtOnce) {
-  Peer host = HostPeer(Hosting(4));
+  // Places, not time, are tried here: no stranger runs out of time.
+  HostOptions o = Hosting(4);
+  o.handshakeLimit = 60s;
+  Peer host = HostPeer(o);
   std::vector<std::unique_ptr<RawPeer>> strangers;
   // One address fills its share; the next from it is closed at once.
   for (int i = 0; i < kMaxStrangersPerAddress; ++i) {
@@ -151,13 +154,19 @@ TEST(HostilePeer, OnlyAFewStrangersAtOnce) {
   // Another address still gets in...
   RawPeer other(host.s->Port(), "127.0.0.3");
   ASSERT_TRUE(other.Seat("Other"));
-  // ...until strangers from many fill the host's share.
+  // ...and when strangers from many fill the host's share, a newcomer from
+  // yet another address too: the oldest of the most crowded address gives
+  // way. One more from that address finds no place.
   for (int i = kMaxStrangersPerAddress; i < kMaxStrangers; ++i) {
     const std::string from = "127.0.1." + std::to_string(i);
     strangers.push_back(std::make_unique<RawPeer>(host.s->Port(), from.c_str()));
   }
   RawPeer late(host.s->Port(), "127.0.0.4");
-  EXPECT_TRUE(ClosedSoon(late));
+  EXPECT_FALSE(ClosedSoon(late));
+  EXPECT_TRUE(ClosedSoon(*strangers[0]));
+  EXPECT_FALSE(ClosedSoon(*strangers[1]));
+  RawPeer crowded(host.s->Port(), "127.0.0.2");
+  EXPECT_TRUE(ClosedSoon(crowded));
   // When strangers go, there is room again.
   strangers.pop_back();
   strangers.pop_back();
@@ -168,6 +177,64 @@ TEST(HostilePeer, OnlyAFewStrangersAtOnce) {
     seated = again.Seat("Again");
   }
   EXPECT_TRUE(seated);
+}
+
+// A loopback address of its own for holder `n` (never 127.0.0.1, the honest
+// joiner's).
+std::string HolderAddress(int n) {
+  return "127.1." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+}
+
+// Whether the host has closed this connection (without waiting).
+bool Gone(RawPeer& raw) {
+  std::uint8_t b = 0;
+  const ssize_t got = ::recv(raw.socket.native_handle(), &b, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+TEST(HostilePeer, StrangersHoldingHandshakesKeepNobodyOut) {
+  struct Case {
+    const char* what;
+    int addresses;
+    int each;        // handshakes held from each address
+    bool takeShare;  // says hello and takes the host's share, then nothing
+    bool reopen;     // opens again what the host closes
+  };
+  const Case cases[] = {
+      {"four addresses, four each, silent, again and again", 4, 4, false, true},
+      {"four addresses, four each, half-open, again and again", 4, 4, true, true},
+      {"many addresses, one each, half-open", 3 * kMaxStrangers, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    Peer host = HostPeer(Hosting(2));
+    const auto hold = [&](int i) {
+      auto raw = std::make_unique<RawPeer>(host.s->Port(), HolderAddress(i / c.each).c_str());
+      if (c.takeShare) {
+        raw->Timeout(200ms);
+        raw->Hello();
+        raw->Read();
+      }
+      return raw;
+    };
+    std::vector<std::unique_ptr<RawPeer>> held;
+    for (int i = 0; i < c.addresses * c.each; ++i) held.push_back(hold(i));
+    std::atomic<bool> done{false};
+    std::thread holders([&] {
+      while (c.reopen && !done) {
+        for (std::size_t i = 0; i < held.size() && !done; ++i) {
+          if (Gone(*held[i])) held[i] = hold(static_cast<int>(i));
+        }
+        std::this_thread::sleep_for(20ms);
+      }
+    });
+    Peer bo = JoinPeer(host, "Bo");
+    const SessionEvent* in = bo.Await(
+        [](const SessionEvent& e) { return e.kind == Kind::Joined || e.kind == Kind::Refused; });
+    done = true;
+    holders.join();
+    ASSERT_NE(in, nullptr) << c.what;
+    EXPECT_EQ(in->kind, Kind::Joined) << c.what << ": " << in->text;
+  }
 }
 
 TEST(HostilePeer, APeerThatDoesNotReadIsDroppedAsGone) {

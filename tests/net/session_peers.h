@@ -184,8 +184,11 @@ struct RawPeer {
     if (!f || f->first != FrameType::KeyShare) return f;
     return AnswerTo(*f, name, password);
   }
+  // `derived`: the key `password` gives with the host's salt, when the test
+  // has it already (deriving it takes a while).
   Frame_ AnswerTo(const std::pair<FrameType, std::vector<std::uint8_t>>& keyShare,
-                  const std::string& name, const std::string& password) {
+                  const std::string& name, const std::string& password,
+                  const Key* derived = nullptr) {
     ByteReader in(keyShare.second);
     Transcript& t = transcript;
     t.mode = static_cast<KeyMode>(in.U8());
@@ -194,8 +197,11 @@ struct RawPeer {
     t.hostShare = in.Fixed<kShareBytes>();
     if (!in.AtEnd()) return std::nullopt;
     Key passwordKey{};
-    if (t.mode == KeyMode::Password && !DeriveKey(password, t.salt, passwordKey))
+    if (derived) {
+      passwordKey = *derived;
+    } else if (t.mode == KeyMode::Password && !DeriveKey(password, t.salt, passwordKey)) {
       return std::nullopt;
+    }
     auto exchange = t.mode == KeyMode::Password
                         ? KeyExchange::Password(passwordKey, t.joinerNonce, t.hostNonce)
                         : KeyExchange::Open();
