@@ -232,6 +232,7 @@ TEST(Eavesdropper, PosingAsTheHostTestsOneGuessAndIsRefused) {
     // A host that does not know the password cannot prove it.
     ByteWriter p;
     p.Raw(keys->hostProof);
+    p.U64(7);  // the game's number
     host.Frame(FrameType::Proof, p.bytes);
     host.sendKey = keys->hostToJoiner;
     host.readKey = keys->joinerToHost;
@@ -243,6 +244,8 @@ TEST(Eavesdropper, PosingAsTheHostTestsOneGuessAndIsRefused) {
       welcome.U8(2);
       welcome.U32(0);
       WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+      welcome.Raw(SeatKey{});
+      welcome.U8(0);
       host.Frame(FrameType::Welcome, welcome.bytes);
       ASSERT_NE(bo.Await(Kind::Joined), nullptr);
     } else {

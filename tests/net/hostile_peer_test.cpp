@@ -254,6 +254,8 @@ TEST(HostilePeer, AHostThatSendsWithoutEndIsGone) {
   welcome.U8(2);
   welcome.U32(0);
   WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+  welcome.Raw(SeatKey{});
+  welcome.U8(0);
   host.Frame(FrameType::Welcome, welcome.bytes);
   // Bo's main thread takes nothing meanwhile.
   const std::uint32_t sent = 300000;

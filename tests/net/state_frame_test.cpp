@@ -45,6 +45,8 @@ struct FakeHost {
     welcome.U8(2);
     welcome.U32(0);
     WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+    welcome.Raw(SeatKey{});
+    welcome.U8(0);
     raw.Frame(FrameType::Welcome, welcome.bytes);
     ByteWriter ordered;
     ordered.U32(1);
