@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/seats.h"
-#include "tests/net/session_peers.h"
+#include "net/session_peers.h"
 
 namespace kelvaro::net::test {
 namespace {
