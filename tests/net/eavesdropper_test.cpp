@@ -154,7 +154,8 @@ TEST(Eavesdropper, AChangedByteIsAClearErrorNeverADifferentGame) {
     Tap tap(host.s->Port(), c.change);
     Peer bo = JoinAt(tap.Port(), "Bo", password);
     const SessionEvent* first = bo.Await([](const SessionEvent& e) {
-      return e.kind == Kind::Joined || e.kind == Kind::Refused || e.kind == Kind::HostLeft;
+      return e.kind == Kind::Joined || e.kind == Kind::Refused || e.kind == Kind::HostLeft ||
+             e.kind == Kind::LinkLost;
     });
     ASSERT_NE(first, nullptr) << c.what;
     bool error = first->kind != Kind::Joined;
@@ -168,7 +169,8 @@ TEST(Eavesdropper, AChangedByteIsAClearErrorNeverADifferentGame) {
       host.Say("CHT from the host");
       bo.Say("CHT from bo");
       const auto ended = [](const SessionEvent& e) {
-        return e.kind == Kind::HostLeft || e.kind == Kind::PeerLeft;
+        return e.kind == Kind::HostLeft || e.kind == Kind::LinkLost || e.kind == Kind::PeerLeft ||
+               e.kind == Kind::SeatLost;
       };
       const auto settled = [&](Peer& p) {
         return p.Await([&](const SessionEvent& e) {

@@ -121,9 +121,10 @@ TEST(StateFrame, AJoinerTakesOnlyAStateThatFollowsItsOrderWithinBounds) {
     ByteWriter w;
     c.write(w);
     host.raw.Frame(FrameType::State, w.bytes);
-    const auto e = host.Await({Kind::State, Kind::HostLeft});
+    // A bad one breaks the link off (the joiner would try again).
+    const auto e = host.Await({Kind::State, Kind::LinkLost});
     ASSERT_TRUE(e) << c.what;
-    EXPECT_EQ(e->kind, c.taken ? Kind::State : Kind::HostLeft) << c.what;
+    EXPECT_EQ(e->kind, c.taken ? Kind::State : Kind::LinkLost) << c.what;
     if (c.taken) {
       EXPECT_EQ(e->seq, 1u);
       EXPECT_EQ(e->state, game);
