@@ -219,7 +219,7 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   // A host asks the router to let players from outside in.
   ports.upnp = net::UpnpOptions{};
   // A joiner keeps its seat keys in the player's data folder.
-  ports.keyFolder = SaveFolder(app.view).parent_path();
+  ports.keyFolder = UserFolder(app.view);
   NetWiring& net =
       WireNetwork(app, menus, std::make_unique<net::NetGame>(app.game, app.order, ports));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
