@@ -45,7 +45,8 @@ struct FakeHost {
     welcome.U8(2);
     welcome.U32(0);
     WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
-    welcome.U64(1);  // the game's number
+    welcome.Raw(SeatKey{});
+    welcome.U8(0);
     raw.Frame(FrameType::Welcome, welcome.bytes);
     ByteWriter ordered;
     ordered.U32(1);
@@ -120,9 +121,10 @@ TEST(StateFrame, AJoinerTakesOnlyAStateThatFollowsItsOrderWithinBounds) {
     ByteWriter w;
     c.write(w);
     host.raw.Frame(FrameType::State, w.bytes);
-    const auto e = host.Await({Kind::State, Kind::HostLeft});
+    // A bad one breaks the link off (the joiner would try again).
+    const auto e = host.Await({Kind::State, Kind::LinkLost});
     ASSERT_TRUE(e) << c.what;
-    EXPECT_EQ(e->kind, c.taken ? Kind::State : Kind::HostLeft) << c.what;
+    EXPECT_EQ(e->kind, c.taken ? Kind::State : Kind::LinkLost) << c.what;
     if (c.taken) {
       EXPECT_EQ(e->seq, 1u);
       EXPECT_EQ(e->state, game);
@@ -281,7 +283,8 @@ TEST(StateFrame, AHostThatFloodsWholeGamesIsGone) {
     host.bo->WaitForEvent(100ms);
     for (const SessionEvent& e : host.bo->Poll()) {
       states += e.kind == Kind::State ? 1 : 0;
-      gone = gone || e.kind == Kind::HostLeft;
+      // A host that breaks the protocol is a lost link (the joiner tries again).
+      gone = gone || e.kind == Kind::HostLeft || e.kind == Kind::LinkLost;
     }
   }
   EXPECT_TRUE(gone);
