@@ -7,8 +7,8 @@
 #include "app/app.h"
 #include "app/chat.h"
 #include "core/errors.h"
-#include "core/folders.h"
-#include "core/saved_games.h"
+#include "files/folders.h"
+#include "files/saved_games.h"
 #include "ui/menu_set.h"
 
 namespace kelvaro {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/board_file.h"
-
 namespace kelvaro {
 namespace {
 

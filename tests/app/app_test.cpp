@@ -49,7 +49,7 @@ class AppTest : public ::testing::Test {
     app_->WindowOpened();
     return *app_;
   }
-  void Logging(TScreenState state, std::string name) {
+  void Logging(std::uint8_t state, std::string name) {
     app_->RegisterScreen(state, {[this, name](App&) { log_.push_back(name); },
                                  [this, name](App&, int x, int y) {
                                    log_.push_back("click " + name + " " + std::to_string(x) + "," +

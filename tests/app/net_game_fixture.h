@@ -21,7 +21,7 @@
 #include "app/net_wiring.h"
 #include "app/session_link.h"
 #include "app/skin_wiring.h"
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 #include "platform/text.h"
 #include "ui/menu_set.h"
 

@@ -5,14 +5,14 @@
 #include <ostream>
 #include <thread>
 
-#include "core/board_file.h"
 #include "core/clicks.h"
 #include "core/errors.h"
-#include "core/file_io.h"
 #include "core/order.h"
 #include "core/property.h"
-#include "core/saved_games.h"
 #include "core/trade.h"
+#include "files/board_file.h"
+#include "files/file_io.h"
+#include "files/saved_games.h"
 #include "net/discovery.h"
 #include "net/net_play.h"
 #include "net/session.h"
@@ -234,8 +234,9 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
   }
   // The host keeps the game's order; joiners apply what it passes on.
   TimerSet timers = HeadlessTimers();
+  TimerPacing pacing(timers);
   std::unique_ptr<GameOrder> order;
-  if (o.host) order = std::make_unique<GameOrder>(g, timers, o.seed);
+  if (o.host) order = std::make_unique<GameOrder>(g, pacing, o.seed);
   net::NetPlay play(g, *session, order.get());
 
   int maxTurns = o.maxTurns;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/session_link.h"
+#include "clock/timer_pacing.h"
 #include "core/game.h"
 #include "core/order.h"
 
@@ -246,7 +247,8 @@ TEST_F(Upnp, AHostShowsWhereOthersJoinAndTheForwardingEndsWithTheGame) {
   ASSERT_TRUE(router.Ready());
   Game game;
   TimerSet timers;
-  GameOrder order(game, timers, 1);
+  TimerPacing pace(timers);
+  GameOrder order(game, pace, 1);
   SessionPorts ports;
   ports.host = 0;
   ports.broadcast = false;
