@@ -39,7 +39,7 @@ std::unique_ptr<Window> OpenWindow() {
 
 // Decode + convert + lay over the frame, per picture of the intro.
 void BM_IntroFrame(benchmark::State& state) {
-  VideoPlayer intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Centre,
+  VideoPlayer intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Keep,
                     SoundTrack::Intro, nullptr, OpenVideoHere);
   VideoLayer layer{&intro};
   Surface frame;
@@ -62,7 +62,7 @@ BENCHMARK(BM_IntroFrame)->Unit(benchmark::kMillisecond);
 void BM_IntroCpuShare(benchmark::State& state) {
   std::unique_ptr<Window> window = OpenWindow();
   Audio audio;
-  VideoPlayer intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Centre,
+  VideoPlayer intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Keep,
                     SoundTrack::Intro, &audio, OpenVideoHere);
   VideoLayer layer{&intro};
   layer.Screen = window.get();

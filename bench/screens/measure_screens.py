@@ -5,7 +5,7 @@ the time from start to the first logo frame next to a bare SDL window's first
 frame on the same display.
 
   bench/screens/measure_screens.py [--build BUILD] [--display :N] [--seconds S]
-                                   [--runs R] [--network]
+                                   [--runs R] [--network] [--size WxH]
 
 BUILD is the build folder (default: build). The game runs from a copy of
 BUILD/game, so no settings or saved games are left behind. Figures come from
@@ -16,6 +16,10 @@ after a quiet spell) adds nothing to that screen's figures. The machine's
 other work does not count in them, but a busy machine still slows everything
 down; repeat runs and compare medians. On a machine without sound,
 SDL_AUDIODRIVER=dummy stands in for a sound device.
+
+--size gives the private screen's size (default 800x600: the game's picture
+one to one); larger, the game scales its picture up and writes its texts
+again at the screen's size, and the clicks land where the picture shows.
 
 With --network the network screens are measured instead: the list of games
 (which searches the local network every two seconds) and a host's lobby. The
@@ -89,13 +93,22 @@ def xdo(display, *args):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+# Where the game's 800 x 600 picture lies on the screen: left, top, scale.
+PLACE = (0, 0, 1.0)
+
+
+def on_screen(x, y):
+    left, top, scale = PLACE
+    return str(int(left + (x + 0.5) * scale)), str(int(top + (y + 0.5) * scale))
+
+
 def click(display, x, y):
-    xdo(display, "mousemove", str(x), str(y), "click", "1")
+    xdo(display, "mousemove", *on_screen(x, y), "click", "1")
 
 
 def park(display):
     # Over the middle of the board, away from the dice and every button.
-    xdo(display, "mousemove", "400", "250")
+    xdo(display, "mousemove", *on_screen(400, 250))
 
 
 def first_frame(log_path, start, min_width):
@@ -237,7 +250,7 @@ def measure_once(build, display, probe, seconds):
 
 def park_aside(display):
     # Below the list of games and away from every button.
-    xdo(display, "mousemove", "700", "480")
+    xdo(display, "mousemove", *on_screen(700, 480))
 
 
 def measure_network_once(build, display, probe, seconds):
@@ -278,6 +291,7 @@ def main():
     ap.add_argument("--seconds", type=float, default=20.0)
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--shots", help="folder for a screenshot of each screen")
+    ap.add_argument("--size", default="800x600", help="the private screen's size, WxH")
     ap.add_argument("--network", action="store_true",
                     help="measure the network screens, in a network namespace of their own")
     a = ap.parse_args()
@@ -287,8 +301,11 @@ def main():
                    {**os.environ, "KELVARO_MEASURE_NETNS": "1"})
     if a.network:
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-    global SHOTS
+    global SHOTS, PLACE
     SHOTS = a.shots
+    sw, sh = (int(v) for v in a.size.split("x"))
+    scale = min(sw / 800, sh / 600)
+    PLACE = ((sw - 800 * scale) / 2, (sh - 600 * scale) / 2, scale)
     build = os.path.abspath(a.build)
     probe = os.path.join(build, "bench/screens/kelvaro_present_probe.so")
     for need in (probe, os.path.join(build, "game/kelvaro-game")):
@@ -297,7 +314,7 @@ def main():
     if not shutil.which("xdotool"):
         sys.exit("xdotool is needed (apt-get install xdotool)")
 
-    xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", f"{sw}x{sh}x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(1.0)
@@ -323,7 +340,7 @@ def main():
     logo = med([r["first frame"][0] for r in runs]) * 1000
     bare = med([r["first frame"][1] for r in runs]) * 1000
     print(f"runs: {a.runs}, {a.seconds:.0f} s a screen (the logo: at most 4 s, from 1 s after "
-          "its first frame)")
+          f"its first frame), screen {a.size}")
     print(f"first logo frame: {logo:.0f} ms after start; bare SDL window: {bare:.0f} ms; "
           f"beyond it: {logo - bare:+.0f} ms")
     print(f"{'screen':30} {'CPU %':>7} {'wake-ups/s':>11} {'VmHWM MB':>9}")

@@ -25,8 +25,11 @@ struct MidGame {
   Ui ui{game, view, surface};
   test::PictureShell shell;
 
-  MidGame() {
+  explicit MidGame(bool layers = true) {
     surface.Text = &text;
+    // As in the game: the texts are kept for a window larger than the surface.
+    surface.KeepTextMarks = true;
+    ui.KeepBoardLayers = layers;
     test::SetUpMidGame(ui, shell, KELVARO_GAME_DIR, "space");
     view.ChatLine1 = "Player 1: your move";
     view.ChatLine2 = "Player 3: I want the starports";
@@ -64,6 +67,36 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frames without the layer caches: every picture drawn every frame.
+void BM_BoardFrameNoLayers(benchmark::State& state) {
+  MidGame m(false);
+  for (auto _ : state) {
+    DrawBoardScreen(m.ui);
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
+  }
+}
+BENCHMARK(BM_BoardFrameNoLayers)->Unit(benchmark::kMicrosecond);
+
+void BM_TradeFrameNoLayers(benchmark::State& state) {
+  MidGame m(false);
+  test::OpenMidGameTrade(m.ui);
+  for (auto _ : state) {
+    DrawTradeScreen(m.ui);
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
+  }
+}
+BENCHMARK(BM_TradeFrameNoLayers)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildFrameNoLayers(benchmark::State& state) {
+  MidGame m(false);
+  test::OpenMidGameBuild(m.ui);
+  for (auto _ : state) {
+    DrawBuildScreen(m.ui);
+    benchmark::DoNotOptimize(std::as_const(m.surface).Pixels().data());
+  }
+}
+BENCHMARK(BM_BuildFrameNoLayers)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(bench::PlainSurfaceCopy)->Name("BM_PlainSurfaceCopy")->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then each frame's time as a multiple of the copy's
@@ -86,7 +119,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     const auto copy = times_.find("BM_PlainSurfaceCopy");
     if (copy == times_.end() || copy->second <= 0) return;
-    for (const char* name : {"BM_BoardFrame", "BM_TradeFrame", "BM_BuildFrame"}) {
+    for (const char* name :
+         {"BM_BoardFrame", "BM_TradeFrame", "BM_BuildFrame", "BM_BoardFrameNoLayers",
+          "BM_TradeFrameNoLayers", "BM_BuildFrameNoLayers"}) {
       const auto it = times_.find(name);
       if (it != times_.end()) {
         std::printf("%s / plain surface copy: %.2fx\n", name, it->second / copy->second);

@@ -724,9 +724,12 @@ std::optional<std::uint64_t> App::NextWake() const {
   // A still screen whose frame is shown needs no frame tick until something
   // happens: the loop sleeps until an event or another timer. The frame
   // timer keeps its beat and fires (once) when the loop is awake again.
-  std::optional<std::uint64_t> due = StillFrameCurrent(view.ScreenState)
-                                         ? view.Timers.NextDueExcept(FrameTimer)
-                                         : view.Timers.NextDue();
+  const bool still = StillFrameCurrent(view.ScreenState);
+  std::optional<std::uint64_t> due =
+      still ? view.Timers.NextDueExcept(FrameTimer) : view.Timers.NextDue();
+  if (still && stillWake_ && view.Timers.Enabled(FrameTimer) && (!due || *stillWake_ < *due)) {
+    due = stillWake_;
+  }
   if (due && advancedOnce_ && *due < lastAdvance_ + kMinTimerStep) {
     due = lastAdvance_ + kMinTimerStep;
   }

@@ -259,11 +259,15 @@ class App : public Shell {
   bool StillFrameCurrent(std::uint8_t state) const {
     return stillState_ == state && stillFlips_ == surface.FlipCount;
   }
-  // A still screen's routine has drawn and shown its frame.
-  void StillFrameDrawn(std::uint8_t state) {
+  // A still screen's routine has drawn and shown its frame; with `wake`, it
+  // wants a frame tick again then (the board's pulse) even if nothing happens.
+  void StillFrameDrawn(std::uint8_t state, std::optional<std::uint64_t> wake = std::nullopt) {
     stillState_ = state;
     stillFlips_ = surface.FlipCount;
+    stillWake_ = wake;
   }
+  // Milliseconds of the run at the last AdvanceClock.
+  std::uint64_t Clock() const { return lastAdvance_; }
   // Something a still screen shows may have changed (an event, a timer of
   // the game, the network): its next frame tick draws.
   void ScreenChanged() { stillState_ = kNoStillFrame; }
@@ -334,6 +338,7 @@ class App : public Shell {
   static constexpr std::uint8_t kNoStillFrame = 0xFF;
   std::uint8_t stillState_ = kNoStillFrame;
   int stillFlips_ = 0;
+  std::optional<std::uint64_t> stillWake_;
 };
 
 }  // namespace kelvaro

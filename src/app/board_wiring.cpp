@@ -1,5 +1,6 @@
 #include "app/board_wiring.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/app.h"
@@ -22,7 +23,34 @@ namespace {
 struct BoardCursorState {
   CursorKind kind = CursorKind::Arrow;
   int flipAfter = -1;
+  // When the pulse of the player on turn steps next, and when the board was
+  // last drawn.
+  std::uint64_t pulseNext = 0;
+  std::uint64_t lastFrame = 0;
+  bool drawnOnce = false;
 };
+
+// The pulse steps at its own pace, about twelve times a second, however
+// often the board is drawn: a board that waits for a player is drawn only
+// then.
+constexpr std::uint64_t kPulseStep = 84;  // milliseconds
+
+// Whether the board's picture changes by itself between frames beyond the
+// pulse and the planets (which turn with it): a token walking.
+bool BoardMoving(const App& app) {
+  return Walking(app.view);
+}
+
+// The board turns its planets by one frame's move (as for 30 ms) each time
+// it is drawn; drawn less often, they are moved on by the rest of the time
+// since its last frame first, so they turn at the same speed.
+constexpr std::uint64_t kFrameMs = 30;
+constexpr double kFrameMove = 200;
+void TurnPlanetsBy(App& app, std::uint64_t since) {
+  const std::uint64_t ms = std::min<std::uint64_t>(since, 1000);
+  if (ms > kFrameMs)
+    app.ui.sprites.Move(kFrameMove * static_cast<double>(ms - kFrameMs) / kFrameMs);
+}
 
 bool ComputerAboutToRoll(const App& app) {
   return app.view.Timers.Enabled(TimerComputer) && app.view.Computer.Action == caRoll;
@@ -51,9 +79,21 @@ void UpdateCursor(App& app, BoardCursorState& cursor) {
 }
 
 void DrawBoard(App& app, BoardCursorState& cursor) {
+  const std::uint64_t now = app.Clock();
+  const bool pulseDue = now >= cursor.pulseNext;
+  // Nothing happened since the last frame and the pulse waits: the frame
+  // shown is still the board's.
+  if (!pulseDue && app.StillFrameCurrent(ssBoard)) return;
+  app.ui.PulseHeld = !pulseDue;
+  if (pulseDue) cursor.pulseNext = now + kPulseStep;
+  if (cursor.drawnOnce && now > cursor.lastFrame) TurnPlanetsBy(app, now - cursor.lastFrame);
+  cursor.lastFrame = now;
+  cursor.drawnOnce = true;
   UpdateCursor(app, cursor);
   DrawBoardScreen(app.ui);
+  app.ui.PulseHeld = false;
   cursor.flipAfter = app.surface.FlipCount;
+  if (!BoardMoving(app)) app.StillFrameDrawn(ssBoard, cursor.pulseNext);
   // The computer's coming roll blinks the dice; the blink timer runs only
   // while something blinks.
   if (ComputerAboutToRoll(app)) app.view.Timers.Start(TimerDice);

@@ -24,7 +24,6 @@
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
-#include "platform/gl_probe.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -32,8 +31,7 @@ namespace {
 
 using namespace kelvaro;
 
-constexpr int kIdleLook = 500;      // milliseconds
-constexpr int kGlProbeWait = 1000;  // milliseconds; without an answer, software
+constexpr int kIdleLook = 500;  // milliseconds
 
 class SdlHost : public MediaHost {
  public:
@@ -173,9 +171,6 @@ void Handle(const SDL_Event& ev, App& app, Window& window, SdlHost& host) {
 }
 
 int Run(const LaunchOptions& options, const GameFolders& folders) {
-  // Asked before SDL starts here: the child that asks must not share the
-  // display connection.
-  GlProbe gl;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kelvaro: cannot open the display: %s\n", SDL_GetError());
     return 1;
@@ -184,10 +179,9 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   std::unique_ptr<TtfText> text = OpenFont(folder);
 
   auto splash = std::make_unique<SplashWindow>(SplashPicture(folder, text.get()));
-  // The window opens, and the game starts up behind the splash, while the GL
-  // question is still being answered; the logo's first frame follows the
-  // answer at once.
-  Window window(options.fullScreen.value_or(true), Window::DrawingLater{});
+  // The window opens, and the game starts up behind the splash.
+  Window window(options.fullScreen.value_or(true));
+  window.Text = text.get();
   const auto start = std::chrono::steady_clock::now();
   const auto now = [start] {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -203,6 +197,9 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   ApplyGameFolders(app.view, folders);
   app.launch = options;
   app.surface.Text = text.get();
+  // The texts are kept as texts too, for the window to write them again at
+  // its own size.
+  app.surface.KeepTextMarks = true;
   // Frames pass the edit boxes and panels, then the video windows, on their
   // way to the window.
   app.controls.Text = text.get();
@@ -229,14 +226,11 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
       SDL_PushEvent(&e);
     };
   }
-  // The logo shows as soon as its pictures are in and the GL question is
-  // answered; the skin, the menus and the click sound load behind it.
-  // (--join goes straight to the list of games, without the logo.)
+  // The logo shows as soon as its pictures are in; the skin, the menus and
+  // the click sound load behind it. (--join goes straight to the list of
+  // games, without the logo.)
   if (!options.joinHost) {
-    app.startup.LogoReady = [&window, &gl](App& a) {
-      window.ChooseDrawing(gl.Accelerated(kGlProbeWait));
-      a.ShowLogo();
-    };
+    app.startup.LogoReady = [](App& a) { a.ShowLogo(); };
   }
   app.WindowOpened();
   // --join: straight to the list of games, read at that address.
@@ -246,8 +240,6 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
     if (options.joinPort) address += ":" + std::to_string(*options.joinPort);
     StartWithAddress(net, address);
   }
-  // When start-up stopped before the logo, its error box shows now.
-  window.ChooseDrawing(gl.Accelerated(kGlProbeWait));
   splash.reset();
 
   SDL_Event ev;

@@ -5,7 +5,7 @@
 namespace kelvaro {
 
 MediaHost::MediaHost(std::function<std::uint64_t()> clock, VideoOpener open)
-    : intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Centre, SoundTrack::Intro,
+    : intro(Bounds(0, 0, kScreenWidth, kScreenHeight), VideoPlayer::Fit::Keep, SoundTrack::Intro,
             &audio, open),
       land(kLandVideoWindow, VideoPlayer::Fit::Fill, SoundTrack::Land, &audio, open),
       clock_(std::move(clock)) {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "core/errors.h"
 
@@ -25,10 +27,70 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kBufferSamples = 1024;
 
+// SDL_mixer, loaded when the first sound plays: with its decoders' libraries
+// it holds some 4 MB, which a game that has not made a sound yet (or never
+// will, without a sound device) does without.
+struct Mixer {
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_ReserveChannels) ReserveChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+};
+
+// The mixer's functions, loaded once; null when the library is missing.
+const Mixer* LoadMixer() {
+  static const Mixer* loaded = []() -> const Mixer* {
+    void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!lib) return nullptr;
+    static Mixer m;
+    bool all = true;
+    const auto get = [&](auto& f, const char* name) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_LoadFunction(lib, name));
+      all = all && f != nullptr;
+    };
+    get(m.OpenAudio, "Mix_OpenAudio");
+    get(m.CloseAudio, "Mix_CloseAudio");
+    get(m.QuerySpec, "Mix_QuerySpec");
+    get(m.AllocateChannels, "Mix_AllocateChannels");
+    get(m.ReserveChannels, "Mix_ReserveChannels");
+    get(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+    get(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    get(m.FreeChunk, "Mix_FreeChunk");
+    get(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(m.HaltChannel, "Mix_HaltChannel");
+    get(m.Playing, "Mix_Playing");
+    get(m.Pause, "Mix_Pause");
+    get(m.Resume, "Mix_Resume");
+    return all ? &m : nullptr;
+  }();
+  return loaded;
+}
+
+// Only called once the device was opened, so the mixer is loaded.
+const Mixer& Mix() {
+  return *LoadMixer();
+}
+
 // The mixer's channels: the click's and the two tracks' kept apart.
 void SetChannels() {
-  Mix_AllocateChannels(4);
-  Mix_ReserveChannels(3);
+  Mix().AllocateChannels(4);
+  Mix().ReserveChannels(3);
+}
+
+// The click's chunk from the file's bytes, in the open device's format.
+Mix_Chunk* ClickChunk(const std::vector<std::uint8_t>& file) {
+  if (file.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  return rw ? Mix().LoadWAV_RW(rw, 1) : nullptr;
 }
 
 }  // namespace
@@ -41,27 +103,8 @@ Audio::Audio() {
     }
     ownsSubsystem_ = true;
   }
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferSamples) != 0) {
-    SaySilent(Mix_GetError());
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsSubsystem_ = false;
-    return;
-  }
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || rate <= 0 ||
-      channels <= 0) {
-    Mix_CloseAudio();
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsSubsystem_ = false;
-    SaySilent("no 16-bit output");
-    return;
-  }
-  rate_ = rate;
-  channels_ = channels;
-  SetChannels();
+  // The device opens with the first sound (and rests again when quiet).
   open_ = true;
-  deviceOpen_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   // SDL's dummy driver takes the sound and plays nothing.
   if (driver && std::strcmp(driver, "dummy") == 0) SaySilent("dummy driver");
@@ -71,15 +114,15 @@ Audio::~Audio() {
   StopTrack(SoundTrack::Intro);
   StopTrack(SoundTrack::Land);
   CloseDevice();
-  if (click_) Mix_FreeChunk(click_);
+  if (click_) Mix().FreeChunk(click_);
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Audio::CloseDevice() {
   if (!deviceOpen_) return;
   // Halting locks the device: the mixer is done with every chunk after it.
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  Mix().HaltChannel(-1);
+  Mix().CloseAudio();
   deviceOpen_ = false;
 }
 
@@ -87,29 +130,37 @@ bool Audio::Wake() {
   if (!open_) return false;
   quietSeen_ = false;
   if (deviceOpen_) return true;
+  const Mixer* mix = LoadMixer();
+  if (!mix) {
+    SaySilent("SDL_mixer cannot be loaded");
+    open_ = false;
+    return false;
+  }
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferSamples) != 0) {
-    SaySilent(Mix_GetError());
+  if (mix->OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferSamples) != 0) {
+    SaySilent(SDL_GetError());
     open_ = false;
     return false;
   }
   deviceOpen_ = true;
-  // The click and the tracks are in the first opening's format.
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || rate != rate_ ||
+  // The sound tracks are decoded to the format asked for.
+  if (mix->QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || rate != rate_ ||
       channels != channels_) {
     CloseDevice();
-    SaySilent("the device changed its format");
+    SaySilent("no 16-bit output at 44.1 kHz, stereo");
     open_ = false;
     return false;
   }
   SetChannels();
-  if (paused_) Mix_Pause(-1);
+  if (paused_) mix->Pause(-1);
+  // The click is converted to the mixer's format once the mixer is there.
+  if (!click_) click_ = ClickChunk(clickFile_);
   return true;
 }
 
 bool Audio::AnythingPlaying() const {
-  return deviceOpen_ && Mix_Playing(-1) != 0;
+  return deviceOpen_ && Mix().Playing(-1) != 0;
 }
 
 void Audio::RestWhenQuiet(std::uint64_t now) {
@@ -128,36 +179,42 @@ void Audio::RestWhenQuiet(std::uint64_t now) {
 void Audio::OpenClick(const std::filesystem::path& file, const std::string& shownName) {
   SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
   if (!rw) throw GameError("Cannot open the click sound " + shownName + ": " + SDL_GetError());
-  if (Wake()) {
-    // Converted to the mixer's format, which takes the open device.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) throw GameError("Cannot open the click sound " + shownName + ": " + Mix_GetError());
-    if (click_) {
-      Mix_HaltChannel(kClickChannel);
-      Mix_FreeChunk(click_);
-    }
-    click_ = chunk;
-    return;
-  }
-  // Silent, but the file must still be a sound the game could play.
+  // The file must be a sound the game can play, with or without a device;
+  // its bytes are kept for the mixer, which converts them when the device
+  // first opens.
+  const Sint64 size = SDL_RWsize(rw);
+  std::vector<std::uint8_t> bytes(size > 0 && size < (64 << 20) ? static_cast<std::size_t>(size)
+                                                                : 0);
+  const bool read = !bytes.empty() && SDL_RWread(rw, bytes.data(), 1, bytes.size()) == bytes.size();
+  SDL_RWclose(rw);
   SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
-    throw GameError("Cannot open the click sound " + shownName + ": " + SDL_GetError());
+  SDL_RWops* mem =
+      read ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())) : nullptr;
+  if (!mem || !SDL_LoadWAV_RW(mem, 1, &format, &buffer, &length)) {
+    throw GameError("Cannot open the click sound " + shownName + ": " +
+                    (read ? SDL_GetError() : "it cannot be read"));
   }
   SDL_FreeWAV(buffer);
+  if (click_) {
+    if (deviceOpen_) Mix().HaltChannel(kClickChannel);
+    Mix().FreeChunk(click_);
+    click_ = nullptr;
+  }
+  clickFile_ = std::move(bytes);
+  if (deviceOpen_) click_ = ClickChunk(clickFile_);
 }
 
 bool Audio::PlayClick() {
-  if (!open_ || !click_) return false;
+  if (!open_ || clickFile_.empty()) return false;
   if (ClickPlaying()) return false;
-  if (!Wake()) return false;
-  return Mix_PlayChannel(kClickChannel, click_, 0) >= 0;
+  if (!Wake() || !click_) return false;
+  return Mix().PlayChannelTimed(kClickChannel, click_, 0, -1) >= 0;
 }
 
 bool Audio::ClickPlaying() const {
-  return deviceOpen_ && Mix_Playing(kClickChannel) != 0;
+  return deviceOpen_ && Mix().Playing(kClickChannel) != 0;
 }
 
 void Audio::PlayTrack(SoundTrack track, std::vector<std::int16_t> samples) {
@@ -168,8 +225,8 @@ void Audio::PlayTrack(SoundTrack track, std::vector<std::int16_t> samples) {
   const std::size_t bytes = t.samples.size() * sizeof(std::int16_t);
   if (bytes > 0xFFFFFFFFu) return;
   t.chunk =
-      Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(t.samples.data()), static_cast<Uint32>(bytes));
-  if (t.chunk) Mix_PlayChannel(TrackChannel(track), t.chunk, 0);
+      Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(t.samples.data()), static_cast<Uint32>(bytes));
+  if (t.chunk) Mix().PlayChannelTimed(TrackChannel(track), t.chunk, 0, -1);
 }
 
 void Audio::StopTrack(SoundTrack track) {
@@ -177,8 +234,8 @@ void Audio::StopTrack(SoundTrack track) {
   if (t.chunk) {
     // Halting locks the device, so the mixer is done with the samples after
     // it (a resting device plays nothing).
-    if (deviceOpen_) Mix_HaltChannel(TrackChannel(track));
-    Mix_FreeChunk(t.chunk);
+    if (deviceOpen_) Mix().HaltChannel(TrackChannel(track));
+    Mix().FreeChunk(t.chunk);
     t.chunk = nullptr;
   }
   t.samples.clear();
@@ -186,16 +243,16 @@ void Audio::StopTrack(SoundTrack track) {
 
 bool Audio::TrackPlaying(SoundTrack track) const {
   return deviceOpen_ && tracks_[static_cast<int>(track)].chunk &&
-         Mix_Playing(TrackChannel(track)) != 0;
+         Mix().Playing(TrackChannel(track)) != 0;
 }
 
 void Audio::Pause(bool pause) {
   paused_ = pause;
   if (!deviceOpen_) return;
   if (pause) {
-    Mix_Pause(-1);
+    Mix().Pause(-1);
   } else {
-    Mix_Resume(-1);
+    Mix().Resume(-1);
   }
 }
 

@@ -1,4 +1,5 @@
-// The game's sound through SDL audio, mixed by SDL_mixer: the click of the
+// The game's sound through SDL audio, mixed by SDL_mixer (loaded with the
+// first sound): the click of the
 // tool-bar buttons and the sound tracks of the videos play together, each on
 // a channel of its own. Without a sound device the game plays silently.
 // An open device keeps a thread of SDL's waking for every buffer (~43 times a
@@ -77,6 +78,8 @@ class Audio {
   bool ownsSubsystem_ = false;
   int rate_ = 44100;
   int channels_ = 2;
+  // The click's file, and its chunk once the mixer has converted it.
+  std::vector<std::uint8_t> clickFile_;
   Mix_Chunk* click_ = nullptr;
   Track tracks_[2];
 };

@@ -213,8 +213,12 @@ void ControlLayer::Present(const Surface& frame) {
   for (const Panel& p : panels_) shown = shown || p.Visible;
   for (const BoxEntry& e : boxes_) shown = shown || Shown(e);
   if (Passthrough || !shown) {
-    // Nothing to lay over it: no copy, no composing.
-    if (!Passthrough) haveFrame_ = false;
+    // Nothing to lay over it: no copy, no composing, and no copies kept.
+    if (!Passthrough && haveFrame_) {
+      haveFrame_ = false;
+      frame_ = Surface(0, 0);
+      composed_ = Surface(0, 0);
+    }
     if (Screen) Screen->Present(frame);
     return;
   }

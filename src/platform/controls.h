@@ -162,8 +162,9 @@ class ControlLayer : public Presenter {
   std::deque<BoxEntry> boxes_;
   std::deque<TextLabel> labels_;
   EditBox* focus_ = nullptr;
-  Surface frame_;
-  Surface composed_;
+  // Copies of the last frame, made only while a control shows.
+  Surface frame_{0, 0};
+  Surface composed_{0, 0};
   bool haveFrame_ = false;
 };
 

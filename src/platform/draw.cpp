@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -57,7 +60,8 @@ void ScaleTable(std::vector<int>& table, int from, int to, int destStart, int de
 }
 
 template <typename PixelOp>
-void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, PixelOp op) {
+void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, PixelOp op,
+                   bool copies) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
   const SurfacePicture& pic = item.Prepared();
   if (pic.Empty()) return;
@@ -65,7 +69,11 @@ void ScaledPattern(Surface& s, const ImageItem& item, int pattern, Rect r, Pixel
   if (src.Width() <= 0 || src.Height() <= 0) return;
   const Clipped c = ClipBlock(s, r.Left, r.Top, r.Width(), r.Height());
   if (c.empty()) return;
-  s.Drawing({c.x0, c.y0, c.x1, c.y1});
+  if (copies && !item.Transparent) {
+    s.DrawingOpaque({c.x0, c.y0, c.x1, c.y1});
+  } else {
+    s.Drawing({c.x0, c.y0, c.x1, c.y1});
+  }
   thread_local std::vector<int> columns, rows;
   ScaleTable(columns, c.x0, c.x1, r.Left, r.Width(), src.Left, src.Width());
   ScaleTable(rows, c.y0, c.y1, r.Top, r.Height(), src.Top, src.Height());
@@ -109,7 +117,6 @@ bool PlaceCell(Surface& s, const ImageItem& item, int pattern, int x, int y, Cel
   p.sx0 = src.Left + (p.c.x0 - x);
   p.sx1 = p.sx0 + (p.c.x1 - p.c.x0);
   p.sy0 = src.Top + (p.c.y0 - y);
-  s.Drawing({p.c.x0, p.c.y0, p.c.x1, p.c.y1});
   return true;
 }
 
@@ -120,6 +127,7 @@ void BlendUnscaled(Surface& s, const ImageItem& item, int x, int y, std::uint32_
   if (!PlaceCell(s, item, 0, x, y, place)) return;
   const SurfacePicture& pic = item.Prepared();
   const Clipped& c = place.c;
+  s.Drawing({c.x0, c.y0, c.x1, c.y1});
   const int sx0 = place.sx0, sx1 = place.sx1, sy0 = place.sy0;
   for (int dy = c.y0, sy = sy0; dy < c.y1; ++dy, ++sy) {
     const Pixel* from = pic.Row(sy);
@@ -143,6 +151,11 @@ void DrawPattern(Surface& s, const ImageItem& item, int pattern, int x, int y) {
   if (!PlaceCell(s, item, pattern, x, y, place)) return;
   const SurfacePicture& pic = item.Prepared();
   const Clipped& c = place.c;
+  if (item.Transparent) {
+    s.Drawing({c.x0, c.y0, c.x1, c.y1});
+  } else {
+    s.DrawingOpaque({c.x0, c.y0, c.x1, c.y1});
+  }
   const int sx0 = place.sx0, sx1 = place.sx1, sy0 = place.sy0;
   const std::size_t width = static_cast<std::size_t>(sx1 - sx0);
   if (!item.Transparent) {
@@ -186,7 +199,8 @@ void StretchPattern(Surface& s, const ImageItem& item, int pattern, Rect r) {
     DrawPattern(s, item, pattern, r.Left, r.Top);
     return;
   }
-  ScaledPattern(s, item, pattern, r, [](Pixel src, Pixel) { return src; });
+  ScaledPattern(
+      s, item, pattern, r, [](Pixel src, Pixel) { return src; }, true);
 }
 
 void StretchImage(Surface& s, const ImageList& list, int index, Rect r) {
@@ -206,19 +220,82 @@ void BlendImage(Surface& s, const ImageList& list, int index, Rect r, int alpha)
     BlendUnscaled(s, item, r.Left, r.Top, weight);
     return;
   }
-  ScaledPattern(s, item, 0, r, [weight](Pixel src, Pixel dst) { return Mix(src, dst, weight); });
+  ScaledPattern(
+      s, item, 0, r, [weight](Pixel src, Pixel dst) { return Mix(src, dst, weight); }, false);
 }
+
+namespace {
+
+// What a text left on the surface, for a larger window to write it again.
+void KeepPrint(Surface& s, int x, int y, const TextImage& img, const Clipped& c,
+               std::string_view text, TColor brush, bool boxed, std::vector<Pixel> under) {
+  auto print = std::make_shared<TextPrint>();
+  print->x = x;
+  print->y = y;
+  print->width = img.width;
+  print->height = img.height;
+  print->at = {c.x0, c.y0, c.x1, c.y1};
+  print->text = std::string(text);
+  print->sizePt = s.FontSize;
+  print->font = s.FontColor & 0xFFFFFF;
+  print->brush = brush & 0xFFFFFF;
+  print->boxed = boxed;
+  print->drawn.reserve(static_cast<std::size_t>(c.x1 - c.x0) * (c.y1 - c.y0));
+  for (int dy = c.y0; dy < c.y1; ++dy) {
+    const Pixel* row = std::as_const(s).Row(dy);
+    print->drawn.insert(print->drawn.end(), row + c.x0, row + c.x1);
+  }
+  print->under = std::move(under);
+  s.AddTextMark(std::move(print));
+}
+
+// The print of the same boxed text written at the same place before, still
+// kept: writing it again leaves the same pixels.
+std::shared_ptr<const TextPrint> SamePrintKept(const Surface& s, int x, int y, const Clipped& c,
+                                               std::string_view text) {
+  const Rect at{c.x0, c.y0, c.x1, c.y1};
+  const auto& marks = s.TextMarks();
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    const TextPrint& p = *it->print;
+    if (p.boxed && p.x == x && p.y == y && p.at == at && p.sizePt == s.FontSize &&
+        p.font == (s.FontColor & 0xFFFFFF) && p.brush == (s.BrushColor & 0xFFFFFF) &&
+        p.text == text) {
+      return it->print;
+    }
+  }
+  return nullptr;
+}
+
+// What lies below a text about to be written over the surface.
+std::vector<Pixel> UnderText(const Surface& s, const Clipped& c) {
+  std::vector<Pixel> under;
+  under.reserve(static_cast<std::size_t>(c.x1 - c.x0) * (c.y1 - c.y0));
+  for (int dy = c.y0; dy < c.y1; ++dy) {
+    const Pixel* row = s.Row(dy);
+    under.insert(under.end(), row + c.x0, row + c.x1);
+  }
+  return under;
+}
+
+}  // namespace
 
 void WriteText(Surface& s, int x, int y, std::string_view text) {
   if (!s.Text || text.empty()) return;
   const TextImage& img = s.Text->Render(text, s.FontSize, s.FontColor, s.BrushColor);
   const Clipped c = ClipBlock(s, x, y, img.width, img.height);
   if (c.empty()) return;
-  s.Drawing({c.x0, c.y0, c.x1, c.y1});
+  std::shared_ptr<const TextPrint> again =
+      s.KeepTextMarks ? SamePrintKept(s, x, y, c, text) : nullptr;
+  s.DrawingOpaque({c.x0, c.y0, c.x1, c.y1});
   for (int dy = c.y0; dy < c.y1; ++dy) {
     const Pixel* from = img.pixels.data() + static_cast<std::size_t>(dy - y) * img.width;
     std::memcpy(s.DrawRow(dy) + c.x0, from + (c.x0 - x),
                 static_cast<std::size_t>(c.x1 - c.x0) * sizeof(Pixel));
+  }
+  if (again) {
+    s.AddTextMark(std::move(again));
+  } else if (s.KeepTextMarks) {
+    KeepPrint(s, x, y, img, c, text, s.BrushColor, true, {});
   }
 }
 
@@ -227,6 +304,8 @@ void WriteTextOver(Surface& s, int x, int y, std::string_view text) {
   const TextImage& img = s.Text->Render(text, s.FontSize, s.FontColor, clBlack);
   const Clipped c = ClipBlock(s, x, y, img.width, img.height);
   if (c.empty()) return;
+  std::vector<Pixel> under;
+  if (s.KeepTextMarks) under = UnderText(s, c);
   s.Drawing({c.x0, c.y0, c.x1, c.y1});
   const Pixel none = PixelFromColor(clBlack);
   for (int dy = c.y0; dy < c.y1; ++dy) {
@@ -236,6 +315,7 @@ void WriteTextOver(Surface& s, int x, int y, std::string_view text) {
       if (from[dx - x] != none) to[dx] = from[dx - x];
     }
   }
+  if (s.KeepTextMarks) KeepPrint(s, x, y, img, c, text, clBlack, false, std::move(under));
 }
 
 void FlipScreen(Surface& s) {

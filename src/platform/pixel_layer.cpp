@@ -16,6 +16,7 @@ Surface Blank(const Surface& like, Pixel fill) {
   s.FontSize = like.FontSize;
   s.FontColor = like.FontColor;
   s.BrushColor = like.BrushColor;
+  s.KeepTextMarks = like.KeepTextMarks;
   return s;
 }
 
@@ -24,6 +25,7 @@ Surface Blank(const Surface& like, Pixel fill) {
 void PixelLayer::Clear() {
   width_ = height_ = 0;
   covers_ = {};
+  marks_ = {};
   pixels_ = {};
   runs_ = {};
 }
@@ -62,6 +64,11 @@ bool PixelLayer::Capture(const Surface& like, const std::function<void(Surface&)
   for (const Run& r : runs_) covers_.AddRun(r.at, r.length);
   pixels_.shrink_to_fit();
   runs_.shrink_to_fit();
+  // A text written over what lay below keeps pixels of the blank: only the
+  // boxed ones are laid again as texts.
+  for (const TextMark& m : a.TextMarks()) {
+    if (m.print->boxed) marks_.push_back(m);
+  }
   return true;
 }
 
@@ -69,9 +76,32 @@ void PixelLayer::Draw(Surface& s) const {
   if (s.Width() != width_ || s.Height() != height_) return;
   Pixel* to = s.DrawRow(0);
   const Pixel* from = pixels_.data();
-  s.Drawing(covers_);
+  if (Whole()) {
+    s.DrawingOpaque(covers_);
+  } else {
+    s.Drawing(covers_);
+  }
   for (const Run& r : runs_) {
     std::memcpy(to + r.at, from + r.offset, static_cast<std::size_t>(r.length) * sizeof(Pixel));
+  }
+  MarkTexts(s, nullptr);
+}
+
+void PixelLayer::MarkTexts(Surface& s, const DamageMap* damage) const {
+  if (!s.KeepTextMarks) return;
+  for (const TextMark& m : marks_) {
+    if (damage) {
+      // Only a text the damage reaches was laid again.
+      bool reached = false;
+      const int block = damage->BlockWidth();
+      const int b0 = m.box.Left / block, b1 = (m.box.Right - 1) / block;
+      const std::uint64_t bits = ((std::uint64_t{2} << b1) - 1) & ~((std::uint64_t{1} << b0) - 1);
+      for (int y = m.box.Top; y < m.box.Bottom && !reached; ++y) {
+        reached = (damage->Rows()[static_cast<std::size_t>(y)] & bits) != 0;
+      }
+      if (!reached) continue;
+    }
+    s.AddTextMark(m);
   }
 }
 
@@ -90,16 +120,19 @@ void PixelLayer::DrawDamaged(Surface& s, const DamageMap& damage) const {
   if (s.Width() != width_ || s.Height() != height_) return;
   const Pixel* from = pixels_.data() + runs_[0].offset;
   Pixel* to = s.DrawRow(0);
-  s.Drawing(damage);
+  s.DrawingOpaque(damage);
   damage.ForEachStretch([&](int y, int x0, int x1) {
     const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x0;
     std::memcpy(to + at, from + at, static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
   });
+  MarkTexts(s, &damage);
 }
 
 std::size_t PixelLayer::Bytes() const {
+  std::size_t texts = 0;
+  for (const TextMark& m : marks_) texts += m.print->drawn.size() * sizeof(Pixel);
   return pixels_.size() * sizeof(Pixel) + runs_.size() * sizeof(Run) +
-         covers_.Rows().size() * sizeof(std::uint64_t);
+         covers_.Rows().size() * sizeof(std::uint64_t) + texts;
 }
 
 }  // namespace kelvaro

@@ -42,9 +42,14 @@ class PixelLayer {
   };
   int width_ = 0;
   int height_ = 0;
+  // Lays the texts the capture wrote (those of `damage` alone, with one).
+  void MarkTexts(Surface& s, const DamageMap* damage) const;
+
   std::vector<Pixel> pixels_;
   std::vector<Run> runs_;
   DamageMap covers_;  // where the runs lie
+  // The texts written on their boxes, for a larger window to write again.
+  std::vector<TextMark> marks_;
 };
 
 }  // namespace kelvaro

@@ -1,7 +1,10 @@
 # The SDL2 layer: back surface and drawing operations, image lists, sprites,
 # text, cursor, the window, sound and the video windows.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+# SDL_mixer is loaded when the first sound plays (platform/audio.cpp): its
+# header only, not linked.
+pkg_check_modules(SDL2_MIXER REQUIRED sdl2 SDL2_mixer)
 # Xlib and its shared memory extension: the software path's picture on X.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext)
 # fontconfig finds a system font for the characters the game font lacks.
@@ -11,7 +14,6 @@ add_library(kelvaro_platform
   audio.cpp
   controls.cpp
   draw.cpp
-  gl_probe.cpp
   image_list.cpp
   login_name.cpp
   pixel_layer.cpp
@@ -33,6 +35,7 @@ find_package(ZLIB REQUIRED)
 target_link_libraries(kelvaro_platform PUBLIC kelvaro_formats kelvaro_core
                       PkgConfig::SDL2 ZLIB::ZLIB)
 target_link_libraries(kelvaro_platform PRIVATE PkgConfig::X11 PkgConfig::FONTCONFIG)
+target_include_directories(kelvaro_platform PRIVATE ${SDL2_MIXER_INCLUDE_DIRS})
 
 # The font travels with the game, in its folder.
 set(KELVARO_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

@@ -60,8 +60,122 @@ std::size_t DamageMap::MarkedPixels() const {
 Surface::Surface(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, 0) {}
 
+Pixel TextPrint::Under(int px, int py) const {
+  if (under.empty()) return PixelFromColor(brush);
+  return under[static_cast<std::size_t>(py - at.Top) * static_cast<std::size_t>(at.Width()) +
+               static_cast<std::size_t>(px - at.Left)];
+}
+
+void UnwriteTexts(const TextMark* first, const TextMark* last, Pixel* picture, int width,
+                  const Rect& area) {
+  for (const TextMark* m = last; m != first;) {
+    --m;
+    const TextPrint& p = *m->print;
+    const int x0 = std::max(area.Left, m->box.Left), x1 = std::min(area.Right, m->box.Right);
+    const int y0 = std::max(area.Top, m->box.Top), y1 = std::min(area.Bottom, m->box.Bottom);
+    for (int y = y0; y < y1; ++y) {
+      Pixel* row = picture + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      for (int x = x0; x < x1; ++x) {
+        if (row[x] == p.Drawn(x, y)) row[x] = p.Under(x, y);
+      }
+    }
+  }
+}
+
+namespace {
+
+// Texts kept at most; past that the oldest go (and are shown as drawn).
+constexpr std::size_t kTextMarkLimit = 256;
+
+bool SamePrint(const TextPrint& a, const TextPrint& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.at == b.at &&
+         a.boxed == b.boxed && a.sizePt == b.sizePt && a.font == b.font && a.brush == b.brush &&
+         a.text == b.text && a.drawn == b.drawn && a.under == b.under;
+}
+
+}  // namespace
+
+void Surface::AddTextMark(const TextMark& mark) {
+  if (!KeepTextMarks || !mark.print || mark.box.Width() <= 0 || mark.box.Height() <= 0) return;
+  std::erase_if(marks_, [&](const TextMark& m) {
+    return m.print == mark.print || SamePrint(*m.print, *mark.print);
+  });
+  if (marks_.size() >= kTextMarkLimit) marks_.erase(marks_.begin());
+  marks_.push_back(mark);
+}
+
+void Surface::AddTextMark(std::shared_ptr<const TextPrint> print) {
+  if (!print) return;
+  const Rect box = print->at;
+  AddTextMark(TextMark{box, std::move(print)});
+}
+
+void Surface::CoverTextMarks(const Rect& r) {
+  std::erase_if(marks_, [&](TextMark& m) {
+    Rect& b = m.box;
+    if (r.Left >= b.Right || r.Right <= b.Left || r.Top >= b.Bottom || r.Bottom <= b.Top) {
+      return false;
+    }
+    const bool acrossX = r.Left <= b.Left && r.Right >= b.Right;
+    const bool acrossY = r.Top <= b.Top && r.Bottom >= b.Bottom;
+    if (acrossX && acrossY) return true;
+    // Cut off at a side; a cover in the middle leaves the box as it is
+    // (the pixels it changed no longer show the text anyway).
+    if (acrossY) {
+      if (r.Left <= b.Left)
+        b.Left = r.Right;
+      else if (r.Right >= b.Right)
+        b.Right = r.Left;
+    } else if (acrossX) {
+      if (r.Top <= b.Top)
+        b.Top = r.Bottom;
+      else if (r.Bottom >= b.Bottom)
+        b.Bottom = r.Top;
+    }
+    return b.Width() <= 0 || b.Height() <= 0;
+  });
+}
+
+void Surface::CoverTextMarks(const DamageMap& where) {
+  if (where.Width() != width_ || where.Rows().size() != static_cast<std::size_t>(height_)) {
+    return;
+  }
+  const int block = where.BlockWidth();
+  std::erase_if(marks_, [&](const TextMark& m) {
+    const Rect& b = m.box;
+    const int b0 = b.Left / block, b1 = (b.Right - 1) / block;
+    const std::uint64_t bits = ((std::uint64_t{2} << b1) - 1) & ~((std::uint64_t{1} << b0) - 1);
+    for (int y = b.Top; y < b.Bottom; ++y) {
+      if ((where.Rows()[static_cast<std::size_t>(y)] & bits) != bits) return false;
+    }
+    return true;
+  });
+}
+
+void Surface::RecolourTextMarks(const Rect& r, Pixel (*pixel)(Pixel, const void*),
+                                TColor (*colour)(TColor, const void*), const void* how) {
+  for (TextMark& m : marks_) {
+    const Rect& b = m.box;
+    if (b.Left < r.Left || b.Right > r.Right || b.Top < r.Top || b.Bottom > r.Bottom) continue;
+    auto print = std::make_shared<TextPrint>(*m.print);
+    std::vector<Pixel> under(print->drawn.size());
+    const int w = print->at.Width();
+    for (std::size_t i = 0; i < under.size(); ++i) {
+      const int x = print->at.Left + static_cast<int>(i % static_cast<std::size_t>(w));
+      const int y = print->at.Top + static_cast<int>(i / static_cast<std::size_t>(w));
+      under[i] = pixel(m.print->Under(x, y), how);
+    }
+    for (Pixel& p : print->drawn) p = pixel(p, how);
+    print->under = std::move(under);
+    print->font = colour(print->font, how) & 0xFFFFFF;
+    print->brush = colour(print->brush, how) & 0xFFFFFF;
+    m.print = std::move(print);
+  }
+}
+
 void Surface::Fill(Pixel p) {
   Drawing({0, 0, width_, height_});
+  marks_.clear();
   std::fill(pixels_.begin(), pixels_.end(), p);
 }
 
@@ -73,7 +187,7 @@ Rect Surface::Clip(Rect r) const {
 void Surface::FillRect(Rect r, Pixel p) {
   r = Clip(r);
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  Drawing(r);
+  DrawingOpaque(r);
   Pixel* first = DrawRow(r.Top) + r.Left;
   const int n = r.Width();
   for (int x = 0; x < n; ++x) first[x] = p;

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace kelvaro {
@@ -91,6 +93,45 @@ class DamageMap {
   std::vector<std::uint64_t> rows_;
 };
 
+// A text as it was written on a surface, kept so that a window larger than
+// the surface can write it again at its own size, sharp, over the scaled
+// picture. `drawn` holds the pixels the text left on `at` (its box clipped
+// to the surface); a pixel that still holds its `drawn` pixel still shows
+// the text. `under` is what shows there without the text: the brush of a
+// boxed text, what lay there before for one written over the picture.
+struct TextPrint {
+  int x = 0, y = 0;  // the text's top-left corner, unclipped
+  int width = 0, height = 0;
+  Rect at;
+  std::string text;
+  int sizePt = 8;
+  TColor font = clWhite;
+  TColor brush = clBlack;
+  bool boxed = true;
+  std::vector<Pixel> drawn;
+  std::vector<Pixel> under;  // empty for a boxed text: all brush
+
+  Pixel Drawn(int px, int py) const {
+    return drawn[static_cast<std::size_t>(py - at.Top) * static_cast<std::size_t>(at.Width()) +
+                 static_cast<std::size_t>(px - at.Left)];
+  }
+  Pixel Under(int px, int py) const;
+};
+
+// A text still (at least partly) on a surface: `box` is the part of its
+// print no opaque drawing has covered since.
+struct TextMark {
+  Rect box;
+  std::shared_ptr<const TextPrint> print;
+};
+
+// Takes the texts off a picture (`width` pixels a row) within `area`, the
+// newest first: each pixel that still holds what a text left there gets
+// back what lay there before it. What is left of an older text then shows
+// as it was written.
+void UnwriteTexts(const TextMark* first, const TextMark* last, Pixel* picture, int width,
+                  const Rect& area);
+
 // Receives each finished frame (the window; nothing in tests).
 class Presenter {
  public:
@@ -136,6 +177,17 @@ class Surface {
     if (log_.recording) log_.damage.Add(where);
     if (log_.looked) log_.sinceLook.Add(where);
   }
+  // The same for drawing that covers every pixel of the place with pixels
+  // of its own (opaque copies, fills, a text's box): the texts beneath are
+  // gone there.
+  void DrawingOpaque(const Rect& clipped) {
+    Drawing(clipped);
+    if (!marks_.empty()) CoverTextMarks(clipped);
+  }
+  void DrawingOpaque(const DamageMap& where) {
+    Drawing(where);
+    if (!marks_.empty()) CoverTextMarks(where);
+  }
   Pixel* DrawRow(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
 
   // Counts every write, told or not (a copy assigned over the pixels too): a
@@ -155,6 +207,19 @@ class Surface {
     return log_.looked && !log_.sinceLookUntold ? &log_.sinceLook : nullptr;
   }
   void LookedAt() const;
+
+  // The texts on the surface, oldest first, while KeepTextMarks is set (the
+  // game's own surface; drawing elsewhere keeps none).
+  bool KeepTextMarks = false;
+  const std::vector<TextMark>& TextMarks() const { return marks_; }
+  // A text written now; one already kept with the same print goes.
+  void AddTextMark(std::shared_ptr<const TextPrint> print);
+  void AddTextMark(const TextMark& mark);
+  void SetTextMarks(const std::vector<TextMark>& marks) { marks_ = marks; }
+  // Every pixel of `clipped` was changed by `pixel` (a tint): the texts
+  // wholly inside take the same change, in their colours too.
+  void RecolourTextMarks(const Rect& clipped, Pixel (*pixel)(Pixel, const void*),
+                         TColor (*colour)(TColor, const void*), const void* how);
 
   // Text state.
   int FontSize = 8;
@@ -191,10 +256,14 @@ class Surface {
     log_.untold = log_.sinceLookUntold = true;
   }
 
+  void CoverTextMarks(const Rect& clipped);
+  void CoverTextMarks(const DamageMap& where);
+
   int width_;
   int height_;
   std::vector<Pixel> pixels_;
   WriteLog log_;
+  std::vector<TextMark> marks_;
 };
 
 template <typename F>

@@ -84,17 +84,18 @@ TtfText::~TtfText() {
   TTF_Quit();
 }
 
-TtfText::FontHandle& TtfText::Font(int sizePt, int font) {
+TtfText::FontHandle& TtfText::Font(int sizePt, int font, int dpi) {
   sizePt = std::clamp(sizePt, 1, 200);
-  auto it = fonts_.find({font, sizePt});
+  auto it = fonts_.find({font, sizePt, dpi});
   if (it != fonts_.end()) return *it->second;
   auto handle = std::make_unique<FontHandle>();
   const std::filesystem::path& file = files_[static_cast<std::size_t>(font)];
-  handle->font = TTF_OpenFontDPI(file.string().c_str(), sizePt, kDpi, kDpi);
+  const auto d = static_cast<unsigned>(dpi);
+  handle->font = TTF_OpenFontDPI(file.string().c_str(), sizePt, d, d);
   // A system font that cannot be opened is left out (its characters are
   // boxes); the game's own font must be there.
   if (!handle->font && font == 0) throw GameError("Cannot open file " + file_.string());
-  return *fonts_.emplace(std::pair(font, sizePt), std::move(handle)).first->second;
+  return *fonts_.emplace(std::tuple(font, sizePt, dpi), std::move(handle)).first->second;
 }
 
 std::vector<TtfText::Run> TtfText::Runs(std::string_view text, int sizePt) {
@@ -168,6 +169,67 @@ const TextImage& TtfText::Render(std::string_view text, int sizePt, TColor font,
     SDL_FreeSurface(p.shaded);
   }
   return cache_.emplace(std::move(key), std::move(img)).first->second;
+}
+
+const TextCoverage* TtfText::Sharp(std::string_view text, int sizePt, int dpi) {
+  if (text.empty() || dpi < static_cast<int>(kDpi) || dpi > 16 * static_cast<int>(kDpi))
+    return nullptr;
+  if (dpi != sharpDpi_) {
+    // Another size of window: the texts and fonts of the last one go.
+    sharp_.clear();
+    std::erase_if(fonts_, [&](const auto& f) {
+      const int d = std::get<2>(f.first);
+      return d != static_cast<int>(kDpi) && d != dpi;
+    });
+    sharpDpi_ = dpi;
+  }
+  const auto it = sharp_.find(std::tuple(text, sizePt));
+  if (it != sharp_.end()) return &it->second;
+  if (sharp_.size() >= kCacheLimit) sharp_.clear();
+
+  // Each run in its font, side by side on one baseline, as Render does.
+  struct Part {
+    SDL_Surface* blended;
+    int ascent;
+  };
+  std::vector<Part> parts;
+  int ascent = 0, below = 0, width = 0;
+  const SDL_Color white{255, 255, 255, 255};
+  for (const Run& run : Runs(text, sizePt)) {
+    FontHandle& handle = Font(sizePt, run.font, dpi);
+    if (!handle.font) continue;
+    SDL_Surface* blended =
+        TTF_RenderUTF8_Blended(handle.font, std::string(run.text).c_str(), white);
+    if (!blended) continue;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(blended, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(blended);
+    if (!argb) continue;
+    parts.push_back({argb, TTF_FontAscent(handle.font)});
+    ascent = std::max(ascent, parts.back().ascent);
+    below = std::max(below, argb->h - parts.back().ascent);
+    width += argb->w;
+  }
+  TextCoverage c;
+  c.width = width;
+  c.height = ascent + below;
+  c.alpha.assign(static_cast<std::size_t>(std::max(c.width, 0)) * std::max(c.height, 0), 0);
+  int x = 0;
+  for (const Part& p : parts) {
+    const int top = ascent - p.ascent;
+    for (int sy = 0; sy < p.blended->h; ++sy) {
+      const int ty = top + sy;
+      if (ty < 0 || ty >= c.height) continue;
+      const auto* row = reinterpret_cast<const Uint32*>(
+          static_cast<const Uint8*>(p.blended->pixels) + sy * p.blended->pitch);
+      for (int sx = 0; sx < p.blended->w && x + sx < c.width; ++sx) {
+        c.alpha[static_cast<std::size_t>(ty) * c.width + x + sx] =
+            static_cast<std::uint8_t>(row[sx] >> 24);
+      }
+    }
+    x += p.blended->w;
+    SDL_FreeSurface(p.blended);
+  }
+  return &sharp_.emplace(std::tuple(std::string(text), sizePt), std::move(c)).first->second;
 }
 
 int TtfText::TextWidth(std::string_view text, int sizePt) {

@@ -24,10 +24,25 @@ struct TextImage {
   std::vector<Pixel> pixels;
 };
 
+// A text's letters at some size as coverage, 0 (none) to 255 (full), one
+// byte a pixel: the colours are laid on where it is drawn.
+struct TextCoverage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> alpha;
+};
+
 class TextRenderer {
  public:
   virtual ~TextRenderer() = default;
   virtual const TextImage& Render(std::string_view text, int sizePt, TColor font, TColor brush) = 0;
+  // The text as Render lays it out at `sizePt`, on a screen of `dpi` dots
+  // per inch instead of the 96 the screens were laid out for: what a window
+  // scaled up from the surface writes over the scaled picture. Null when it
+  // cannot.
+  virtual const TextCoverage* Sharp(std::string_view, int /*sizePt*/, int /*dpi*/) {
+    return nullptr;
+  }
   // Width in pixels of the text at that size.
   virtual int TextWidth(std::string_view text, int sizePt) = 0;
   virtual int LineHeight(int sizePt) = 0;
@@ -45,6 +60,7 @@ class TtfText : public TextRenderer {
   TtfText& operator=(const TtfText&) = delete;
 
   const TextImage& Render(std::string_view text, int sizePt, TColor font, TColor brush) override;
+  const TextCoverage* Sharp(std::string_view text, int sizePt, int dpi) override;
   int TextWidth(std::string_view text, int sizePt) override;
   int LineHeight(int sizePt) override;
 
@@ -55,13 +71,17 @@ class TtfText : public TextRenderer {
     std::string_view text;
     int font = 0;
   };
-  FontHandle& Font(int sizePt, int font = 0);
+  FontHandle& Font(int sizePt, int font = 0, int dpi = 96);
   std::vector<Run> Runs(std::string_view text, int sizePt);
 
   std::filesystem::path file_;
   // The game font's file first, then the system fonts used so far.
   std::vector<std::filesystem::path> files_;
-  std::map<std::pair<int, int>, std::unique_ptr<FontHandle>> fonts_;
+  // By font, size and dots per inch.
+  std::map<std::tuple<int, int, int>, std::unique_ptr<FontHandle>> fonts_;
+  // Sharp texts at one size of window: kept until the window's size changes.
+  int sharpDpi_ = 0;
+  std::map<std::tuple<std::string, int>, TextCoverage, std::less<>> sharp_;
   using Key = std::tuple<std::string, int, TColor, TColor>;
   std::map<Key, TextImage, std::less<>> cache_;
   // Measured widths, by size and text.

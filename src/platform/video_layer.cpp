@@ -31,6 +31,8 @@ void VideoLayer::Refresh() {
     composed_->Fill(0);
   } else {
     composed_->Pixels() = last_->Pixels();
+    composed_->KeepTextMarks = last_->KeepTextMarks;
+    composed_->SetTextMarks(last_->TextMarks());
   }
   for (const VideoPlayer* p : players_) p->DrawOver(*composed_);
   if (Screen) Screen->Present(*composed_);

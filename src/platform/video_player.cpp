@@ -60,6 +60,16 @@ bool VideoPlayer::Play(const std::filesystem::path& file, std::uint64_t now) {
   const int w = window_.Width(), h = window_.Height();
   if (fit_ == Fit::Fill) {
     videoRect_ = {0, 0, w, h};
+  } else if (fit_ == Fit::Keep && file_->Width() > 0 && file_->Height() > 0) {
+    // Compared without rounding: w / vw against h / vh.
+    const long long vw = file_->Width(), vh = file_->Height();
+    int fw = w, fh = h;
+    if (w * vh > h * vw) {
+      fw = static_cast<int>(h * vw / vh);
+    } else {
+      fh = static_cast<int>(w * vh / vw);
+    }
+    videoRect_ = Bounds((w - fw) / 2, (h - fh) / 2, std::max(fw, 1), std::max(fh, 1));
   } else {
     const int vw = std::min(file_->Width(), w), vh = std::min(file_->Height(), h);
     videoRect_ = Bounds((w - vw) / 2, (h - vh) / 2, vw, vh);
@@ -102,7 +112,7 @@ bool VideoPlayer::Advance(std::uint64_t now) {
   if (due) {
     const int w = window_.Width();
     const int vw = file_->Width(), vh = file_->Height();
-    if (fit_ == Fit::Fill || (vw <= videoRect_.Width() && vh <= videoRect_.Height())) {
+    if (fit_ != Fit::Centre || (vw <= videoRect_.Width() && vh <= videoRect_.Height())) {
       changed = file_->ConvertKept(picture_.data() + videoRect_.Top * w + videoRect_.Left,
                                    videoRect_.Width(), videoRect_.Height(), w);
     } else {
@@ -130,15 +140,17 @@ std::optional<std::uint64_t> VideoPlayer::NextWake() const {
 void VideoPlayer::DrawOver(Surface& frame) const {
   if (!Visible) return;
   const Rect r = frame.Clip(window_);
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  frame.DrawingOpaque(r);
   if (picture_.empty()) {
     for (int y = r.Top; y < r.Bottom; ++y) {
-      std::fill(frame.Row(y) + r.Left, frame.Row(y) + r.Right, Pixel{0});
+      std::fill(frame.DrawRow(y) + r.Left, frame.DrawRow(y) + r.Right, Pixel{0});
     }
     return;
   }
   const int w = window_.Width();
   for (int y = r.Top; y < r.Bottom; ++y) {
-    std::memcpy(frame.Row(y) + r.Left,
+    std::memcpy(frame.DrawRow(y) + r.Left,
                 picture_.data() + (y - window_.Top) * w + (r.Left - window_.Left),
                 static_cast<std::size_t>(r.Width()) * sizeof(Pixel));
   }

@@ -21,8 +21,9 @@ namespace kelvaro {
 class VideoPlayer {
  public:
   // Centre: the picture unscaled in the middle of a black window (cut when
-  // larger). Fill: the picture scaled to the window.
-  enum class Fit { Centre, Fill };
+  // larger). Fill: the picture scaled to the window. Keep: scaled as large as
+  // the window holds with its shape kept, in the middle (black bars).
+  enum class Fit { Centre, Fill, Keep };
 
   // `open` reads the files; without one, the game's video decoder program
   // beside this program does.

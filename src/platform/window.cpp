@@ -44,8 +44,8 @@ namespace {
 
 void InitVideo() {
   // A window's own surface stays plain memory: SDL would otherwise back it
-  // with a GL renderer, and a GL driver that draws on the processor is what
-  // the software path is there to avoid.
+  // with a GL renderer, and a GL driver that draws on the processor costs
+  // far more than writing the window's pixels here.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw GameError(std::string("Cannot open the display: ") + SDL_GetError());
@@ -54,20 +54,25 @@ void InitVideo() {
 
 }  // namespace
 
-Window::Window(bool fullScreen, bool accelerated)
+Window::Window(bool fullScreen, Path path)
     : shown_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0) {
   Open(fullScreen);
-  ChooseDrawing(accelerated);
-}
-
-Window::Window(bool fullScreen, DrawingLater)
-    : shown_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0) {
-  Open(fullScreen);
+  if (path == Path::Best) {
+    // On X the picture goes through memory of its own, shown without
+    // waiting for the server; elsewhere through SDL's window surface.
+    frame_ = X11Frame::For(window_);
+    bool fresh = false;
+    if (frame_ && !frame_->Surface(fresh)) frame_.reset();
+  }
+  if (!frame_ && !SDL_GetWindowSurface(window_)) {
+    throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
+  }
+  ready_ = true;
+  Repaint();  // black until the first frame
 }
 
 void Window::Open(bool fullScreen) {
   InitVideo();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Created at the desktop's size as well as full screen, so it covers the
   // screen even where no window manager carries out the full-screen request.
   SDL_Rect desktop{0, 0, kScreenWidth, kScreenHeight};
@@ -76,6 +81,8 @@ void Window::Open(bool fullScreen) {
                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) throw GameError(std::string("Cannot open the window: ") + SDL_GetError());
+  // Smaller, the board's 8-point texts would no longer read.
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   shownSurface_ =
       SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), kScreenWidth, kScreenHeight, 16,
                                          kScreenWidth * sizeof(Pixel), SDL_PIXELFORMAT_RGB565);
@@ -87,49 +94,17 @@ void Window::Open(bool fullScreen) {
   if (!fullScreen) ToggleFullScreen();
 }
 
-void Window::ChooseDrawing(bool accelerated) {
-  if (drawingChosen_) return;
-  drawingChosen_ = true;
-  if (accelerated) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_) {
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                   kScreenWidth, kScreenHeight);
-      if (!texture_) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-      }
-    }
-  }
-  if (!renderer_) {
-    // On X the picture goes through memory of its own, shown without
-    // waiting for the server; elsewhere through SDL's window surface.
-    frame_ = X11Frame::For(window_);
-    bool fresh = false;
-    if (frame_ && !frame_->Surface(fresh)) frame_.reset();
-    if (!frame_ && !SDL_GetWindowSurface(window_)) {
-      throw GameError(std::string("Cannot draw in the window: ") + SDL_GetError());
-    }
-  }
-  // The frame kept, or black until the first one.
-  if (renderer_ || haveFrame_) Repaint();
-}
-
 Window::~Window() {
   frame_.reset();
   for (SDL_Cursor* c : cursors_) {
     if (c) SDL_FreeCursor(c);
   }
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (shownSurface_) SDL_FreeSurface(shownSurface_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-const char* Window::RendererName() const {
-  SDL_RendererInfo info{};
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
-  return "software";
+const char* Window::PathName() const {
+  return frame_ ? "shared memory" : "window surface";
 }
 
 namespace {
@@ -217,33 +192,41 @@ void Window::TakeChanges(const Surface& surface) {
 void Window::Present(const Surface& surface) {
   if (surface.Width() != kScreenWidth || surface.Height() != kScreenHeight) return;
   // Most frames of a waiting screen are the same picture, or change in a few
-  // places (planets turning, a pulse): only those are uploaded and shown.
+  // places (planets turning, a pulse): only those are scaled and shown.
   TakeChanges(surface);
-  if (!drawingChosen_) {
-    // Kept whole; ChooseDrawing shows it.
-    haveFrame_ = true;
-    return;
-  }
+  marks_ = surface.TextMarks();
   if (changed_.empty() && haveFrame_) return;
   const bool all = !haveFrame_;
   haveFrame_ = true;
-  if (!renderer_) {
-    ShowSoftware(all);
-    return;
-  }
-  if (all) {
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreenWidth * sizeof(Pixel));
-  } else {
-    for (const SDL_Rect& r : changed_) {
-      SDL_UpdateTexture(texture_, &r,
-                        shown_.data() + static_cast<std::size_t>(r.y) * kScreenWidth + r.x,
-                        kScreenWidth * sizeof(Pixel));
-    }
-  }
-  Draw();
+  Show(all);
 }
 
-void Window::ShowSoftware(bool all) {
+void Window::CleanChanges(bool all) {
+  if (all || !cleanWhole_) {
+    clean_ = shown_;
+    cleanWhole_ = true;
+  } else {
+    for (const SDL_Rect& r : changed_) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + r.x;
+        std::copy_n(shown_.data() + at, r.w, clean_.data() + at);
+      }
+    }
+  }
+  // Where a text still shows, what lies beneath it: the texts are written
+  // again over that at the window's size.
+  const TextMark* first = marks_.data();
+  const TextMark* last = first + marks_.size();
+  if (all) {
+    UnwriteTexts(first, last, clean_.data(), kScreenWidth, {0, 0, kScreenWidth, kScreenHeight});
+    return;
+  }
+  for (const SDL_Rect& r : changed_) {
+    UnwriteTexts(first, last, clean_.data(), kScreenWidth, {r.x, r.y, r.x + r.w, r.y + r.h});
+  }
+}
+
+void Window::Show(bool all) {
   bool fresh = false;
   SDL_Surface* out = frame_ ? frame_->Surface(fresh) : nullptr;
   const bool own = out != nullptr;
@@ -252,81 +235,82 @@ void Window::ShowSoftware(bool all) {
   // A new picture, or the other one, holds nothing of the frames shown yet.
   if (fresh || own != shownOwn_) all = true;
   shownOwn_ = own;
+  const auto show = [&](const SDL_Rect* rects, int n) {
+    if (own) {
+      frame_->Show(rects, n);
+    } else if (n == 1 && rects[0].w == out->w && rects[0].h == out->h) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      SDL_UpdateWindowSurfaceRects(window_, rects, n);
+    }
+  };
   const Rect r = FitPicture(out->w, out->h);
   if (r.Width() == kScreenWidth && r.Height() == kScreenHeight && !all) {
+    cleanWhole_ = false;
+    std::vector<Pixel>().swap(clean_);
     // One to one: the changed rectangles go across as they are.
     for (SDL_Rect& c : changed_) {
       SDL_Rect from = c, to{c.x + r.Left, c.y + r.Top, c.w, c.h};
       SDL_BlitSurface(shownSurface_, &from, out, &to);
       c = to;
     }
-    if (own) {
-      frame_->Show(changed_.data(), static_cast<int>(changed_.size()));
-    } else {
-      SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
-    }
+    show(changed_.data(), static_cast<int>(changed_.size()));
     return;
   }
   const bool scaled = r.Width() != kScreenWidth || r.Height() != kScreenHeight;
-  // Scaled, the changed parts are scaled alone, each to exactly what
-  // scaling the whole picture makes of it.
   const bool ownScaling = scaled && scaler_.Prepare(out, r);
+  // Larger than the surface, the texts are written again at the window's
+  // size over the picture without them.
+  const bool sharp = ownScaling && Text && r.Width() > kScreenWidth && !marks_.empty();
+  // The first such frame: the texts already shown are written again too.
+  if (sharp && !cleanWhole_) all = true;
+  if (sharp && !all) {
+    // A text shows where its pixel and the pixels around it still hold it:
+    // a change reaches one pixel further.
+    for (SDL_Rect& c : changed_) {
+      const int x0 = std::max(c.x - 1, 0), y0 = std::max(c.y - 1, 0);
+      const int x1 = std::min(c.x + c.w + 1, kScreenWidth),
+                y1 = std::min(c.y + c.h + 1, kScreenHeight);
+      c = {x0, y0, x1 - x0, y1 - y0};
+    }
+  }
+  if (sharp) {
+    CleanChanges(all);
+  } else {
+    cleanWhole_ = false;
+    std::vector<Pixel>().swap(clean_);
+  }
+  const Pixel* picture = sharp ? clean_.data() : shown_.data();
   if (ownScaling && !all) {
+    // Scaled, the changed parts are scaled alone, each to exactly what
+    // scaling the whole picture makes of it.
     std::size_t n = 0;
     for (const SDL_Rect& c : changed_) {
-      const SDL_Rect to = scaler_.Scale(shown_.data(), out, c);
-      if (to.w > 0 && to.h > 0) changed_[n++] = to;
+      const SDL_Rect to = scaler_.Scale(picture, out, c);
+      if (to.w <= 0 || to.h <= 0) continue;
+      if (sharp) scaler_.WriteTexts(shown_.data(), marks_, *Text, out, to);
+      changed_[n++] = to;
     }
     changed_.resize(n);
-    if (own) {
-      frame_->Show(changed_.data(), static_cast<int>(changed_.size()));
-    } else {
-      SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
-    }
+    show(changed_.data(), static_cast<int>(changed_.size()));
     return;
   }
   SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
   SDL_Rect to{r.Left, r.Top, r.Width(), r.Height()};
   if (ownScaling) {
-    scaler_.Scale(shown_.data(), out, SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
+    const SDL_Rect area = scaler_.Scale(picture, out, SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
+    if (sharp) scaler_.WriteTexts(shown_.data(), marks_, *Text, out, area);
   } else if (!scaled) {
     SDL_BlitSurface(shownSurface_, nullptr, out, &to);
   } else {
     SDL_BlitScaled(shownSurface_, nullptr, out, &to);
   }
-  if (own) {
-    const SDL_Rect whole{0, 0, out->w, out->h};
-    frame_->Show(&whole, 1);
-  } else {
-    SDL_UpdateWindowSurface(window_);
-  }
+  const SDL_Rect whole{0, 0, out->w, out->h};
+  show(&whole, 1);
 }
 
 void Window::Repaint() {
-  if (!drawingChosen_) return;
-  if (!renderer_) {
-    ShowSoftware(true);
-    return;
-  }
-  if (haveFrame_) {
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), kScreenWidth * sizeof(Pixel));
-    Draw();
-    return;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
-}
-
-void Window::Draw() {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const Rect r = FitPicture(outW, outH);
-  const SDL_Rect dst{r.Left, r.Top, r.Width(), r.Height()};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  if (ready_) Show(true);
 }
 
 bool Window::FullScreen() const {

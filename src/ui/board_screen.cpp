@@ -169,7 +169,7 @@ void DrawTokens(Ui& ui) {
     const int x = l.IL_Land[square].Left + dx, y = l.IL_Land[square].Top + dy;
     if (p == g.CurrentPlayer && v.FadePlayers) {
       BlendImage(ui.surface, l.ILP, pl.Token, Bounds(x, y, kSquareSize, kSquareSize), ui.GlowAlpha);
-      AdvanceBoardPulse(ui);
+      if (!ui.PulseHeld) AdvanceBoardPulse(ui);
     } else {
       DrawImage(ui.surface, l.ILP, pl.Token, x, y);
     }

@@ -81,6 +81,9 @@ struct Ui {
   // trade and build screens.
   int GlowAlpha = 128;
   std::uint8_t GlowRising = 1;
+  // The board draws the pulse as it is without stepping it (the window's
+  // loop steps it at its own pace, not at every frame).
+  bool PulseHeld = false;
 
   // The board's unchanging parts composed once (see ui/board_layers.h); off,
   // the board draws them picture by picture every frame, to the same pixels.

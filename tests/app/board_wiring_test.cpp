@@ -195,7 +195,9 @@ TEST_F(BoardWiringTest, AComputerTurnPlaysItselfOnTheWindowsTimers) {
   }
   EXPECT_EQ(game().CurrentPlayer, 3);
   EXPECT_GT(game().Die1, 0);
-  EXPECT_GT(app_->surface.FlipCount, 100);
+  // The board is drawn all along: at the pulse's pace while the computer
+  // thinks, every step while its token walks.
+  EXPECT_GT(app_->surface.FlipCount, 50);
 }
 
 // In a hot-seat game the computer plays its own turn: a click on the bar or

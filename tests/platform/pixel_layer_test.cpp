@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/draw.h"
+#include "platform/text.h"
 #include "test_pictures.h"
 
 namespace kelvaro {
@@ -79,6 +80,35 @@ TEST(PixelLayer, LaysNothingOnASurfaceOfAnotherSize) {
   const std::vector<Pixel> before = other.Pixels();
   layer.Draw(other);
   EXPECT_EQ(other.Pixels(), before);
+}
+
+TEST(PixelLayer, LaysItsTextsAsTextsOnceEach) {
+  TtfText text(GameFontPath(test::GameDir()));
+  Surface like(200, 60);
+  like.Text = &text;
+  like.KeepTextMarks = true;
+  const auto names = [](Surface& s) {
+    WriteText(s, 10, 10, "Obelis");
+    WriteText(s, 10, 30, "Cleo");
+  };
+  PixelLayer layer;
+  ASSERT_TRUE(layer.Capture(like, names));
+  Surface s(200, 60);
+  s.KeepTextMarks = true;
+  s.Fill(Rgb565(0, 0, 255));
+  layer.Draw(s);
+  layer.Draw(s);
+  ASSERT_EQ(s.TextMarks().size(), 2u);
+  EXPECT_EQ(s.TextMarks()[0].print->text, "Obelis");
+  EXPECT_EQ(s.TextMarks()[1].print->text, "Cleo");
+  // Each still shows on the surface: its pixels are the ones it left.
+  for (const TextMark& m : s.TextMarks()) {
+    for (int y = m.box.Top; y < m.box.Bottom; ++y) {
+      for (int x = m.box.Left; x < m.box.Right; ++x) {
+        ASSERT_EQ(s.At(x, y), m.print->Drawn(x, y)) << m.print->text;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -11,18 +12,18 @@
 namespace kelvaro {
 namespace {
 
-// The whole picture through SDL's own scaled blit, onto black.
-SDL_Surface* SdlScaled(const Surface& picture, int w, int h, Uint32 format) {
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<Pixel*>(picture.Pixels().data()), kScreenWidth, kScreenHeight, 16,
-      kScreenWidth * sizeof(Pixel), SDL_PIXELFORMAT_RGB565);
+// The whole picture scaled at once, onto black.
+SDL_Surface* WholeScaled(const Surface& picture, int w, int h, Uint32 format) {
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
   SDL_FillRect(to, nullptr, 0);
-  const Rect r = FitPicture(w, h);
-  SDL_Rect dst{r.Left, r.Top, r.Width(), r.Height()};
-  SDL_BlitScaled(from, nullptr, to, &dst);
-  SDL_FreeSurface(from);
+  PictureScaler scaler;
+  EXPECT_TRUE(scaler.Prepare(to, FitPicture(w, h)));
+  scaler.Scale(picture.Pixels().data(), to, {0, 0, kScreenWidth, kScreenHeight});
   return to;
+}
+
+std::uint32_t PixelAt(const SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const char*>(s->pixels) + y * s->pitch)[x];
 }
 
 // The first pixel where the two differ, or "".
@@ -42,7 +43,7 @@ std::string Difference(const SDL_Surface* a, const SDL_Surface* b) {
   return "";
 }
 
-TEST(PictureScaler, PartsScaledOneByOneMakeWhatSdlMakesOfTheWhole) {
+TEST(PictureScaler, PartsScaledOneByOneMakeWhatScalingTheWholeMakes) {
   struct Case {
     int w, h;
     Uint32 format;
@@ -57,7 +58,7 @@ TEST(PictureScaler, PartsScaledOneByOneMakeWhatSdlMakesOfTheWhole) {
     std::mt19937 random(7);
     Surface picture;
     for (Pixel& p : picture.Pixels()) p = static_cast<Pixel>(random());
-    SDL_Surface* out = SdlScaled(picture, c.w, c.h, c.format);
+    SDL_Surface* out = WholeScaled(picture, c.w, c.h, c.format);
     PictureScaler scaler;
     ASSERT_TRUE(scaler.Prepare(out, FitPicture(c.w, c.h)));
     for (int n = 0; n < 8; ++n) {
@@ -86,10 +87,38 @@ TEST(PictureScaler, PartsScaledOneByOneMakeWhatSdlMakesOfTheWhole) {
           EXPECT_LE(written.y + written.h, fit.Bottom);
         }
       }
-      SDL_Surface* want = SdlScaled(picture, c.w, c.h, c.format);
+      SDL_Surface* want = WholeScaled(picture, c.w, c.h, c.format);
       ASSERT_EQ(Difference(out, want), "") << "after " << n + 1 << " rounds of parts";
       SDL_FreeSurface(want);
     }
+    SDL_FreeSurface(out);
+  }
+}
+
+TEST(PictureScaler, EachWindowPixelIsTheMeanOfThePicturePixelsItCovers) {
+  // Twice the size: every picture pixel becomes two by two window pixels of
+  // its own colour. 2.4 times: a one-pixel line keeps at least one window
+  // pixel of its full colour, with at most one mixed pixel either side.
+  Surface picture;
+  picture.Fill(Rgb565(0, 0, 0));
+  picture.FillRect({401, 0, 402, 600}, Rgb565(255, 255, 255));
+  picture.FillRect({0, 301, 800, 302}, Rgb565(255, 0, 0));
+  for (const int w : {1600, 1920}) {
+    SCOPED_TRACE(w);
+    const int h = w * 3 / 4;
+    SDL_Surface* out = WholeScaled(picture, w, h, SDL_PIXELFORMAT_RGB888);
+    int full = 0, mixed = 0;
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = PixelAt(out, x, 10) & 0xFFFFFF;
+      full += p == 0xFFFFFF;
+      mixed += p != 0xFFFFFF && p != 0;
+      // Each window pixel's colour: the share of the line it covers.
+      const double from = x * 800.0 / w, to = (x + 1) * 800.0 / w;
+      const double share = std::max(0.0, std::min(to, 402.0) - std::max(from, 401.0)) / (to - from);
+      EXPECT_NEAR(static_cast<double>(p & 0xFF), share * 255, 1.5) << "at " << x;
+    }
+    EXPECT_GE(full, w == 1600 ? 2 : 1);
+    EXPECT_LE(mixed, w == 1600 ? 0 : 2);
     SDL_FreeSurface(out);
   }
 }

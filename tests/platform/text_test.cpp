@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/draw.h"
 #include "platform/system_fonts.h"
 #include "test_pictures.h"
@@ -71,6 +73,104 @@ TEST_F(WriteTextTest, CharactersTheFontLacksComeFromASystemFont) {
   const TextImage& mixed = text.Render("Chloé 日本", 8, clWhite, clBlack);
   EXPECT_EQ(mixed.width, text.TextWidth("Chloé 日本", 8));
   EXPECT_LE(mixed.height, 2 * text.LineHeight(8));
+}
+
+// The texts a surface keeps for a larger window: which still lie where they
+// were written, and what lies beneath their letters.
+TEST_F(WriteTextTest, TheSurfaceKeepsItsTextsUntilOpaqueDrawingCoversThem) {
+  const ImageList opaque = test::ListOf(test::Solid(200, 40, 0x00FF00), false);
+  const ImageList keyed = test::ListOf(test::Solid(200, 40, 0x00FF00));
+  struct Case {
+    const char* what;
+    std::function<void(Surface&)> then;
+    bool kept;
+    Rect box;  // when kept; empty: the box written
+  } cases[] = {
+      {"nothing over it", [](Surface&) {}, true, {}},
+      {"an opaque fill over all of it",
+       [](Surface& s) {
+         s.FillRect({0, 0, 200, 60}, 0);
+       },
+       false,
+       {}},
+      {"an opaque picture over all of it",
+       [&](Surface& s) { DrawImage(s, opaque, 0, 5, 15); },
+       false,
+       {}},
+      {"the same text again", [](Surface& s) { WriteText(s, 10, 20, "Hello"); }, true, {}},
+      {"a fill over its left part, top to bottom",
+       [](Surface& s) {
+         s.FillRect({0, 0, 20, 60}, 0);
+       },
+       true,
+       {20, 20, 0, 0}},
+      {"a fill in its middle",
+       [](Surface& s) {
+         s.FillRect({14, 24, 18, 26}, 0);
+       },
+       true,
+       {}},
+      {"a keyed picture over it", [&](Surface& s) { DrawImage(s, keyed, 0, 5, 15); }, true, {}},
+      {"the whole surface filled", [](Surface& s) { s.Fill(0); }, false, {}},
+  };
+  for (const Case& c : cases) {
+    Surface s(200, 60);
+    s.KeepTextMarks = true;
+    s.Text = &text;
+    s.Fill(Rgb565(0, 0, 255));
+    WriteText(s, 10, 20, "Hello");
+    ASSERT_EQ(s.TextMarks().size(), 1u);
+    const Rect written = s.TextMarks()[0].box;
+    c.then(s);
+    ASSERT_EQ(s.TextMarks().size(), c.kept ? 1u : 0u) << c.what;
+    if (!c.kept) continue;
+    Rect want = written;
+    if (c.box.Left) want.Left = c.box.Left;
+    EXPECT_EQ(s.TextMarks()[0].box, want) << c.what;
+    EXPECT_EQ(s.TextMarks()[0].print->text, "Hello");
+  }
+  // Without KeepTextMarks nothing is kept.
+  Surface plain(200, 60);
+  plain.Text = &text;
+  WriteText(plain, 10, 20, "Hello");
+  EXPECT_TRUE(plain.TextMarks().empty());
+}
+
+TEST_F(WriteTextTest, TextsTakenOffNewestFirstLeaveWhatLayBelowThem) {
+  // A shadow, then the text over it: taking both off gives back the picture;
+  // taking off the text alone leaves the shadow as it was written.
+  Surface s(200, 60);
+  s.KeepTextMarks = true;
+  s.Text = &text;
+  const Pixel ground = Rgb565(0, 0, 255);
+  s.Fill(ground);
+  s.FontColor = clGray;
+  WriteTextOver(s, 11, 21, "Menu");
+  const std::vector<Pixel> shadowOnly = s.Pixels();
+  s.FontColor = clWhite;
+  WriteTextOver(s, 10, 20, "Menu");
+  const auto& marks = s.TextMarks();
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_FALSE(marks[1].print->boxed);
+  std::vector<Pixel> picture = s.Pixels();
+  UnwriteTexts(marks.data() + 1, marks.data() + 2, picture.data(), 200, {0, 0, 200, 60});
+  EXPECT_EQ(picture, shadowOnly);
+  picture = s.Pixels();
+  UnwriteTexts(marks.data(), marks.data() + 2, picture.data(), 200, {0, 0, 200, 60});
+  EXPECT_EQ(picture, std::vector<Pixel>(picture.size(), ground));
+}
+
+TEST_F(WriteTextTest, SharpTextsAreLaidOutAsAtTheSurfacesSize) {
+  // At twice the dots per inch a text is about twice as wide and high.
+  const TextImage& small = text.Render("Kelvaro 1500", 9, clWhite, clBlack);
+  const TextCoverage* sharp = text.Sharp("Kelvaro 1500", 9, 192);
+  ASSERT_NE(sharp, nullptr);
+  EXPECT_NEAR(sharp->width, 2 * small.width, 4);
+  EXPECT_NEAR(sharp->height, 2 * small.height, 3);
+  int inked = 0;
+  for (std::uint8_t a : sharp->alpha) inked += a > 128;
+  EXPECT_GT(inked, 50);
+  EXPECT_EQ(text.Sharp("", 9, 192), nullptr);
 }
 
 TEST(TtfText, MissingFontIsAFileError) {

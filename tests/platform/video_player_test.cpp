@@ -106,6 +106,24 @@ TEST_P(VideoPlayerTest, TheIntroIsCentredUnscaledAndTheLandVideoFillsItsWindow) 
   }
 }
 
+TEST_P(VideoPlayerTest, AKeptShapeFillsTheWindowTheShapeAllows) {
+  // The 640 x 480 intro in the 800 x 600 game area: scaled to all of it.
+  VideoPlayer intro(Bounds(0, 0, 800, 600), VideoPlayer::Fit::Keep, SoundTrack::Intro, nullptr,
+                    Open());
+  ASSERT_TRUE(intro.Play(Game() / "Skins/space/Video/intro.avi", 0));
+  intro.Advance(7000);
+  const auto& p = intro.Picture();
+  EXPECT_TRUE(Near(p[300 * 800 + 400], 0x39, 0xC6, 0xFF)) << "the title line, at its scaled row";
+  EXPECT_NE(p[30 * 800 + 40], Pixel{0}) << "no black border";
+  // In a wider window, bars left and right, none above or below.
+  VideoPlayer wide(Bounds(0, 0, 1000, 600), VideoPlayer::Fit::Keep, SoundTrack::Intro, nullptr,
+                   Open());
+  ASSERT_TRUE(wide.Play(Game() / "Skins/space/Video/intro.avi", 0));
+  wide.Advance(7000);
+  EXPECT_EQ(wide.Picture()[300 * 1000 + 50], Pixel{0});
+  EXPECT_TRUE(Near(wide.Picture()[300 * 1000 + 500], 0x39, 0xC6, 0xFF));
+}
+
 TEST_P(VideoPlayerTest, TheLayerLaysShownWindowsOverTheFrame) {
   VideoPlayer land(Bounds(642, 501, 149, 86), VideoPlayer::Fit::Fill, SoundTrack::Land, nullptr,
                    Open());

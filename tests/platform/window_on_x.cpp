@@ -1,18 +1,23 @@
 // The window on a real (private) X server: what the server shows after each
 // frame is exactly the frame, whichever parts changed. Run by xvfb-run, at the
-// screen's size (one to one at 800 x 600, scaled up on a larger screen).
+// screen's size (one to one at 800 x 600, scaled up on a larger screen, where
+// texts are written again at the window's size).
 // gtest before Xlib, whose macros (None, Bool) its names would meet.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/draw.h"
+#include "platform/scaled_picture.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 // clang-format off
@@ -28,7 +33,7 @@ namespace {
 class WindowOnX : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<Window>(true, false);
+    window_ = std::make_unique<Window>(true);
     // The server's answers to the window's creation and size.
     SDL_PumpEvents();
     SDL_Window* w = SDL_GetWindowFromID(window_->Id());
@@ -42,8 +47,9 @@ class WindowOnX : public ::testing::Test {
   }
 
   // What the frame must look like in the window: black bars, the picture
-  // scaled to fit, in the window's 32-bit pixels.
-  std::vector<std::uint32_t> Expected(const Surface& frame) const {
+  // scaled to fit (by the scaler, whose filter its own tests check), in the
+  // window's 32-bit pixels; with `text`, the frame's texts written again.
+  std::vector<std::uint32_t> Expected(const Surface& frame, TextRenderer* text = nullptr) const {
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Pixel*>(frame.Pixels().data()), kScreenWidth, kScreenHeight, 16,
         kScreenWidth * sizeof(Pixel), SDL_PIXELFORMAT_RGB565);
@@ -55,7 +61,17 @@ class WindowOnX : public ::testing::Test {
     if (r.Width() == kScreenWidth && r.Height() == kScreenHeight) {
       SDL_BlitSurface(from, nullptr, to, &dst);
     } else {
-      SDL_BlitScaled(from, nullptr, to, &dst);
+      PictureScaler scaler;
+      EXPECT_TRUE(scaler.Prepare(to, r));
+      // Without the texts that still show, then the texts over it.
+      std::vector<Pixel> clean = frame.Pixels();
+      const std::vector<TextMark>& marks = frame.TextMarks();
+      if (text) {
+        UnwriteTexts(marks.data(), marks.data() + marks.size(), clean.data(), kScreenWidth,
+                     {0, 0, kScreenWidth, kScreenHeight});
+      }
+      const SDL_Rect area = scaler.Scale(clean.data(), to, {0, 0, kScreenWidth, kScreenHeight});
+      if (text) scaler.WriteTexts(frame.Pixels().data(), frame.TextMarks(), *text, to, area);
     }
     std::vector<std::uint32_t> out(static_cast<std::size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y) {
@@ -86,8 +102,8 @@ class WindowOnX : public ::testing::Test {
   }
 
   // The first place where the window and the frame differ, or "".
-  std::string Difference(const Surface& frame) const {
-    const std::vector<std::uint32_t> want = Expected(frame), got = Shown();
+  std::string Difference(const Surface& frame, TextRenderer* text = nullptr) const {
+    const std::vector<std::uint32_t> want = Expected(frame, text), got = Shown();
     for (std::size_t i = 0; i < want.size(); ++i) {
       if (want[i] != got[i]) {
         return "at " + std::to_string(i % width_) + "," + std::to_string(i / width_) + ": shown " +
@@ -104,8 +120,7 @@ class WindowOnX : public ::testing::Test {
 };
 
 TEST_F(WindowOnX, ShowsEveryFrameExactlyWhateverChanged) {
-  window_->ChooseDrawing(false);
-  ASSERT_STREQ(window_->RendererName(), "software");
+  ASSERT_STREQ(window_->PathName(), "shared memory");
   Surface frame;
   std::mt19937 random(13);
   const auto colour = [&] { return static_cast<Pixel>(random() & 0xFFFF); };
@@ -150,7 +165,6 @@ TEST_F(WindowOnX, OnlyTheSameSurfaceToldWhereItWasWrittenIsComparedInPart) {
   // The window compares only where a surface says it was written since the
   // window last took it; another surface in between, or writes the surface
   // cannot place, mean the whole frame.
-  window_->ChooseDrawing(false);
   Surface a, b, c;
   a.FillRect({0, 0, 800, 600}, Rgb565(200, 30, 30));
   b.FillRect({0, 0, 800, 600}, Rgb565(30, 30, 200));
@@ -192,14 +206,45 @@ TEST_F(WindowOnX, OnlyTheSameSurfaceToldWhereItWasWrittenIsComparedInPart) {
   }
 }
 
-TEST_F(WindowOnX, AFrameHandedInBeforeTheChoiceShowsThenAndOnRepaint) {
+TEST_F(WindowOnX, AFrameShowsAtOnceAndAgainOnRepaint) {
   Surface frame;
   frame.FillRect({100, 100, 300, 200}, Rgb565(255, 128, 0));
   window_->Present(frame);
-  window_->ChooseDrawing(false);
   ASSERT_EQ(Difference(frame), "");
   window_->Repaint();
   ASSERT_EQ(Difference(frame), "");
+}
+
+TEST_F(WindowOnX, TextsAreWrittenAgainAtTheWindowsSizeWhereTheyStillShow) {
+  const char* dir = std::getenv("KELVARO_GAME_DIR");
+  if (!dir) GTEST_SKIP() << "KELVARO_GAME_DIR not set";
+  TtfText text(GameFontPath(dir));
+  window_->Text = &text;
+  Surface frame;
+  frame.KeepTextMarks = true;
+  frame.Text = &text;
+  frame.Fill(Rgb565(20, 40, 90));
+  frame.FontSize = 9;
+  frame.FontColor = clWhite;
+  frame.BrushColor = clBlack;
+  WriteText(frame, 100, 100, "Kelvaro 1500");
+  frame.FontColor = clGray;
+  WriteTextOver(frame, 301, 201, "over the picture");
+  frame.FontColor = clYellow;
+  WriteTextOver(frame, 300, 200, "over the picture");
+  window_->Present(frame);
+  const bool scaled = width_ != kScreenWidth || height_ != kScreenHeight;
+  ASSERT_EQ(Difference(frame, scaled ? &text : nullptr), "");
+  // A picture laid over part of a text: there the picture shows; a text
+  // written over the first: the first shows only where it still lies.
+  frame.FillRect({110, 104, 118, 109}, Rgb565(255, 0, 0));
+  frame.FontColor = clLime;
+  WriteText(frame, 130, 102, "12");
+  window_->Present(frame);
+  ASSERT_EQ(Difference(frame, scaled ? &text : nullptr), "");
+  window_->Repaint();
+  ASSERT_EQ(Difference(frame, scaled ? &text : nullptr), "");
+  window_->Text = nullptr;
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ void CheckVideo(const std::filesystem::path& folder, const std::string& name, bo
   }
   const std::string size = std::to_string(video->Width()) + " x " + std::to_string(video->Height());
   if (intro && (video->Width() > 800 || video->Height() > 600)) {
-    problem(name, "is " + size + ", must be at most 800 x 600 (the intro is not scaled)");
+    problem(name, "is " + size + ", must be at most 800 x 600 (the game area it is scaled to fill)");
   }
   if (!intro && (video->Width() < 16 || video->Height() < 16)) {
     problem(name, "is " + size + ", too small to fill its 149 x 86 window");
