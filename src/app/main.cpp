@@ -20,7 +20,6 @@
 #include "app/media_host.h"
 #include "app/menu_wiring.h"
 #include "app/net_wiring.h"
-#include "app/session_link.h"
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
@@ -214,11 +213,12 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   // session's thread; the events are then handled here, on the main thread.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
   // --port: where this run hosts, and the port searches and typed addresses use.
-  SessionPorts ports;
+  net::NetGameOptions ports;
   if (options.port) ports.host = ports.search = *options.port;
   // A host asks the router to let players from outside in.
   ports.upnp = net::UpnpOptions{};
-  NetWiring& net = WireNetwork(app, menus, MakeSessionLink(app.game, app.order, ports));
+  NetWiring& net =
+      WireNetwork(app, menus, std::make_unique<net::NetGame>(app.game, app.order, ports));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {
     net.link->wake = [wakeEvent] {
       SDL_Event e{};

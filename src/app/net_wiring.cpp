@@ -16,6 +16,39 @@ namespace {
 
 constexpr const char* kHostLeft = "The host has left the game.";
 
+LobbyRoster LobbyOf(const net::Roster& r) {
+  LobbyRoster l;
+  l.session = r.sessionName;
+  l.seats = r.playerCount;
+  l.begun = r.begun;
+  l.saved = r.saved;
+  for (const net::RosterEntry& p : r.players) {
+    l.names.push_back(p.name);
+    l.ships.push_back(p.ship);
+    l.started.push_back(p.started);
+    l.players.push_back(p.player);
+    l.out.push_back(p.out);
+  }
+  return l;
+}
+
+SessionRow RowOf(const net::SessionInfo& info) {
+  SessionRow r;
+  r.Session = info.sessionName;
+  r.Player = info.hostName;
+  r.Players = info.playerCount;
+  r.Joined = info.joined;
+  r.Password = info.password;
+  r.Version = info.version;
+  r.Address = info.address;
+  r.Port = info.port;
+  r.Game = info.gameId;
+  r.Started = info.started;
+  r.FreeSeats = info.freeSeats;
+  r.OtherVersion = info.version != net::kNetVersion;
+  return r;
+}
+
 void BackToMultiplayerMenu(NetWiring& w) {
   NetScreens& n = w.screens;
   View& v = w.app.view;
@@ -85,12 +118,12 @@ void SessionOpened(NetWiring& w) {
 
 }  // namespace
 
-NetWiring::NetWiring(App& app, MenuSet& set, std::unique_ptr<NetLink> link)
+NetWiring::NetWiring(App& app, MenuSet& set, std::unique_ptr<net::NetGame> link)
     : app(app), set(set), screens(set.menus), link(std::move(link)) {}
 
 void NetWiring::Poll() {
   if (!link) return;
-  std::vector<NetEvent> events;
+  std::vector<net::NetNews> events;
   try {
     events = link->Poll();
   } catch (const std::exception& ex) {
@@ -98,7 +131,7 @@ void NetWiring::Poll() {
   }
   if (link->IsOpen()) app.view.LocalSlot = link->LocalSlot();
   if (!events.empty()) app.ScreenChanged();
-  for (const NetEvent& e : events) {
+  for (const net::NetNews& e : events) {
     try {
       Handle(e);
     } catch (const std::exception& ex) {
@@ -108,17 +141,21 @@ void NetWiring::Poll() {
   if (app.view.ScreenState == ssLobby) UpdateStartRule(screens);
 }
 
-void NetWiring::Handle(const NetEvent& e) {
+void NetWiring::Handle(const net::NetNews& e) {
+  using Kind = net::NetNews::Kind;
   View& v = app.view;
   switch (e.kind) {
-    case NetEvent::Kind::SessionsFound:
+    case Kind::SessionsFound: {
       app.SetCursor(CursorKind::Arrow);
-      SessionsRead(screens, e.sessions, e.text);
+      std::vector<SessionRow> rows;
+      for (const net::SessionInfo& info : e.sessions) rows.push_back(RowOf(info));
+      SessionsRead(screens, rows, e.text);
       break;
-    case NetEvent::Kind::HostNote:
+    }
+    case Kind::HostNote:
       screens.HostNote = e.text;
       break;
-    case NetEvent::Kind::Joined:
+    case Kind::Joined:
       if (v.ScreenState == ssJoinGame) {
         hostGone = false;
         screens.EPassword->SetText("");
@@ -126,31 +163,33 @@ void NetWiring::Handle(const NetEvent& e) {
         SessionOpened(*this);
       }
       if (v.ScreenState == ssLobby) {
-        ShowLobby(screens, e.lobby);
+        ShowLobby(screens, LobbyOf(e.roster));
       } else if (link) {
         // The player went back from the join screen before the answer came.
         link->Close();
       }
       break;
-    case NetEvent::Kind::Roster:
-      if (v.ScreenState == ssLobby) ShowLobby(screens, e.lobby);
+    case Kind::Roster: {
+      const LobbyRoster lobby = LobbyOf(e.roster);
+      if (v.ScreenState == ssLobby) ShowLobby(screens, lobby);
       // Past the lobby, the board says whom it waits for.
-      screens.Lobby = e.lobby;
-      app.ui.WaitingLine = LobbyWaiting(e.lobby, v.LocalSlot);
+      screens.Lobby = lobby;
+      app.ui.WaitingLine = LobbyWaiting(lobby, v.LocalSlot);
       break;
-    case NetEvent::Kind::Refused:
+    }
+    case Kind::Refused:
       // The join screen stays as it was.
       app.SetCursor(CursorKind::Arrow);
       app.ShowError(e.text);
       break;
-    case NetEvent::Kind::PlayerGone:
+    case Kind::PlayerGone:
       // After the start the host's "LFT " and chat line follow in the order.
       app.log.Comment("player " + std::to_string(e.slot) + " (" + e.text + ") left");
       break;
-    case NetEvent::Kind::HostGone:
+    case Kind::HostGone:
       HostLeft(*this);
       break;
-    case NetEvent::Kind::StateTaken:
+    case Kind::StateTaken:
       app.StateReplaced(e.text);
       break;
   }
@@ -168,7 +207,7 @@ void StartWithAddress(NetWiring& w, const std::string& address) {
   if (w.screens.menus.ChooseProvider) w.screens.menus.ChooseProvider(1);
 }
 
-NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
+NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<net::NetGame> link) {
   auto w = std::make_shared<NetWiring>(app, set, std::move(link));
   NetWiring* wp = w.get();
   NetScreens& n = w->screens;
@@ -191,29 +230,15 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   };
   n.CreateSession = [wp]() {
     NetScreens& s = wp->screens;
-    HostRequest r;
+    net::HostRequest r;
     r.session = s.SessionName->Text();
     r.player = s.PlayerName->Text();
     r.password = s.EPassword->Text();
     r.players = wp->app.game.PlayerCount;
     r.startMoney = wp->app.view.StartMoney;
-    // A saved game going on: the game is read first (a file that cannot be
-    // read hosts nothing), and becomes this computer's once the session is open.
-    Game saved = wp->app.game;
+    // A saved game going on becomes this computer's once the session is open.
     const std::string file = s.HostSave;
-    try {
-      if (!file.empty()) {
-        LoadGameFile(saved, SaveFolder(wp->app.view) / file);
-        r.players = saved.PlayerCount;
-        for (int seat = 1; seat <= saved.PlayerCount; ++seat) {
-          const TPlayer& p = saved.Player(seat);
-          r.seats.push_back({p.Name.text(), p.Token, p.Bankrupt != 0});
-        }
-      }
-    } catch (const std::exception& e) {
-      wp->app.ShowError(e.what());
-      return false;
-    }
+    if (!file.empty()) r.savedGame = SaveFolder(wp->app.view) / file;
     // The password lives in the box only as long as it takes to type it.
     s.EPassword->SetText("");
     s.HostNote.clear();
@@ -224,18 +249,13 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
       return false;
     }
     wp->hostGone = false;
-    if (!file.empty()) {
-      // It runs when everyone has started; until then nothing of it moves.
-      wp->app.GameReplaced();
-      wp->app.game = saved;
-      wp->app.game.NoGameRunning = 1;
-    }
     SessionOpened(*wp);
     if (!file.empty()) wp->app.log.Comment("continues the saved game " + file);
     return true;
   };
   n.OpenSession = [wp](const SessionRow& row) {
-    wp->link->Join(row, wp->screens.PlayerName->Text(), wp->screens.EPassword->Text());
+    wp->link->Join(row.Address, row.Port, wp->screens.PlayerName->Text(),
+                   wp->screens.EPassword->Text());
   };
   n.CloseSession = [wp] {
     if (wp->link) wp->link->Close();
@@ -281,6 +301,8 @@ NetWiring& WireNetwork(App& app, MenuSet& set, std::unique_ptr<NetLink> link) {
   if (wp->link) {
     wp->link->applied = [wp](int by, const Command& c) { wp->app.Applied(by, c); };
     wp->link->logFolder = [wp] { return SaveFolder(wp->app.view).parent_path() / "Logs"; };
+    // A saved game hosted replaces this computer's game.
+    wp->link->replacingGame = [wp] { wp->app.GameReplaced(); };
   }
   app.pollNetwork = [wp] { wp->Poll(); };
   app.sessionOpen = [wp] { return wp->link && wp->link->IsOpen(); };

@@ -1,5 +1,7 @@
 #include "net/connection.h"
 
+#include <utility>
+
 namespace kelvaro::net {
 
 namespace {
@@ -37,6 +39,11 @@ void Connection::Start(FrameFn onFrame, ClosedFn onClosed) {
   onClosed_ = std::move(onClosed);
   ReadHeader();
   HandshakeDeadline();
+}
+
+void Connection::Hand(FrameFn onFrame, ClosedFn onClosed) {
+  onFrame_ = std::move(onFrame);
+  if (open_) onClosed_ = std::move(onClosed);
 }
 
 void Connection::Settle() {
@@ -143,9 +150,12 @@ void Connection::Deliver() {
     return;
   }
   lastHeard_ = Clock::now();
-  // Keep ourselves alive through the handler, which may close us.
+  // Keep ourselves alive through the handler, which may close us, and the
+  // handler too, which may hand us to another owner.
   auto self = shared_from_this();
-  onFrame_(static_cast<FrameType>(type), body.subspan(1));
+  FrameFn handler = std::exchange(onFrame_, nullptr);
+  handler(static_cast<FrameType>(type), body.subspan(1));
+  if (!onFrame_) onFrame_ = std::move(handler);
 }
 
 bool Connection::TakeToken() {

@@ -58,6 +58,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   ~Connection();
 
   void Start(FrameFn onFrame, ClosedFn onClosed);
+  // Another owner takes the connection (a joiner through the host's door):
+  // frames and the close go to it from now on. May be called from inside a
+  // frame's handler.
+  void Hand(FrameFn onFrame, ClosedFn onClosed);
   // The handshake is over: heartbeats and the silence limit from now on, and
   // frames up to kMaxFrame.
   void Settle();

@@ -19,7 +19,6 @@
 #include "app/app.h"
 #include "app/menu_wiring.h"
 #include "app/net_wiring.h"
-#include "app/session_link.h"
 #include "app/skin_wiring.h"
 #include "files/saved_games.h"
 #include "platform/text.h"
@@ -48,7 +47,9 @@ struct Instance {
     WireSkin(app);
     menus = &WireMenus(app);
     // Loopback only: no broadcast, any free port.
-    net = &WireNetwork(app, *menus, MakeSessionLink(app.game, app.order, {0, 1, false}));
+    net = &WireNetwork(
+        app, *menus,
+        std::make_unique<net::NetGame>(app.game, app.order, net::NetGameOptions{0, 1, false}));
     app.WindowOpened();
     // Saves, logs and settings go to the test's own folder, as an installed
     // game's go to the player's home; the game's data stays where it is.

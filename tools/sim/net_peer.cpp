@@ -14,7 +14,7 @@
 #include "files/file_io.h"
 #include "files/saved_games.h"
 #include "net/discovery.h"
-#include "net/net_play.h"
+#include "net/net_game.h"
 #include "net/session.h"
 #include "sim/game_json.h"
 #include "sim/headless_clock.h"
@@ -167,23 +167,6 @@ std::vector<Command> PlayOneStep(const Game& g, int seat) {
 
 namespace {
 
-// The saved game a host goes on with, and its seats.
-std::vector<net::SavedSeat> LoadSavedGame(Game& g, const std::filesystem::path& file) {
-  try {
-    LoadGameFile(g, file);
-  } catch (const GameError& e) {
-    throw InputError(e.what());
-  }
-  // Nothing of it runs before everyone has started.
-  g.NoGameRunning = 1;
-  std::vector<net::SavedSeat> seats;
-  for (int s = 1; s <= g.PlayerCount; ++s) {
-    const TPlayer& p = g.Player(s);
-    seats.push_back({p.Name.text(), p.Token, p.Bankrupt != 0});
-  }
-  return seats;
-}
-
 // A saved game's host starts when this many seats are taken (itself
 // included, at most the seats still in the game); the rest are the computer's.
 bool EnoughSeated(const net::Roster& r, int wanted) {
@@ -197,47 +180,41 @@ bool EnoughSeated(const net::Roster& r, int wanted) {
 
 int Run(const NetPeerOptions& o, std::ostream& err) {
   Game g = NewNetGame(o);
-  std::vector<net::SavedSeat> savedSeats;
-  if (o.load) savedSeats = LoadSavedGame(g, *o.load);
-  const int waitFor = o.players > 0 ? o.players : static_cast<int>(savedSeats.size());
-  std::unique_ptr<net::Session> session;
-  std::string name = o.name;
+  // The host keeps the game's order; joiners apply what it passes on.
+  TimerSet timers = HeadlessTimers();
+  TimerPacing pacing(timers);
+  GameOrder order(g, pacing, o.seed);
+  net::NetGameOptions options;
+  options.host = o.port;
+  options.broadcast = false;
+  // Headless peers play at machine speed: many more commands a second than
+  // players click, still far below a flood.
+  options.commandsPerSecond = kHeadlessCommandsPerSecond;
+  net::NetGame net(g, order, options);
   if (o.host) {
-    name = "Host";
     try {
-      net::HostOptions h;
-      h.sessionName = "sim";
-      h.playerName = name;
+      net::HostRequest h;
+      h.session = "sim";
+      h.player = "Host";
       h.password = o.password;
-      h.playerCount = o.load ? static_cast<int>(savedSeats.size()) : o.players;
+      h.players = o.players;
       h.startMoney = g.StartMoney;
-      h.savedSeats = savedSeats;
-      h.port = o.port;
-      // Headless peers play at machine speed: many more commands a second
-      // than players click, still far below a flood.
-      h.commandsPerSecond = kHeadlessCommandsPerSecond;
-      session = net::Session::Host(std::move(h));
+      h.savedGame = o.load;
+      net.Host(h);
       // With --port 0 the joiners learn the port from here.
-      std::cout << "port " << session->Port() << std::endl;
+      std::cout << "port " << net.Port() << std::endl;
+    } catch (const GameError& e) {
+      throw InputError(e.what());
     } catch (const std::exception& e) {
       err << "kelvaro-sim net: " << e.what() << "\n";
       return kExitFailed;
     }
   } else {
     const auto address = net::ParseAddress(o.address);
-    net::JoinOptions j;
-    j.host = address->host;
-    j.port = address->port;
-    j.playerName = name;
-    j.password = o.password;
-    session = net::Session::Join(std::move(j));
+    net.Join(address->host, address->port, o.name, o.password);
   }
-  // The host keeps the game's order; joiners apply what it passes on.
-  TimerSet timers = HeadlessTimers();
-  TimerPacing pacing(timers);
-  std::unique_ptr<GameOrder> order;
-  if (o.host) order = std::make_unique<GameOrder>(g, pacing, o.seed);
-  net::NetPlay play(g, *session, order.get());
+  // A saved game's host waits for this many seats taken, itself included.
+  const int waitFor = o.players > 0 ? o.players : g.PlayerCount;
 
   int maxTurns = o.maxTurns;
   int turns = 0;
@@ -256,50 +233,52 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     before = g.CurrentPlayer;
     if (g.Winner != 0 || turns >= maxTurns) {
       over = true;
-      play.Freeze();
+      net.Freeze();
     }
   };
-  if (order) {
-    order->applied = after;
+  if (o.host) {
+    order.applied = after;
   } else {
-    play.SetAfterCommand(after);
+    net.applied = after;
   }
 
   auto lastEvent = std::chrono::steady_clock::now();
   bool acted = false;  // the host's own commands bring no event: it goes on at once
   while (!over) {
-    if (session->WaitForEvent(acted ? 0ms : 100ms)) {
+    if (net.WaitForEvent(acted ? 0ms : 100ms)) {
       lastEvent = std::chrono::steady_clock::now();
     }
-    for (const net::SessionEvent& e : play.Pump()) {
-      using K = net::SessionEvent::Kind;
+    for (const net::NetNews& e : net.Poll()) {
+      using K = net::NetNews::Kind;
       if (e.kind == K::Refused) {
         err << "kelvaro-sim net: " << e.text << "\n";
         return kExitRefused;
       }
-      if (e.kind == K::State && !e.text.empty()) err << "kelvaro-sim net: " << e.text << "\n";
-      if (e.kind == K::HostLeft) {
+      if (e.kind == K::StateTaken && !e.text.empty()) {
+        err << "kelvaro-sim net: " << e.text << "\n";
+      }
+      if (e.kind == K::HostGone) {
         err << "kelvaro-sim net: The host has left the game.\n";
         WriteResult(g, o);
         return kExitFailed;
       }
     }
     if (over) break;
-    const bool ready = !o.host || !o.load || EnoughSeated(session->roster(), waitFor);
-    if (!play.Started() && play.StartAvailable() && ready) {
-      if (o.host) play.SendChat(std::string(kTurnLimit) + std::to_string(maxTurns));
-      play.Start();
+    const bool ready = !o.host || !o.load || EnoughSeated(net.roster(), waitFor);
+    if (!net.Started() && net.StartAvailable() && ready) {
+      if (o.host) net.SendChat(std::string(kTurnLimit) + std::to_string(maxTurns));
+      net.Start();
     }
-    if (!playing && play.Started() && play.EveryoneStarted()) {
+    if (!playing && net.Started() && net.EveryoneStarted()) {
       // Tests wait for this line before they disturb a running game.
       playing = true;
-      std::cout << "playing as " << play.LocalSlot() << std::endl;
+      std::cout << "playing as " << net.LocalSlot() << std::endl;
     }
-    if (play.Started() && play.EveryoneStarted() && play.Outstanding() == 0) {
-      const auto clicks = PlayOneStep(g, play.LocalSlot());
+    if (net.Started() && net.EveryoneStarted() && net.Outstanding() == 0) {
+      const auto clicks = PlayOneStep(g, net.LocalSlot());
       for (const Command& c : clicks) {
         if (o.pace.count() > 0) std::this_thread::sleep_for(o.pace);
-        play.Submit(c);
+        net.Submit(c);
       }
       acted = !clicks.empty();
       if (acted) lastEvent = std::chrono::steady_clock::now();
@@ -308,8 +287,8 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     }
     // The host's computer players (a saved game's seats nobody took) act
     // when their pause is over: the clock jumps to it.
-    if (order && play.Started() && play.EveryoneStarted() && !acted && !over &&
-        StepClock(*order, timers)) {
+    if (o.host && net.Started() && net.EveryoneStarted() && !acted && !over &&
+        StepClock(order, timers)) {
       acted = true;
       lastEvent = std::chrono::steady_clock::now();
     }
@@ -324,12 +303,12 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     const auto until = std::chrono::steady_clock::now() + kGoodbyeLimit;
     while (std::chrono::steady_clock::now() < until) {
       int present = 0;
-      const net::Roster r = session->roster();
+      const net::Roster r = net.roster();
       for (const auto& p : r.players)
-        present += !session->Gone(p.slot) && p.slot != 1 && net::Seated(r, p);
+        present += !net.Gone(p.slot) && p.slot != 1 && net::Seated(r, p);
       if (present == 0) break;
-      session->WaitForEvent(100ms);
-      play.Pump();
+      net.WaitForEvent(100ms);
+      net.Poll();
     }
   }
   return kExitOk;

@@ -27,10 +27,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/session_link.h"
 #include "clock/timer_pacing.h"
 #include "core/game.h"
 #include "core/order.h"
+#include "net/net_game.h"
 
 extern char** environ;
 
@@ -249,12 +249,12 @@ TEST_F(Upnp, AHostShowsWhereOthersJoinAndTheForwardingEndsWithTheGame) {
   TimerSet timers;
   TimerPacing pace(timers);
   GameOrder order(game, pace, 1);
-  SessionPorts ports;
+  net::NetGameOptions ports;
   ports.host = 0;
   ports.broadcast = false;
   ports.upnp = Options();
-  auto link = MakeSessionLink(game, order, ports);
-  HostRequest r;
+  auto link = std::make_unique<net::NetGame>(game, order, ports);
+  net::HostRequest r;
   r.session = "Rings";
   r.player = "Ada";
   link->Host(r);
@@ -263,8 +263,8 @@ TEST_F(Upnp, AHostShowsWhereOthersJoinAndTheForwardingEndsWithTheGame) {
   for (auto deadline = std::chrono::steady_clock::now() + 60s;
        std::chrono::steady_clock::now() < deadline && note.find("join at") == std::string::npos;
        std::this_thread::sleep_for(20ms)) {
-    for (const NetEvent& e : link->Poll()) {
-      if (e.kind == NetEvent::Kind::HostNote) note = e.text;
+    for (const net::NetNews& e : link->Poll()) {
+      if (e.kind == net::NetNews::Kind::HostNote) note = e.text;
     }
   }
   EXPECT_EQ(note, "Others can join at 203.0.113.7:" + port);

@@ -1,0 +1,176 @@
+// This computer's network game: the one face the window and the headless
+// peer (kelvaro-sim net) both play through. It finds games, hosts (a new game
+// or a saved one going on) or joins, sends this player's commands into the
+// one order, applies the host's order to the game while Poll runs, and
+// tells what happened as news. Under it: the session (session.h), the game's
+// side of it (net_play.h), the search (discovery.h) and the router (upnp.h).
+//
+// Threading: the session runs its sockets on a thread of its own and calls
+// `wake` (from that thread) when something waits; Poll, and everything else
+// here, runs on the main thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/commands.h"
+#include "net/discovery.h"
+#include "net/session.h"
+#include "net/upnp.h"
+
+namespace kelvaro {
+struct Game;
+class GameOrder;
+}  // namespace kelvaro
+
+namespace kelvaro::net {
+
+class NetPlay;
+
+struct NetGameOptions {
+  // Where this computer hosts (0: any free port, for tests) and the port a
+  // search and a typed address without one use.
+  std::uint16_t host = kDefaultPort;
+  std::uint16_t search = kDefaultPort;
+  // Whether a search also asks the local networks' broadcast addresses
+  // (tests ask typed loopback addresses only).
+  bool broadcast = true;
+  // When set, a host asks the router to forward its port (tests leave it
+  // off, or ask a fake router in a network of their own).
+  std::optional<UpnpOptions> upnp;
+  // A host's bound on each joiner's frames a second (programs that play at
+  // machine speed allow more).
+  int commandsPerSecond = kCommandsPerSecond;
+};
+
+// What happened, for the screens (or the headless peer).
+struct NetNews {
+  enum class Kind {
+    SessionsFound,  // the list of games changed: sessions, and text, the search's line
+    HostNote,       // where others can join this host from outside, or why not: text
+    Joined,         // this computer is in the session: roster
+    Roster,         // the lobby changed: roster (the game's slots already follow)
+    PlayerGone,     // slot left (text: the name)
+    HostGone,       // the host left: the session is over
+    Refused,        // a join failed: text is the reason
+    StateTaken,     // the host's shared game replaced this one's: text, the line to show
+  };
+  Kind kind = Kind::Refused;
+  std::vector<SessionInfo> sessions = {};
+  int slot = 0;
+  std::string text = {};
+  Roster roster = {};
+};
+
+struct HostRequest {
+  std::string session;
+  std::string player;
+  std::string password;  // empty: anyone may join
+  int players = 2;
+  std::int32_t startMoney = 1500;
+  // A saved game going on (then its seats set the number of players).
+  std::optional<std::filesystem::path> savedGame;
+};
+
+// The seats of a saved game, as a host offers them.
+std::vector<SavedSeat> SeatsOf(const Game& g);
+
+class NetGame {
+ public:
+  // `g` is the game this computer shows; `order` its order, which a host's
+  // session feeds with the joiners' requests (a joiner's game applies the
+  // host's order instead).
+  NetGame(Game& g, GameOrder& order, NetGameOptions options = {});
+  ~NetGame();
+  NetGame(const NetGame&) = delete;
+  NetGame& operator=(const NetGame&) = delete;
+
+  // Looks for games on the local network and at `address` (a host's name or
+  // address with an optional ":port") when it is not empty; SessionsFound
+  // news follows whenever the list changes. Called again to keep it fresh.
+  void Search(const std::string& address);
+  // Opens a session as its host. A saved game is read first; once the
+  // session is open it becomes this computer's game (`replacingGame` is
+  // called just before). Throws std::exception with the reason when it
+  // cannot (an unreadable file, the port is taken, ...).
+  void Host(const HostRequest& request);
+  // Asks the host at `address`:`port` to let this player in; Joined or
+  // Refused follows.
+  void Join(const std::string& address, std::uint16_t port, const std::string& player,
+            const std::string& password);
+
+  // A command of this computer's player into the one order; applied here
+  // too when it comes back.
+  void Submit(const Command& c);
+  void SendChat(const std::string& typed);
+  // The lobby: ship (or saved seat) arrows, Start's availability, Start.
+  void ChangeToken(int step);
+  bool StartAvailable() const;
+  void Start();
+  // Whether Start was pressed here; whether every seat's start is in the
+  // game (the board's gate).
+  bool Started() const;
+  bool EveryoneStarted() const;
+  // A joiner's commands sent and not yet back in the order.
+  int Outstanding() const;
+  // No further command is applied here (a game that ended here).
+  void Freeze();
+
+  // Leaves the session (the host closes it).
+  void Close();
+  bool IsOpen() const { return session_ != nullptr; }
+  bool IsHost() const;
+  // The seat this computer plays (0 until joined).
+  int LocalSlot() const;
+  // The port this computer hosts on (0 when it hosts nothing).
+  std::uint16_t Port() const;
+  // The session's roster, and whether a seat left after the start, as of
+  // the last Poll.
+  Roster roster() const;
+  bool Gone(int slot) const;
+
+  // Applies the commands that arrived and returns the rest as news, in
+  // order. Main thread only.
+  std::vector<NetNews> Poll();
+  // Blocks until the session has something or `timeout` passes (a program
+  // without a window); true if it has.
+  bool WaitForEvent(std::chrono::milliseconds timeout);
+
+  // Called from any thread when news waits.
+  std::function<void()> wake;
+  // A joiner: every command of the host's order applied here, in order,
+  // with its sender (on a host the order's own `applied` tells).
+  std::function<void(int by, const Command&)> applied;
+  // Just before a saved game being hosted replaces this computer's game.
+  std::function<void()> replacingGame;
+  // The Logs folder a session opened from now on writes its desync logs
+  // into (none when unset).
+  std::function<std::filesystem::path()> logFolder;
+
+ private:
+  Session::WakeFn WakeFn();
+  void Open(std::unique_ptr<Session> s);
+
+  Game& g_;
+  GameOrder& order_;
+  NetGameOptions o_;
+  // Declared before the session: at the end the session closes first, then
+  // the forwarding is removed.
+  std::unique_ptr<PortMapper> mapper_;
+  std::unique_ptr<Finder> finder_;
+  FoundSessions found_;
+  bool foundNews_ = false;
+  std::string typedText_;
+  bool badAddress_ = false;
+  std::string noteFor_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<NetPlay> play_;
+};
+
+}  // namespace kelvaro::net
