@@ -13,6 +13,7 @@
 #include "core/cards.h"
 #include "core/checks.h"
 #include "core/errors.h"
+#include "core/trade.h"
 #include "files/board_file.h"
 #include "files/folders.h"
 #include "files/paths.h"
@@ -797,13 +798,16 @@ void App::Submit(const Command& c) {
 }
 
 int App::Seat() const {
-  return view.LocalSlot != 0 ? view.LocalSlot : game.CurrentPlayer;
+  if (view.LocalSlot != 0) return view.LocalSlot;
+  // At a shared table the person an offer waits for answers it.
+  const int asked = AskedPerson(game);
+  return asked != 0 ? asked : game.CurrentPlayer;
 }
 
 bool App::MayPlay() const {
   if (Walking(view)) return false;
   if (game.NetworkGame) return view.LocalSlot != 0 && game.StartedCount >= game.PlayerCount;
-  return !ComputerHoldsTurn(game);
+  return !ComputerHoldsTurn(game) || AskedPerson(game) != 0;
 }
 
 void App::Applied(int by, const Command& c) {
@@ -821,6 +825,14 @@ void App::Applied(int by, const Command& c) {
         ReceiveChatLine(view,
                         (name.empty() ? "Player " + std::to_string(c.a) : name) + " left the game");
       }
+      break;
+    case CommandKey::TRP:
+    case CommandKey::TRO:
+    case CommandKey::TRC:
+    case CommandKey::CPA:
+      // At a shared table the trade screen turns to the player asked and
+      // back: the offered lands glide to the sides they are shown on.
+      if (game.TurnScreen == ssTrade && !view.Timers.Paused()) view.Timers.Start(TimerTradeAnim);
       break;
     case CommandKey::BUY:
       // The buyer's own computer shows the square's video.

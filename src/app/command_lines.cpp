@@ -46,6 +46,26 @@ std::string WithBank(const Game& g) {
          std::to_string(g.OwnSide.Money);
 }
 
+// "S6 and 50 for S39": what the player on turn gives for what the partner
+// gives.
+std::string Offer(const Game& g) {
+  return Items(g, g.OwnSide, true) + " for " + Items(g, g.PartnerSide, true);
+}
+
+// "offer", "second offer", "offer 12": the offers of one trade told apart.
+std::string NthOffer(int nth) {
+  static const char* const kOrdinals[] = {"second",  "third",  "fourth", "fifth", "sixth",
+                                          "seventh", "eighth", "ninth",  "tenth"};
+  if (nth >= 2 && nth <= 10) return std::string(kOrdinals[nth - 2]) + " offer";
+  if (nth > 10) return "offer " + std::to_string(nth);
+  return "offer";
+}
+
+// "Bob's second offer".
+std::string OfferOf(const Game& g, int nth) {
+  return PlayerName(g, g.CurrentPlayer) + "'s " + NthOffer(nth);
+}
+
 std::string Houses(int n) {
   return std::to_string(n) + (n == 1 ? " house" : " houses");
 }
@@ -60,36 +80,59 @@ std::string PlayerName(const Game& g, int p) {
 
 void CommandLines::Reset(const Game& g) {
   for (int i = 0; i < kSquareCount; ++i) houses_[static_cast<std::size_t>(i)] = g.Square(i).Houses;
+  offers_ = 0;
+}
+
+std::string CommandLines::Offered(const Game& g) {
+  ++offers_;
+  return PlayerName(g, g.CurrentPlayer) + " offers " + PlayerName(g, g.PartnerSide.Player) + " " +
+         Offer(g) + (offers_ >= 2 ? " (" + NthOffer(offers_) + ")" : "");
 }
 
 std::vector<std::string> CommandLines::Told(const Game& g, int by, const Command& c) {
   std::vector<std::string> told;
   const int partner = g.PartnerSide.Player;
   switch (c.key) {
+    case CommandKey::TRD:
+      offers_ = 0;
+      break;
     case CommandKey::TRP:
-      if (Seat(g, partner)) {
-        told.push_back(PlayerName(g, by) + " offers " + PlayerName(g, partner) + " a trade");
-      }
+      if (Seat(g, partner)) told.push_back(Offered(g));
       break;
     case CommandKey::TRO:
-      // A computer partner answers after its pause (CPA); the board is back
-      // when the trade is done.
-      if (g.TurnScreen != ssBoard) break;
+      if (g.TurnScreen != ssBoard) {
+        // A computer partner asked: it answers after its pause (CPA).
+        if (g.ProposalPending != 0 && by == g.CurrentPlayer && Seat(g, partner)) {
+          told.push_back(Offered(g));
+        }
+        break;
+      }
       if (partner == 0) {
         if (g.OwnSide.Count > 0) told.push_back(WithBank(g));
       } else if (Seat(g, partner)) {
-        if (by == partner) told.push_back(PlayerName(g, partner) + " accepts");
+        if (by == partner) {
+          told.push_back(PlayerName(g, partner) + " accepts " + OfferOf(g, offers_));
+        }
         told.push_back(Traded(g));
       }
       break;
     case CommandKey::TRC:
-      // The partner refusing an offer; the player on turn's own cancel
-      // changes nothing to tell.
-      if (Seat(g, partner) && by == partner) told.push_back(PlayerName(g, partner) + " refuses");
+      if (!Seat(g, partner) || g.TurnScreen != ssTrade) break;  // the screen closed
+      if (by == partner) {
+        told.push_back(PlayerName(g, partner) + " refuses " + OfferOf(g, offers_) + ": " +
+                       Offer(g));
+      } else if (by == g.CurrentPlayer) {
+        told.push_back(PlayerName(g, by) + " withdrew the offer");
+      }
       break;
     case CommandKey::CPA:
-      if (g.ComputerAccepts != 0 && g.PartnerIsComputer != 0 && Seat(g, partner)) {
+      if (!Seat(g, partner) || g.PartnerIsComputer == 0) break;
+      if (g.TurnScreen == ssBoard) {
+        told.push_back(PlayerName(g, partner) + " accepts " + OfferOf(g, offers_));
         told.push_back(Traded(g));
+      } else {
+        told.push_back(PlayerName(g, partner) + " refuses " + OfferOf(g, offers_) + ": " +
+                       Offer(g));
       }
       break;
     default:

@@ -27,7 +27,6 @@ GameGlance Glance(const Game& g, const View& v) {
   s.news = g.NewsDeck.Current;
   s.alien = g.AlienDeck.Current;
   s.winner = g.Winner;
-  s.proposing = v.Timers.Enabled(ProposeTimer);
   for (int p = 1; p <= 4; ++p) {
     const TPlayer& pl = g.Player(p);
     s.money[At(p)] = pl.Money;
@@ -104,10 +103,6 @@ std::vector<std::string> Happenings(const Ui& ui, const GameGlance& b, const Gam
     if (!b.bankrupt[At(p)] && a.bankrupt[At(p)]) {
       told.push_back(NameOf(g, p) + (a.left[At(p)] ? " left the game" : " is bankrupt"));
     }
-  }
-  // The computer's answer to a trade shows while its pause runs.
-  if (!b.proposing && a.proposing && g.PartnerSide.Player >= 1 && g.PartnerSide.Player <= count) {
-    told.push_back(NameOf(g, g.PartnerSide.Player) + (g.ComputerAccepts ? " accepts" : " refuses"));
   }
   if (b.winner == 0 && a.winner >= 1 && a.winner <= count) {
     told.push_back(NameOf(g, a.winner) + " wins the game");

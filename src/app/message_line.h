@@ -24,7 +24,6 @@ struct GameGlance {
   int news = 0;
   int alien = 0;
   int winner = 0;
-  bool proposing = false;  // a computer's answer to a trade is showing
   std::array<std::int32_t, 4> money{};
   std::array<std::int32_t, 4> position{};
   std::array<std::uint8_t, 4> bankrupt{};

@@ -114,17 +114,23 @@ bool TradeOpen(const Game& g) {
   return g.TurnScreen == ssTrade && TurnValid(g) && g.Winner == 0 && PartnerValid(g);
 }
 
+// The offer may change: the trade screen is open and no proposal waits for
+// its answer (a frozen offer is changed by nothing, on every computer).
+bool OfferOpen(const Game& g) {
+  return TradeOpen(g) && !OfferFrozen(g);
+}
+
 bool CanTradeSelect(const Game& g, int player) {
-  if (!TradeOpen(g)) return false;
+  if (!OfferOpen(g)) return false;
   return player == g.CurrentPlayer || (player != 0 && player == Partner(g));
 }
 
 bool CanSetMortgageMode(const Game& g) {
-  return TradeOpen(g) && Partner(g) == 0;
+  return OfferOpen(g) && Partner(g) == 0;
 }
 
 bool CanStepOfferMoney(const Game& g, int side, int amount) {
-  if (!TradeOpen(g) || Partner(g) == 0) return false;
+  if (!OfferOpen(g) || Partner(g) == 0) return false;
   if (std::find(std::begin(kOfferSteps), std::end(kOfferSteps), amount) == std::end(kOfferSteps))
     return false;
   if (side != kOwnSide && side != kPartnerSide) return false;
@@ -136,26 +142,30 @@ bool CanStepOfferMoney(const Game& g, int side, int amount) {
 }
 
 bool CanChangePartner(const Game& g) {
-  return TradeOpen(g);
+  return OfferOpen(g);
 }
 
 bool CanProposeTrade(const Game& g) {
-  return TradeOpen(g) && g.NetworkGame != 0 && Partner(g) != 0;
+  return OfferOpen(g) && Partner(g) != 0;
 }
 
-bool CanExecuteTrade(const Game& g, int by) {
+bool CanExecuteTrade(const Game& g, int by, int mark) {
   if (!TradeOpen(g)) return false;
-  if (g.NetworkGame == 0) return true;
-  // The bank answers at once; a player answers a proposal on his own machine.
-  if (by == g.CurrentPlayer) return Partner(g) == 0;
-  return g.ProposalPending != 0 && Partner(g) != 0 && by == Partner(g);
+  if (mark != 0 && mark != OfferMark(g)) return false;  // not the offer he saw
+  // The partner answers a pending offer from his own seat, in every kind of
+  // game: his OK alone carries it out.
+  if (OfferFrozen(g)) return Partner(g) != 0 && by == Partner(g) && by != g.CurrentPlayer;
+  if (by != g.CurrentPlayer) return false;
+  // The bank settles at once and the computer makes up its mind; a person
+  // is asked first (TRP).
+  return Partner(g) == 0 || g.PartnerIsComputer != 0;
 }
 
 bool CanCancelTrade(const Game& g, int by) {
   if (!TradeOpen(g)) return false;
-  if (g.NetworkGame == 0) return true;
-  if (by == g.CurrentPlayer) return g.ProposalPending == 0;
-  return g.ProposalPending != 0 && Partner(g) != 0 && by == Partner(g);
+  // The player on turn leaves the screen, or takes a pending offer back.
+  if (by == g.CurrentPlayer) return true;
+  return OfferFrozen(g) && Partner(g) != 0 && by == Partner(g);
 }
 
 bool OwnsCompleteGroup(const Game& g, int group) {

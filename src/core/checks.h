@@ -46,9 +46,15 @@ bool CanTradeSelect(const Game& g, int player);               // "TRS " p ss
 bool CanSetMortgageMode(const Game& g);                       // "TRM " / "TRU "
 bool CanStepOfferMoney(const Game& g, int side, int amount);  // "TM1 " / "TM2 "
 bool CanChangePartner(const Game& g);                         // "TRL " / "TRR "
-bool CanProposeTrade(const Game& g);                          // "TRP "
-bool CanExecuteTrade(const Game& g, int by);                  // OK, "TRO "
-bool CanCancelTrade(const Game& g, int by);                   // Cancel, "TRC "
+// While an offer waits for its partner (ProposalPending) none of the above
+// is open: the offer is frozen. The proposer may take it back (Cancel); the
+// partner answers with OK or Cancel from his own seat.
+bool CanProposeTrade(const Game& g);  // "TRP "
+// OK, "TRO " [mark]: the bank's settlement or a computer partner asked, for
+// the player on turn; for the partner, the pending offer accepted. A mark
+// (OfferMark) other than 0 must be the offer's as it stands.
+bool CanExecuteTrade(const Game& g, int by, int mark = 0);
+bool CanCancelTrade(const Game& g, int by);  // Cancel, "TRC "
 
 // The build screen.
 // The current player owns every square of street group `group`, none

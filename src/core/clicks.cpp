@@ -51,8 +51,10 @@ bool ClickOpen(const Game& g, int by, CommandKey key) {
 std::vector<Command> TradeScreenCommands(const Game& g, int by, int squareUnderCursor,
                                          TradeButton button) {
   std::vector<Command> out;
-  if (ComputerHoldsTurn(g)) return out;  // the computer's own trade with the bank
   const bool current = by == g.CurrentPlayer;
+  // The computer's own offers are its own; a person it offers a trade to
+  // answers from his seat.
+  if (current && ComputerHoldsTurn(g)) return out;
   const bool partner = !current && by != 0 && by == g.PartnerSide.Player;
 
   if (current && TradeOpen(g)) {
@@ -75,11 +77,16 @@ std::vector<Command> TradeScreenCommands(const Game& g, int by, int squareUnderC
       if (current && CanChangePartner(g)) out.push_back(MakeCommand(CommandKey::TRR));
       break;
     case TradeButton::OK:
-      // A human partner in a network game answers on his own computer: the
-      // player on turn proposes; the bank and the computer answer at once.
-      if (current && CanProposeTrade(g)) {
+      if (partner) {
+        // The partner's OK names the offer he sees: it is carried out only
+        // if it is still that offer.
+        const int mark = OfferMark(g);
+        if (CanExecuteTrade(g, by, mark)) out.push_back(MakeCommand(CommandKey::TRO, mark));
+      } else if (current && g.PartnerIsComputer == 0 && CanProposeTrade(g)) {
+        // A person is asked, at this table or on his own computer.
         out.push_back(MakeCommand(CommandKey::TRP));
-      } else if ((current || partner) && CanExecuteTrade(g, by)) {
+      } else if (current && CanExecuteTrade(g, by)) {
+        // The bank settles at once; the computer answers after its pause.
         out.push_back(MakeCommand(CommandKey::TRO));
       }
       break;

@@ -60,6 +60,7 @@ std::string EncodeCommand(const Command& c) {
       if (c.a != 0) text += std::to_string(c.a) + std::to_string(c.b);
       break;
     case ArgLayout::Card:
+    case ArgLayout::Mark:
       if (c.a != 0) text += std::to_string(c.a);
       break;
     case ArgLayout::Square:
@@ -115,8 +116,10 @@ Decoded DecodeCommand(std::string_view text) {
       c.b = d2.value_or(0);
       break;
     }
-    case ArgLayout::Card: {
-      if (text.size() <= 4) break;  // a request: the order draws the card
+    case ArgLayout::Card:
+    case ArgLayout::Mark: {
+      // A request carries no card (the order draws it); an OK no mark.
+      if (text.size() <= 4) break;
       const auto v = NumberFrom(text, 5);
       ok = In(v, row.lo, row.hi);
       c.a = v.value_or(0);

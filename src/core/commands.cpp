@@ -106,18 +106,27 @@ void Next(Game& g, int, const Command&) {
 void Propose(Game& g, int, const Command&) {
   ProposeTrade(g);
 }
-bool ExecuteOpen(const Game& g, int by, const Command&) {
-  return CanExecuteTrade(g, by);
+bool ExecuteOpen(const Game& g, int by, const Command& c) {
+  return CanExecuteTrade(g, by, c.a);
 }
 void Execute(Game& g, int, const Command&) {
-  ExecuteTrade(g);
-  g.ProposalPending = 0;
+  if (OfferFrozen(g)) {
+    AcceptTrade(g);  // the partner's OK (the check let no one else answer)
+  } else {
+    ExecuteTrade(g);
+  }
 }
 bool CancelOpen(const Game& g, int by, const Command&) {
   return CanCancelTrade(g, by);
 }
-void Cancel(Game& g, int, const Command&) {
-  CancelTrade(g);
+void Cancel(Game& g, int by, const Command&) {
+  if (!OfferFrozen(g)) {
+    CancelTrade(g);
+  } else if (by == g.CurrentPlayer) {
+    WithdrawTrade(g);
+  } else {
+    RefuseTrade(g);
+  }
 }
 
 // The build screen.
@@ -227,7 +236,7 @@ constexpr std::array<CommandDef, kCommandKeys> kCommands{{
     {K::TRL, "TRL", kTurn,          kPlayer, {},                             Is<CanChangePartner>,   Previous},
     {K::TRR, "TRR", kTurn,          kPlayer, {},                             Is<CanChangePartner>,   Next},
     {K::TRP, "TRP", kTurn,          kPlayer, {},                             Is<CanProposeTrade>,    Propose},
-    {K::TRO, "TRO", kTurnOrPartner, kPlayer, {},                             ExecuteOpen,            Execute,             kOwners},
+    {K::TRO, "TRO", kTurnOrPartner, kPlayer, {L::Mark, 1, kOfferMarkMax},   ExecuteOpen,            Execute,             kOwners},
     {K::TRC, "TRC", kTurnOrPartner, kPlayer, {},                             CancelOpen,             Cancel},
     // The build screen.
     {K::BLH, "BLH", kTurn,          kPlayer, {L::Square, 0, 39},             BuildSelectOpen,        BuildSelect},

@@ -47,8 +47,9 @@ enum class CommandKey : std::uint8_t {
   TRL,  // the previous partner
   TRR,  // the next partner
   TRP,  // propose the trade to a player
-  TRO,  // OK: the trade is done (or accepted)
-  TRC,  // cancel (or refuse)
+  TRO,  // OK: the trade with the bank, a computer partner asked, or the
+        // partner accepting the pending offer (with its mark)
+  TRC,  // cancel; the proposer withdrawing, or the partner refusing
   // The build screen.
   BLH,  // open it on a square of a complete group
   BLD,  // the square's houses
@@ -67,7 +68,8 @@ inline constexpr int kCommandKeys = static_cast<int>(CommandKey::LFT) + 1;
 struct Command {
   CommandKey key = CommandKey::NXT;
   // The arguments, by key: the dice (DIC), a card (CHN, CHS), a seat and a
-  // ship (PIC), a player and a square (TRS), an amount (TM1, TM2), a square
+  // ship (PIC), a player and a square (TRS), an amount (TM1, TM2), the
+  // offer's mark (TRO, 0 for none), a square
   // (BLH, CBH), houses (BLD, CBL), a seat (NAM, LFT, CMP, HUM), a count (PLN).
   int a = 0;
   int b = 0;
@@ -109,6 +111,7 @@ enum class ArgLayout : std::uint8_t {
   Digit,         // one digit at 5: "BLD 3", "LFT 2", "PLN 3"
   Dice,          // two digits at 5 and 6: "DIC 35"; none in a request (the order draws them)
   Card,          // a card's number from 5: "CHS 10"; none in a request (the order draws it)
+  Mark,          // an offer's mark from 5, or none: "TRO 48213", "TRO "
   Square,        // two digits at 5: "BLH 05"
   PlayerSquare,  // a digit at 5, two at 6: "TRS 105"
   Amount,        // four digits at 5, the last never read: "TM1 0050"

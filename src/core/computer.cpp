@@ -172,7 +172,8 @@ void ComputerBuildStep(Game& g, int houses) {
 }
 
 bool CanComputerAnswer(const Game& g) {
-  return g.TurnScreen == ssTrade;
+  // Only while the offer it was asked about still waits (not withdrawn).
+  return g.TurnScreen == ssTrade && OfferFrozen(g) && g.PartnerIsComputer != 0;
 }
 
 bool HasMortgageable(const Game& g) {

@@ -1,6 +1,7 @@
 #include "core/trade.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/checks.h"
 #include "core/computer.h"
@@ -205,6 +206,17 @@ void AddOfferMoney(Game& g, int side, int amount) {
   SideOf(g, side).Money += amount;
 }
 
+bool OfferFrozen(const Game& g) {
+  return g.ProposalPending != 0;
+}
+
+int AskedPerson(const Game& g) {
+  const int p = g.PartnerSide.Player;
+  if (!OfferFrozen(g) || g.TurnScreen != ssTrade) return 0;
+  if (p < 1 || p > g.PlayerCount || p == g.CurrentPlayer || g.Player(p).Human == 0) return 0;
+  return p;
+}
+
 void ProposeTrade(Game& g) {
   g.ProposalPending = 1;
 }
@@ -212,17 +224,32 @@ void ProposeTrade(Game& g) {
 void ExecuteTrade(Game& g) {
   if (g.PartnerIsComputer != 0) {
     // The computer partner has made up its mind; it answers after a pause
-    // (CPA, core/computer.h).
+    // (CPA, core/computer.h), and the offer waits for it unchanged.
     g.ComputerAccepts =
         g.PartnerSide.Value + g.PartnerSide.Money <= g.OwnSide.Value + g.OwnSide.Money ? 1 : 0;
+    g.ProposalPending = 1;
     return;
   }
   if (WithBank(g)) {
     SettleWithBank(g);
     return;
   }
-  TransferWith(g, g.PartnerSide.Player);
+  AcceptTrade(g);
+}
+
+void AcceptTrade(Game& g) {
+  const int p = g.PartnerSide.Player;
+  if (p >= 1 && p <= 4) TransferWith(g, p);
+  g.ProposalPending = 0;
   g.TurnScreen = ssBoard;
+}
+
+void RefuseTrade(Game& g) {
+  g.ProposalPending = 0;
+}
+
+void WithdrawTrade(Game& g) {
+  g.ProposalPending = 0;
 }
 
 void CancelTrade(Game& g) {
@@ -230,11 +257,32 @@ void CancelTrade(Game& g) {
 }
 
 void ComputerPartnerAnswers(Game& g) {
-  // The partner arrows still work during the pause; after a change to the
-  // bank or to a human there is no computer left to accept.
   const int p = g.PartnerSide.Player;
-  if (g.ComputerAccepts != 0 && g.PartnerIsComputer != 0 && p >= 1 && p <= 4) TransferWith(g, p);
-  g.TurnScreen = ssBoard;
+  if (g.ComputerAccepts != 0 && g.PartnerIsComputer != 0 && p >= 1 && p <= 4) {
+    AcceptTrade(g);
+  } else {
+    RefuseTrade(g);
+  }
+}
+
+int OfferMark(const Game& g) {
+  // FNV-1a over the offer's words: a different offer gives another mark but
+  // for a chance of one in a million.
+  std::uint64_t h = 1469598103934665603ULL;
+  const auto mix = [&h](std::int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xFF;
+      h *= 1099511628211ULL;
+    }
+  };
+  for (const TTradeSide* side : {&g.OwnSide, &g.PartnerSide}) {
+    const int count = std::clamp(side->Count, 0, kMaxOfferLands);
+    mix(side->Player);
+    mix(side->Money);
+    mix(count);
+    for (int k = 0; k < count; ++k) mix(side->Lands[static_cast<std::size_t>(k)]);
+  }
+  return static_cast<int>(h % kOfferMarkMax) + 1;
 }
 
 void SettleWithBank(Game& g) {

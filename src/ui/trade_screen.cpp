@@ -16,11 +16,17 @@ namespace kelvaro {
 namespace {
 
 constexpr int kOk = 12, kCancel = 14, kPropose = 16, kLeft = 18, kRight = 20;
-// The line over the offer, in the middle of the screen above the squares'
-// lower row.
-constexpr int kTitleY = 452;
+// The lines of a pending offer, in the strip between the squares' lower row
+// and the panel: who offers whom left of OK and Cancel, what they do right of
+// them, so neither button is covered.
+constexpr int kTitleY = 455, kTitleRight = 340, kHintLeft = 422, kHintY = 459;
 
 int ShownSide(const Ui& ui, int side);
+
+std::string PlayerNameOf(const Game& g, int p) {
+  const std::string name = g.Player(p).Name.text();
+  return name.empty() ? "Player " + std::to_string(p) : name;
+}
 
 Rect ItemRect(const ImageItem& item) {
   return Bounds(item.Left, item.Top, item.Width(), item.Height());
@@ -58,6 +64,7 @@ bool OnOffer(const TTradeSide& side, int square) {
 
 // A square that a click would put on the offer now.
 bool Offerable(const Game& g, int square) {
+  if (OfferFrozen(g)) return false;
   const TLand& land = g.Square(square);
   const int partner = g.PartnerSide.Player;
   const bool bank = partner == 0;
@@ -97,25 +104,34 @@ void DrawSquares(Ui& ui) {
       [&](int i) { return SquareRegion(ui, i, 0, false); });
 }
 
+void Dimmed(Ui& ui, const ImageList& list, int shown, int place) {
+  if (!list.Has(shown) || !list.Has(place)) return;
+  BlendImage(ui.surface, list, shown,
+             Bounds(list[place].Left, list[place].Top, list[shown].Width(), list[shown].Height()),
+             80);
+}
+
 void DrawOkAndCancel(Ui& ui) {
   const Game& g = ui.game;
   const View& v = ui.view;
   const ImageList& m = ui.lists.ILMoney;
-  bool ok = true, cancel = true;
-  int okPicture = kOk;
-  if (g.NetworkGame) {
-    const bool current = v.LocalSlot == g.CurrentPlayer;
-    const bool partner = v.LocalSlot != 0 && v.LocalSlot == g.PartnerSide.Player;
-    if (current && !g.ProposalPending) {
-      okPicture = kPropose;
-    } else if (!(partner && g.ProposalPending)) {
-      ok = cancel = false;
+  const int viewer = TradeViewer(ui);
+  const bool frozen = OfferFrozen(g);
+  const bool withPlayer = g.PartnerSide.Player != 0;
+  if (viewer == g.CurrentPlayer) {
+    // A player partner is asked (the propose picture); the bank settles.
+    const int okPicture = withPlayer ? kPropose : kOk;
+    if (frozen) {
+      // Proposed: the offer waits; only Cancel (taking it back) answers.
+      Dimmed(ui, m, okPicture, kOk);
+    } else {
+      DrawPair(ui, m, okPicture, kOk);
     }
-  } else if (g.PartnerIsComputer) {
-    okPicture = kPropose;
+    DrawPair(ui, m, kCancel, kCancel);
+  } else if (PartnerView(ui) && frozen) {
+    DrawPair(ui, m, kOk, kOk);
+    DrawPair(ui, m, kCancel, kCancel);
   }
-  if (ok) DrawPair(ui, m, okPicture, kOk);
-  if (cancel) DrawPair(ui, m, kCancel, kCancel);
   // The computer's answer shows during its pause.
   if (v.Timers.Enabled(MortgageTimer)) DrawAt(ui, m, kOk + 1, kOk);
   if (v.Timers.Enabled(ProposeTimer)) {
@@ -237,43 +253,56 @@ int ShownSide(const Ui& ui, int side) {
   return side == kOwnSide ? kPartnerSide : kOwnSide;
 }
 
-// Over the offer: who offers whom, for the partner who answers and for the
-// others looking on.
+// Over the offer: who offers whom, for the partner who answers, for the
+// proposer who waits and for the others looking on.
 void DrawOfferTitle(Ui& ui) {
   const Game& g = ui.game;
-  const View& v = ui.view;
   const int partner = g.PartnerSide.Player;
-  if (!g.NetworkGame || !g.ProposalPending || partner < 1 || partner > g.PlayerCount) return;
-  const std::string proposer = g.Current().Name.text();
-  std::string title;
+  if (!OfferFrozen(g) || partner < 1 || partner > g.PlayerCount) return;
+  const std::string proposer = PlayerNameOf(g, g.CurrentPlayer);
+  const std::string asked = PlayerNameOf(g, partner);
+  std::string title, hint;
   if (PartnerView(ui)) {
     title = proposer + " offers you a trade";
-  } else if (v.LocalSlot == g.CurrentPlayer) {
-    title = "Waiting for " + std::string(g.Player(partner).Name.text()) + " to answer";
+    hint = "OK accepts it, Cancel refuses";
+  } else if (TradeViewer(ui) == g.CurrentPlayer) {
+    title = "Waiting for " + asked + " to answer";
+    hint = "Cancel takes the offer back";
   } else {
-    title = proposer + " offers " + std::string(g.Player(partner).Name.text()) + " a trade";
+    title = proposer + " offers " + asked + " a trade";
   }
   Surface& s = ui.surface;
   s.BrushColor = clBlack;
   s.FontColor = clYellow;
   s.FontSize = 10;
   const int w = s.Text ? s.Text->TextWidth(title, 10) : 7 * static_cast<int>(title.size());
-  WriteText(s, std::max(0, 400 - w / 2), kTitleY, title);
+  WriteText(s, std::max(0, kTitleRight - w), kTitleY, title);
+  if (!hint.empty()) {
+    s.FontColor = clWhite;
+    s.FontSize = 8;
+    WriteText(s, kHintLeft, kHintY, hint);
+  }
 }
 
 }  // namespace
 
+int TradeViewer(const Ui& ui) {
+  const Game& g = ui.game;
+  if (g.NetworkGame) return ui.view.LocalSlot;
+  const int asked = AskedPerson(g);
+  return asked != 0 ? asked : g.CurrentPlayer;
+}
+
 bool PartnerView(const Ui& ui) {
   const Game& g = ui.game;
-  const int slot = ui.view.LocalSlot;
-  return g.NetworkGame && slot != 0 && slot == g.PartnerSide.Player && slot != g.CurrentPlayer;
+  const int viewer = TradeViewer(ui);
+  return viewer != 0 && viewer == g.PartnerSide.Player && viewer != g.CurrentPlayer;
 }
 
 bool TradeScreenClickable(const Ui& ui, int x, int y) {
   const TradeButton b = TradeButtonAt(ui, x, y);
   if (b == TradeButton::None) return true;
-  const Game& g = ui.game;
-  const bool answering = PartnerView(ui) && g.ProposalPending;
+  const bool answering = PartnerView(ui) && OfferFrozen(ui.game);
   return answering && (b == TradeButton::OK || b == TradeButton::Cancel);
 }
 
@@ -301,15 +330,24 @@ void DrawTradeScreen(Ui& ui) {
     if (l.IL_Buttons.Has(4)) DrawImage(s, l.IL_Buttons, 4, 472, g.MortgageMode == 1 ? 511 : 531);
   }
   DrawSquares(ui);
+  // A proposed offer is frozen: the buttons that would change it are dimmed.
+  const bool frozen = OfferFrozen(g);
+  const auto button = [&](int normal, int place) {
+    if (frozen) {
+      Dimmed(ui, l.ILMoney, normal, place);
+    } else {
+      DrawPair(ui, l.ILMoney, normal, place);
+    }
+  };
   if (!bank) {
     for (int k = 0; k < 6; ++k) {
-      DrawPair(ui, l.ILMoney, 2 * k, 2 * k);      // own side
-      DrawPair(ui, l.ILMoney, 2 * k, 2 * k + 1);  // partner side
+      button(2 * k, 2 * k);      // own side
+      button(2 * k, 2 * k + 1);  // partner side
     }
   }
   DrawOkAndCancel(ui);
-  DrawPair(ui, l.ILMoney, kLeft, kLeft);
-  DrawPair(ui, l.ILMoney, kRight, kRight);
+  button(kLeft, kLeft);
+  button(kRight, kRight);
   DrawOffered(ui, l.IL_Trade_1, g.OwnSide.Count);
   DrawOffered(ui, l.IL_Trade_2, g.PartnerSide.Count);
   s.BrushColor = clBlack;

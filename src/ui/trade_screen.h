@@ -17,9 +17,13 @@ TradeButton TradeButtonAt(const Ui& ui, int x, int y);
 // controls, and the partner answering an offer on OK and Cancel.
 bool TradeScreenClickable(const Ui& ui, int x, int y);
 
-// This computer's player is the partner of a network trade: the screen
-// shows the offer from her side (what she gives on the left, what she gets
-// on the right).
+// The player the trade screen is shown to: this computer's player in a
+// network game; at a shared table the player on turn, or the person a
+// pending offer waits for.
+int TradeViewer(const Ui& ui);
+
+// The screen's viewer is the trade's partner: it shows the offer from her
+// side (what she gives on the left, what she gets on the right).
 bool PartnerView(const Ui& ui);
 
 // A land joined side 1 (own) or 2 (partner): its picture starts at its square.

@@ -10,6 +10,7 @@
 #include "../ui/screen_fixture.h"
 #include "app/app.h"
 #include "core/computer.h"
+#include "ui/trade_screen.h"
 
 namespace kelvaro {
 namespace {
@@ -140,6 +141,67 @@ TEST_F(BoardWiringTest, ChangingPartnerEmptiesTheOfferedPictures) {
   EXPECT_EQ(app_->ui.lists.IL_Trade_1.Count(), 0);
   Click(360, 485);  // cancel
   EXPECT_EQ(view().ScreenState, ssBoard);
+}
+
+// At a shared table the OK of the player on turn asks the partner, on the
+// trade screen turned to her side; only her OK carries the offer out.
+TEST_F(BoardWiringTest, AHotSeatOfferChangesNothingUntilThePartnersOk) {
+  game().Player(1).Name.assign("Bob");
+  game().Player(2).Name.assign("Cleo");
+  game().Player(2).Human = 1;
+  game().Square(3).Owner = 2;
+  game().Actions[actTrade] = {true, true};
+  Click(20, 525);
+  Click(445, 585);  // next partner: Cleo
+  ClickSquare(3);   // her land, for nothing
+  ASSERT_EQ(game().PartnerSide.Count, 1);
+  Click(360, 465);  // OK: she is asked
+  EXPECT_EQ(game().ProposalPending, 1);
+  EXPECT_EQ(game().Square(3).Owner, 2);
+  EXPECT_EQ(app_->Seat(), 2);
+  EXPECT_TRUE(PartnerView(app_->ui));
+  DrawTradeScreen(app_->ui);
+  EXPECT_TRUE(text_.Wrote("Bob offers you a trade"));
+  // The offer waits as it is: the money buttons and arrows change nothing.
+  Click(240, 500);
+  Click(445, 585);
+  EXPECT_EQ(game().OwnSide.Money, 0);
+  EXPECT_EQ(game().PartnerSide.Player, 2);
+  // She refuses: the offer stays for Bob to change or propose again.
+  Click(360, 485);
+  EXPECT_EQ(game().ProposalPending, 0);
+  EXPECT_EQ(view().ScreenState, ssTrade);
+  EXPECT_EQ(game().PartnerSide.Count, 1);
+  EXPECT_EQ(app_->Seat(), 1);
+  Click(360, 465);  // proposed again
+  Click(360, 465);  // and her OK
+  EXPECT_EQ(game().Square(3).Owner, 1);
+  EXPECT_EQ(view().ScreenState, ssBoard);
+}
+
+// A computer on turn offers a trade to a person at the table: the screen turns
+// to him and his OK answers, though the turn is the computer's.
+TEST_F(BoardWiringTest, AComputersOfferIsAnsweredByThePersonItIsMadeTo) {
+  game().Player(1).Name.assign("Bob");
+  game().Player(2).Name.assign("Zed");
+  game().Player(2).Human = 0;
+  game().CurrentPlayer = 2;
+  game().Square(3).Owner = 1;
+  game().Actions[actTrade] = {true, true};
+  for (const Command& c : {MakeCommand(CommandKey::TRD), MakeCommand(CommandKey::TRR),
+                           MakeCommand(CommandKey::TRS, 1, 3), MakeCommand(CommandKey::TM1, 200),
+                           MakeCommand(CommandKey::TRP)}) {
+    ASSERT_EQ(app_->order.Request(2, c), Receipt::Performed) << EncodeCommand(c);
+  }
+  ASSERT_EQ(game().TurnScreen, ssTrade);
+  EXPECT_TRUE(app_->MayPlay());
+  EXPECT_EQ(app_->Seat(), 1);
+  DrawTradeScreen(app_->ui);
+  EXPECT_TRUE(text_.Wrote("Zed offers you a trade"));
+  EXPECT_TRUE(TradeScreenClickable(app_->ui, 360, 465));
+  Click(360, 465);
+  EXPECT_EQ(game().Square(3).Owner, 2);
+  EXPECT_EQ(game().Player(1).Money, 1500 + 200);
 }
 
 TEST_F(BoardWiringTest, TheDiceBlinkWhileThePointerIsOnThem) {

@@ -37,7 +37,7 @@ TEST(CommandLines, TradesTheBankAndHousesAreToldFromTheCommandJustApplied) {
          g.PartnerSide.Player = 2;
          g.ProposalPending = 1;
        },
-       {"Bob offers Alice a trade"}},
+       {"Bob offers Alice nothing for nothing"}},
       {"accepted by the partner",
        2,
        CommandKey::TRO,
@@ -51,8 +51,45 @@ TEST(CommandLines, TradesTheBankAndHousesAreToldFromTheCommandJustApplied) {
          g.PartnerSide.Money = 50;
          g.TurnScreen = ssBoard;
        },
-       {"Alice accepts", "Bob gave S6 and S8 to Alice for S39 and 50"}},
-      {"refused", 2, CommandKey::TRC, [](Game& g) { g.PartnerSide.Player = 2; }, {"Alice refuses"}},
+       {"Alice accepts Bob's offer", "Bob gave S6 and S8 to Alice for S39 and 50"}},
+      {"refused",
+       2,
+       CommandKey::TRC,
+       [](Game& g) {
+         g.PartnerSide.Player = 2;
+         g.OwnSide.Money = 20;
+         g.TurnScreen = ssTrade;
+       },
+       {"Alice refuses Bob's offer: 20 for nothing"}},
+      {"withdrawn",
+       1,
+       CommandKey::TRC,
+       [](Game& g) {
+         g.PartnerSide.Player = 2;
+         g.TurnScreen = ssTrade;
+       },
+       {"Bob withdrew the offer"}},
+      {"the computer partner refuses",
+       2,
+       CommandKey::CPA,
+       [](Game& g) {
+         g.PartnerSide.Player = 2;
+         g.PartnerIsComputer = 1;
+         g.PartnerSide.Lands[0] = 39;
+         g.PartnerSide.Count = 1;
+         g.TurnScreen = ssTrade;
+       },
+       {"Alice refuses Bob's offer: nothing for S39"}},
+      {"the computer partner accepts",
+       2,
+       CommandKey::CPA,
+       [](Game& g) {
+         g.PartnerSide.Player = 2;
+         g.PartnerIsComputer = 1;
+         g.OwnSide.Money = 300;
+         g.TurnScreen = ssBoard;
+       },
+       {"Alice accepts Bob's offer", "Bob gave 300 to Alice for nothing"}},
       {"the proposer's own cancel",
        1,
        CommandKey::TRC,
@@ -115,6 +152,48 @@ TEST(CommandLines, TradesTheBankAndHousesAreToldFromTheCommandJustApplied) {
     // Told once: the next command finds the houses as they are.
     EXPECT_TRUE(lines.Told(g, c.by, MakeCommand(CommandKey::BLD)).empty()) << c.name;
   }
+}
+
+// Each answer names the offer it answers, so two refusals never read alike,
+// even of the same offer made again.
+TEST(CommandLines, RepeatedOffersAndRefusalsAreToldApart) {
+  Game g;
+  SetUpNewPlayers(g);
+  g.PlayerCount = 2;
+  g.CurrentPlayer = 1;
+  g.NoGameRunning = 0;
+  g.Player(1).Name.assign("Bob");
+  g.Player(2).Name.assign("Alice");
+  g.TurnScreen = ssTrade;
+  g.PartnerSide.Player = 2;
+  g.OwnSide.Money = 100;
+  CommandLines lines;
+  lines.Reset(g);
+  std::vector<std::string> told;
+  const auto tell = [&](int by, CommandKey key) {
+    for (const std::string& line : lines.Told(g, by, MakeCommand(key))) told.push_back(line);
+  };
+  tell(1, CommandKey::TRD);
+  tell(1, CommandKey::TRP);
+  tell(2, CommandKey::TRC);
+  tell(1, CommandKey::TRP);
+  tell(2, CommandKey::TRC);
+  g.OwnSide.Money = 200;
+  tell(1, CommandKey::TRP);
+  tell(2, CommandKey::TRC);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "Bob offers Alice 100 for nothing",
+                      "Alice refuses Bob's offer: 100 for nothing",
+                      "Bob offers Alice 100 for nothing (second offer)",
+                      "Alice refuses Bob's second offer: 100 for nothing",
+                      "Bob offers Alice 200 for nothing (third offer)",
+                      "Alice refuses Bob's third offer: 200 for nothing",
+                  }));
+  // A new trade counts afresh.
+  told.clear();
+  tell(1, CommandKey::TRD);
+  tell(1, CommandKey::TRP);
+  EXPECT_EQ(told, std::vector<std::string>{"Bob offers Alice 200 for nothing"});
 }
 
 }  // namespace

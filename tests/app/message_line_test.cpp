@@ -95,13 +95,6 @@ TEST_F(MessageLineTest, RentIsPaidToTheOwnerOfTheSquareReached) {
             (std::vector<std::string>{"Bob paid 120 rent to Alice"}));
 }
 
-TEST_F(MessageLineTest, TheComputersAnswerToATrade) {
-  game.PartnerSide.Player = 2;
-  game.ComputerAccepts = 0;
-  EXPECT_EQ(After([this](Game&) { view.Timers.Start(ProposeTimer); }),
-            (std::vector<std::string>{"Alice refuses"}));
-}
-
 TEST_F(MessageLineTest, TellingReadsOnlyAndKeepsTheLastTwo) {
   const Game before = game;
   After([](Game&) {});

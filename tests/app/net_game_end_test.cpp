@@ -59,7 +59,7 @@ TEST_F(NetGameEndTest, ThePartnerAnswersAnOfferFromHerSideAndEveryoneReadsTheAns
   Instance& p3 = *all[2];
   EXPECT_TRUE(PartnerView(p2.app.ui));
   EXPECT_FALSE(PartnerView(p3.app.ui));
-  for (auto& in : all) EXPECT_TRUE(Told(*in, "Ann offers P2 a trade"));
+  for (auto& in : all) EXPECT_TRUE(Told(*in, "Ann offers P2 100 for nothing"));
   // The partner has a pointer over her OK; the third player has none there,
   // and one over the chat box.
   const auto [okX, okY] = MoneyButton(p2, 12);
@@ -80,18 +80,88 @@ TEST_F(NetGameEndTest, ThePartnerAnswersAnOfferFromHerSideAndEveryoneReadsTheAns
     return true;
   }));
   for (auto& in : all) {
-    EXPECT_TRUE(Told(*in, "P2 accepts")) << in->app.view.LocalSlot;
+    EXPECT_TRUE(Told(*in, "P2 accepts Ann's offer")) << in->app.view.LocalSlot;
     EXPECT_TRUE(Told(*in, "Ann gave 100 to P2 for nothing")) << in->app.view.LocalSlot;
     EXPECT_EQ(in->app.game.Player(2).Money, 1600);
   }
 
-  // Refused: the proposer reads it.
+  // Refused: the proposer reads it, and the offer stays on her screen to be
+  // changed and proposed again.
   ASSERT_NO_FATAL_FAILURE(Offer(0, 50));
   const auto [cancelX, cancelY] = MoneyButton(p2, 14);
   p2.Click(cancelX, cancelY);
-  ASSERT_TRUE(RunUntil([&] { return all[0]->app.view.ScreenState == ssBoard; }));
-  EXPECT_TRUE(Told(*all[0], "P2 refuses"));
+  ASSERT_TRUE(RunUntil([&] { return !all[0]->app.game.ProposalPending; }));
+  EXPECT_TRUE(Told(*all[0], "P2 refuses Ann's offer: nothing for 50"));
+  EXPECT_EQ(all[0]->app.view.ScreenState, ssTrade);
+  EXPECT_EQ(all[0]->app.game.PartnerSide.Money, 50);
   EXPECT_EQ(all[0]->app.game.Player(1).Money, 1400);
+}
+
+// While an offer waits for its partner nobody can change it: the requests a
+// hand-made proposer sends (lands, money, partner, a second proposal) and
+// her clicks on the dimmed buttons change nothing on any computer, and her
+// Cancel takes the offer back, which every player reads.
+TEST_F(NetGameEndTest, AProposedOfferCannotBeChangedAndItsWithdrawalIsSeen) {
+  Add();
+  Add();
+  Add();
+  ASSERT_NO_FATAL_FAILURE(Gather(3));
+  ASSERT_NO_FATAL_FAILURE(Start(3));
+  ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+  // P2, a joiner, offers P3 100 and asks for nothing.
+  Instance& p2 = *all[1];
+  ASSERT_EQ(p2.app.game.CurrentPlayer, 2);
+  for (const Command& c :
+       {MakeCommand(CommandKey::TRD), MakeCommand(CommandKey::TRR), MakeCommand(CommandKey::TRR),
+        MakeCommand(CommandKey::TM1, 100), MakeCommand(CommandKey::TRP)}) {
+    p2.app.Submit(c);
+  }
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto& in : all) {
+      if (in->app.view.ScreenState != ssTrade || !in->app.game.ProposalPending) return false;
+    }
+    return true;
+  }));
+  ASSERT_EQ(p2.app.game.PartnerSide.Player, 3);
+  Game proposed = p2.app.game;
+  for (const Command& c : {MakeCommand(CommandKey::TM1, 500), MakeCommand(CommandKey::TM2, 100),
+                           MakeCommand(CommandKey::TRR), MakeCommand(CommandKey::TRL),
+                           MakeCommand(CommandKey::TRP), MakeCommand(CommandKey::TRS, 2, 0)}) {
+    p2.app.Submit(c);
+  }
+  const auto [moneyX, moneyY] = MoneyButton(p2, 2);  // her 500
+  p2.Click(moneyX, moneyY);
+  const auto [rightX, rightY] = MoneyButton(p2, 20);
+  p2.Click(rightX, rightY);
+  const auto [okX, okY] = MoneyButton(p2, 12);
+  p2.Click(okX, okY);
+  // Her Cancel takes it back; it reaches the host after her other requests,
+  // so once every computer has it they were all dealt with.
+  const auto [cancelX, cancelY] = MoneyButton(p2, 14);
+  p2.Click(cancelX, cancelY);
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto& in : all) {
+      if (in->app.game.ProposalPending) return false;
+    }
+    return true;
+  }));
+  proposed.ProposalPending = 0;
+  for (auto& in : all) {
+    const int slot = in->app.view.LocalSlot;
+    EXPECT_TRUE(in->app.game == proposed) << slot;
+    EXPECT_TRUE(Told(*in, "P2 offers P3 100 for nothing")) << slot;
+    EXPECT_TRUE(Told(*in, "P2 withdrew the offer")) << slot;
+    EXPECT_EQ(in->app.view.ScreenState, ssTrade) << slot;
+  }
+  // The partner has nothing left to answer; the offer is P2's to change.
+  EXPECT_FALSE(TradeScreenClickable(all[2]->app.ui, okX, okY));
+  p2.Click(moneyX, moneyY);
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto& in : all) {
+      if (in->app.game.OwnSide.Money != 600) return false;
+    }
+    return true;
+  }));
 }
 
 TEST_F(NetGameEndTest, TheWinnerCardLeadsToTheMainMenuOutOfTheSession) {

@@ -332,6 +332,94 @@ TEST(TradeAndBuildCommands, TradeCommandsOnArrival) {
   EXPECT_EQ(g.TurnScreen, ssBoard);
 }
 
+// A proposed offer waits for its partner unchanged, in a network game and at
+// a shared table alike: every command that would change it is refused, and
+// the partner's OK carries out exactly the offer he saw.
+TEST(TradeAndBuildCommands, AProposedOfferIsFrozenUntilItIsAnswered) {
+  for (const bool network : {true, false}) {
+    Game g = NetTrade(false);
+    g.NetworkGame = network ? 1 : 0;
+    ASSERT_EQ(Send(g, 1, "TRS 106"), Receipt::Performed);
+    ASSERT_EQ(Send(g, 1, "TM2 0100"), Receipt::Performed);
+    ASSERT_EQ(Send(g, 1, "TRP "), Receipt::Performed);
+    const int mark = OfferMark(g);
+    const Game proposed = g;
+    for (const char* change : {"TRS 105", "TRS 106", "TRS 211", "TM1 0050", "TM2 0100", "TRL ",
+                               "TRR ", "TRM ", "TRU ", "TRP ", "TRO "}) {
+      EXPECT_EQ(Send(g, 1, change), Receipt::Refused) << change << " network " << network;
+      EXPECT_TRUE(g == proposed) << change;
+    }
+    // An OK for another offer than this one is no answer to it.
+    EXPECT_EQ(Send(g, 2, "TRO " + std::to_string(mark % kOfferMarkMax + 1)), Receipt::Refused);
+    EXPECT_TRUE(g == proposed);
+
+    // The proposer takes it back: it stays on the screen and may change.
+    ASSERT_EQ(Send(g, 1, "TRC "), Receipt::Performed);
+    EXPECT_EQ(g.TurnScreen, ssTrade);
+    EXPECT_EQ(g.ProposalPending, 0);
+    EXPECT_EQ(g.OwnSide, proposed.OwnSide);
+    EXPECT_EQ(Send(g, 2, "TRO " + std::to_string(mark)), Receipt::NotAllowed);
+    ASSERT_EQ(Send(g, 1, "TM2 0100"), Receipt::Performed);
+    ASSERT_EQ(Send(g, 1, "TRP "), Receipt::Performed);
+    // The partner refuses: the offer stays, to be changed and proposed again.
+    ASSERT_EQ(Send(g, 2, "TRC "), Receipt::Performed);
+    EXPECT_EQ(g.TurnScreen, ssTrade);
+    EXPECT_EQ(g.ProposalPending, 0);
+    EXPECT_EQ(g.PartnerSide.Money, 200);
+    EXPECT_EQ(g.Square(6).Owner, 1);
+    ASSERT_EQ(Send(g, 1, "TRP "), Receipt::Performed);
+    // The OK of the offer as it stands carries it out.
+    ASSERT_EQ(Send(g, 2, "TRO " + std::to_string(OfferMark(g))), Receipt::Performed);
+    EXPECT_EQ(g.Square(6).Owner, 2);
+    EXPECT_EQ(g.Player(1).Money, 1700);
+    EXPECT_EQ(g.Player(2).Money, 1300);
+    EXPECT_EQ(g.TurnScreen, ssBoard);
+  }
+}
+
+// At a shared table the player on turn's OK asks the partner: nothing changes
+// hands until the partner's own OK.
+TEST(TradeAndBuildCommands, AHotSeatTradeChangesNothingUntilThePartnersOk) {
+  Game g = NetTrade(false);
+  g.NetworkGame = 0;
+  ASSERT_EQ(Send(g, 1, "TRS 211"), Receipt::Performed);
+  const Game offered = g;
+  EXPECT_EQ(Send(g, 1, "TRO "), Receipt::Refused);
+  EXPECT_TRUE(g == offered);
+  EXPECT_EQ(Send(g, 2, "TRO "), Receipt::NotAllowed);
+  ASSERT_EQ(Send(g, 1, "TRP "), Receipt::Performed);
+  EXPECT_EQ(g.Square(11).Owner, 2);
+  EXPECT_EQ(AskedPerson(g), 2);
+  ASSERT_EQ(Send(g, 2, "TRO "), Receipt::Performed);
+  EXPECT_EQ(g.Square(11).Owner, 1);
+  EXPECT_EQ(AskedPerson(g), 0);
+}
+
+// A computer partner's pause: the offer it was asked about stays as it was,
+// and a withdrawn offer gets no answer.
+TEST(TradeAndBuildCommands, AnOfferWaitsUnchangedForTheComputersAnswer) {
+  for (const bool withdraw : {false, true}) {
+    Game g = NetTrade(false);
+    g.NetworkGame = 0;
+    g.Player(2).Human = 0;
+    OpenTrade(g);
+    while (g.PartnerSide.Player != 2) NextPartner(g);
+    ASSERT_EQ(Send(g, 1, "TM1 0100"), Receipt::Performed);
+    ASSERT_EQ(Send(g, 1, "TRO "), Receipt::Performed);
+    ASSERT_EQ(g.ComputerAccepts, 1);
+    EXPECT_EQ(g.ProposalPending, 1);
+    EXPECT_EQ(Send(g, 1, "TRS 211"), Receipt::Refused);
+    EXPECT_EQ(Send(g, 1, "TRL "), Receipt::Refused);
+    EXPECT_EQ(Send(g, 1, "TRO "), Receipt::Refused);
+    if (withdraw) {
+      ASSERT_EQ(Send(g, 1, "TRC "), Receipt::Performed);
+    }
+    EXPECT_EQ(Send(g, 2, "CPA "), withdraw ? Receipt::Refused : Receipt::Performed);
+    EXPECT_EQ(g.Player(2).Money, withdraw ? 1500 : 1600);
+    EXPECT_EQ(g.TurnScreen, withdraw ? ssTrade : ssBoard);
+  }
+}
+
 TEST(TradeAndBuildCommands, BankModeAndPartnerCommands) {
   Game g = NetTrade(false);
   EXPECT_EQ(Send(g, 1, "TRL "), Receipt::Performed);

@@ -340,7 +340,8 @@ TEST(Computer, PartnerAnswersAfterItsPause) {
     EXPECT_TRUE(t.timers.Enabled(ProposeTimer));
     t.RunUntil("CPA");
     EXPECT_EQ(t.applied.back(), "2 CPA ");
-    EXPECT_EQ(g.TurnScreen, ssBoard);
+    // A refused offer stays on the screen, to be changed and proposed again.
+    EXPECT_EQ(g.TurnScreen, fair ? ssBoard : ssTrade);
     EXPECT_EQ(g.Square(8).Owner, fair ? 1 : 2) << fair;
   }
 }

@@ -320,8 +320,12 @@ TEST(Trade, ComputerPartnerAnswersAsItMadeUpItsMind) {
     ExecuteTrade(g);
     EXPECT_EQ(g.ComputerAccepts, fair ? 1 : 0);
     EXPECT_EQ(g.TurnScreen, ssTrade);  // it answers after its pause (core/computer.h)
+    EXPECT_EQ(g.ProposalPending, 1);   // the offer waits for it unchanged
     ComputerPartnerAnswers(g);
-    EXPECT_EQ(g.TurnScreen, ssBoard);
+    EXPECT_EQ(g.ProposalPending, 0);
+    // A refused offer stays on the screen, to be changed and proposed again.
+    EXPECT_EQ(g.TurnScreen, fair ? ssBoard : ssTrade);
+    EXPECT_EQ(g.PartnerSide.Count, 1);
     EXPECT_EQ(g.Square(11).Owner, fair ? 1 : 2);
     EXPECT_EQ(g.Square(14).Owner, fair ? 2 : 1);
   }
@@ -347,9 +351,16 @@ TEST(Trade, ClicksMakeTheCommandsOfThePlayerWhoClicks) {
       {1, 2, false, -1, TradeButton::OK, {"TRP "}},
       {1, 0, false, -1, TradeButton::OK, {"TRO "}},
       {1, 2, false, -1, TradeButton::Cancel, {"TRC "}},
-      {1, 2, true, -1, TradeButton::Cancel, {}},
+      {1, 2, true, -1, TradeButton::Cancel, {"TRC "}},  // the offer taken back
       {1, 2, false, -1, TradeButton::Right, {"TRR "}},
-      {2, 2, true, 11, TradeButton::OK, {"TRO "}},
+      // A proposed offer is frozen: the proposer's clicks change nothing.
+      {1, 2, true, 6, TradeButton::Own50, {}},
+      {1, 2, true, 11, TradeButton::Partner10, {}},
+      {1, 2, true, -1, TradeButton::Right, {}},
+      {1, 2, true, -1, TradeButton::OK, {}},
+      {1, 0, true, 6, TradeButton::Mortgage, {}},
+      // The partner's OK carries the mark of the offer he sees.
+      {2, 2, true, 11, TradeButton::OK, {"TRO @"}},
       {2, 2, true, -1, TradeButton::Cancel, {"TRC "}},
       {2, 2, false, -1, TradeButton::OK, {}},
       {3, 2, true, -1, TradeButton::OK, {}},
@@ -366,15 +377,24 @@ TEST(Trade, ClicksMakeTheCommandsOfThePlayerWhoClicks) {
     for (const Command& cmd : TradeScreenCommands(g, c.slot, c.square, c.button)) {
       made.push_back(EncodeCommand(cmd));
     }
-    EXPECT_EQ(made, c.want) << "slot " << c.slot << " button " << static_cast<int>(c.button);
+    std::vector<std::string> want = c.want;
+    for (std::string& w : want) {
+      if (w == "TRO @") w = "TRO " + std::to_string(OfferMark(g));
+    }
+    EXPECT_EQ(made, want) << "slot " << c.slot << " button " << static_cast<int>(c.button);
   }
-  // In a local game the OK button trades at once with a person at the table.
-  Game local = TradeWith(2);
-  std::vector<std::string> made;
-  for (const Command& cmd : TradeScreenCommands(local, 1, -1, TradeButton::OK)) {
-    made.push_back(EncodeCommand(cmd));
+  // At a shared table the OK button asks a person at the table (he answers
+  // from his seat); a computer partner is asked at once.
+  for (const int human : {1, 0}) {
+    Game local = TradeWith(2);
+    local.Player(2).Human = static_cast<std::uint8_t>(human);
+    local.PartnerIsComputer = human ? 0 : 1;
+    std::vector<std::string> made;
+    for (const Command& cmd : TradeScreenCommands(local, 1, -1, TradeButton::OK)) {
+      made.push_back(EncodeCommand(cmd));
+    }
+    EXPECT_EQ(made, std::vector<std::string>{human ? "TRP " : "TRO "});
   }
-  EXPECT_EQ(made, std::vector<std::string>{"TRO "});
 }
 
 }  // namespace

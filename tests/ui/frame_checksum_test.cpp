@@ -66,8 +66,8 @@ struct Pinned {
   std::uint64_t board, trade, build;
 };
 constexpr Pinned kPinned[] = {
-    {"space", 0x3ecaf93bf4862f62ULL, 0x52d2c67fa4c77b20ULL, 0xe16e4a793a40f1d3ULL},
-    {"aurora", 0x65338a19df6cfbf8ULL, 0xf1e3a78abdeb7e5bULL, 0xeae052b5124ec7c8ULL},
+    {"space", 0x3ecaf93bf4862f62ULL, 0xa63ca6a93dcb9020ULL, 0xe16e4a793a40f1d3ULL},
+    {"aurora", 0x65338a19df6cfbf8ULL, 0xa83b1055394cf6f5ULL, 0xeae052b5124ec7c8ULL},
 };
 
 const Pinned& PinnedFor(const char* skin) {
