@@ -43,7 +43,7 @@ struct NetGameOptions {
   bool broadcast = true;
   // When set, a host asks the router to forward its port (tests leave it
   // off, or ask a fake router in a network of their own).
-  std::optional<UpnpOptions> upnp;
+  std::optional<UpnpOptions> upnp{};
   // A host's bound on each joiner's frames a second (programs that play at
   // machine speed allow more).
   int commandsPerSecond = kCommandsPerSecond;

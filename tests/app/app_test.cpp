@@ -284,7 +284,7 @@ TEST(ErrorBoxText, BytesThatAreNoTextShowAsQuestionMarks) {
       {"Zo\xC3\xAB", "Zo\xC3\xAB."},      // whole UTF-8 stays
       {"cut \xC3", "cut ?"},              // a sequence cut short
       {"\xFF\xFE\xC0\x80 x", "???? x."},  // bytes and an overlong form
-      {"\xED\xA0\x80!", "???!"},          // a surrogate
+      {"\xED\xA0\x80!", "??\?!"},         // a surrogate
       {"tab\there", "tab?here."},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorBox::Displayed(c.in), c.shown) << c.in;

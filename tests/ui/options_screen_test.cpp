@@ -142,6 +142,7 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   Click(kLoadX + 5, kFileY + 5);
   EXPECT_EQ(view.ScreenState, ssBoard);
   EXPECT_TRUE(view.Timers.Enabled(FrameTimer));
+  EXPECT_TRUE(game == saved);  // the game comes back as it was saved
   EXPECT_EQ(game.NoGameRunning, 0);
   EXPECT_EQ(game.Player(1).Money, 1234);
   EXPECT_EQ(game.Pot, 250);

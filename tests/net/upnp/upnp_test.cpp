@@ -191,7 +191,7 @@ TEST_F(Upnp, TheRouterForwardsBothPortsAndForgetsThemAtTheEnd) {
     EXPECT_EQ(f.externalAddress, "203.0.113.7");
     const auto added = router.Requests("AddPortMapping");
     ASSERT_EQ(added.size(), 2u) << router.Log();
-    for (const std::string& protocol : {"TCP", "UDP"}) {
+    for (const std::string protocol : {"TCP", "UDP"}) {
       const std::string want = "\"NewExternalPort\": \"47123\", \"NewProtocol\": \"" + protocol +
                                "\", \"NewInternalPort\": \"47123\", \"NewInternalClient\": \"" +
                                kOwnAddress + "\"";
