@@ -44,7 +44,9 @@ bool TurnValid(const Game& g) {
 }  // namespace
 
 bool TurnBusy(const Game& g) {
-  return !TurnValid(g) || g.TokenMoving != 0 || CardShown(g) || g.Winner != 0;
+  // While an offer waits for its answer the turn waits with it: a roll, a
+  // purchase or the turn's end would change what the offer stands on.
+  return !TurnValid(g) || g.TokenMoving != 0 || CardShown(g) || g.Winner != 0 || OfferFrozen(g);
 }
 
 bool ComputerHoldsTurn(const Game& g) {
@@ -95,7 +97,7 @@ bool CanConfirmCard(const Game& g) {
 }
 
 bool CanFinishTurn(const Game& g) {
-  if (!TurnValid(g) || g.TokenMoving != 0 || g.Winner != 0) return false;
+  if (!TurnValid(g) || g.TokenMoving != 0 || g.Winner != 0 || OfferFrozen(g)) return false;
   // A human's flag follows IsBankrupt (SettleTurn after every command); a
   // computer sets its own when it gives up.
   return g.Current().Human != 0 ? IsBankrupt(g) : g.Current().Bankrupt != 0;

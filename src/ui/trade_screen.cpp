@@ -324,16 +324,20 @@ void DrawTradeScreen(Ui& ui) {
   const bool mirrored = PartnerView(ui);
   DrawTradeBackdrop(ui, mirrored ? partnerToken : g.Current().Token,
                     mirrored ? g.Current().Token : partnerToken);
+  // Only the player on turn may choose the bank's mode: for the others the
+  // buttons do not light.
+  const bool choosing = TradeViewer(ui) == g.CurrentPlayer;
   if (bank) {
     for (int b : {2, 3})
-      GlowOrPlain(ui, l.IL_Buttons, b, Over(l.IL_Buttons, b, ui.MouseX, ui.MouseY));
+      GlowOrPlain(ui, l.IL_Buttons, b, choosing && Over(l.IL_Buttons, b, ui.MouseX, ui.MouseY));
     if (l.IL_Buttons.Has(4)) DrawImage(s, l.IL_Buttons, 4, 472, g.MortgageMode == 1 ? 511 : 531);
   }
   DrawSquares(ui);
-  // A proposed offer is frozen: the buttons that would change it are dimmed.
-  const bool frozen = OfferFrozen(g);
+  // The buttons that change the offer are dimmed when they cannot: a proposed
+  // offer is frozen, and they are the proposer's alone.
+  const bool fixed = OfferFrozen(g) || TradeViewer(ui) != g.CurrentPlayer;
   const auto button = [&](int normal, int place) {
-    if (frozen) {
+    if (fixed) {
       Dimmed(ui, l.ILMoney, normal, place);
     } else {
       DrawPair(ui, l.ILMoney, normal, place);

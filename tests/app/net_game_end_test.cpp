@@ -164,6 +164,54 @@ TEST_F(NetGameEndTest, AProposedOfferCannotBeChangedAndItsWithdrawalIsSeen) {
   }));
 }
 
+// A computer's offer reaches the person it is made to on his own computer,
+// from his side, and his OK carries it out everywhere. The computer makes it
+// with the commands a person gives, from its own seat.
+TEST_F(NetGameEndTest, AComputersOfferIsAnsweredByItsPartnerOnHisOwnComputer) {
+  Add();
+  Add();
+  Add();
+  ASSERT_NO_FATAL_FAILURE(Gather(3));
+  ASSERT_NO_FATAL_FAILURE(Start(3));
+  Instance& host = *all[0];
+  Instance& p2 = *all[1];
+  ASSERT_EQ(host.app.game.CurrentPlayer, 1);
+  // The computer takes the first seat, on turn; it offers P2 100 for nothing.
+  ASSERT_EQ(host.app.order.Give(kHostSlot, MakeCommand(CommandKey::CMP, 1)), Receipt::Performed);
+  for (const Command& c : {MakeCommand(CommandKey::TRD), MakeCommand(CommandKey::TRR),
+                           MakeCommand(CommandKey::TM1, 100), MakeCommand(CommandKey::TRP)}) {
+    ASSERT_EQ(host.app.order.Request(1, c), Receipt::Performed) << EncodeCommand(c);
+  }
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto& in : all) {
+      if (in->app.view.ScreenState != ssTrade || !in->app.game.ProposalPending) return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(PartnerView(p2.app.ui));
+  EXPECT_FALSE(PartnerView(all[2]->app.ui));
+  for (auto& in : all) EXPECT_TRUE(Told(*in, "Ann offers P2 100 for nothing"));
+  // The computer's own steps and pauses (a roll it had planned) wait with
+  // the offer it made.
+  const Game proposed = p2.app.game;
+  TickAll(3000);
+  ASSERT_TRUE(RunUntil([&] { return Synced(); }));
+  EXPECT_TRUE(p2.app.game == proposed);
+  const auto [okX, okY] = MoneyButton(p2, 12);
+  EXPECT_TRUE(TradeScreenClickable(p2.app.ui, okX, okY));
+  p2.Click(okX, okY);
+  ASSERT_TRUE(RunUntil([&] {
+    for (auto& in : all) {
+      if (in->app.game.Player(2).Money != 1600) return false;
+    }
+    return true;
+  }));
+  for (auto& in : all) {
+    EXPECT_TRUE(Told(*in, "P2 accepts Ann's offer")) << in->app.view.LocalSlot;
+    EXPECT_EQ(in->app.game.Player(1).Money, 1400) << in->app.view.LocalSlot;
+  }
+}
+
 TEST_F(NetGameEndTest, TheWinnerCardLeadsToTheMainMenuOutOfTheSession) {
   Add();
   Add();

@@ -377,6 +377,26 @@ TEST(TradeAndBuildCommands, AProposedOfferIsFrozenUntilItIsAnswered) {
   }
 }
 
+// The turn waits with a pending offer: a roll, a purchase or the turn's end
+// (open before the offer went out) would change what it stands on.
+TEST(TradeAndBuildCommands, ThePlayersTurnWaitsWhileHisOfferDoes) {
+  Game g = NetTrade(false);
+  g.Actions[actDice] = {true, true};
+  g.Actions[actNext] = {true, true};
+  g.Player(1).Position = 1;  // a land for sale
+  for (const char* turn : {"DIC 35", "NXT ", "BUY "}) {
+    Game open = g;
+    EXPECT_EQ(Send(open, 1, turn), Receipt::Performed) << turn;
+    Game frozen = g;
+    ASSERT_EQ(Send(frozen, 1, "TRP "), Receipt::Performed);
+    const Game proposed = frozen;
+    EXPECT_EQ(Send(frozen, 1, turn), Receipt::Refused) << turn;
+    EXPECT_TRUE(frozen == proposed) << turn;
+    ASSERT_EQ(Send(frozen, 1, "TRC "), Receipt::Performed);  // taken back
+    EXPECT_EQ(Send(frozen, 1, turn), Receipt::Performed) << turn;
+  }
+}
+
 // At a shared table the player on turn's OK asks the partner: nothing changes
 // hands until the partner's own OK.
 TEST(TradeAndBuildCommands, AHotSeatTradeChangesNothingUntilThePartnersOk) {

@@ -227,6 +227,27 @@ TEST_F(TradeScreenTest, ThePartnerSeesTheOfferFromHerOwnSide) {
   EXPECT_TRUE(TradeScreenClickable(ui, 780, 470));
 }
 
+// The money buttons and arrows are the proposer's: on the other players'
+// computers they are dimmed and never light, offer pending or not.
+TEST_F(TradeScreenTest, OnlyTheProposerSeesTheOfferButtonsLive) {
+  game.NetworkGame = 1;
+  game.PlayerCount = 3;
+  NextPartner(game);
+  Mouse(240, 500);  // over the own 1000
+  for (const int slot : {1, 2, 3}) {
+    view.LocalSlot = slot;
+    surface.Fill(0);
+    DrawTradeScreen(ui);
+    if (slot == 1) {
+      EXPECT_EQ(At(240, 500), PixelOf(test::kMoney, 1));  // lit under the pointer
+    } else {
+      EXPECT_NE(At(240, 500), PixelOf(test::kMoney, 1)) << slot;
+      EXPECT_NE(At(240, 500), PixelOf(test::kMoney, 0)) << slot;
+      EXPECT_NE(At(240, 500), Pixel{0}) << slot;  // drawn, dimmed
+    }
+  }
+}
+
 class BuildScreenTest : public ScreensTest {
  protected:
   void SetUp() override {
