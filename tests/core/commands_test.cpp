@@ -352,6 +352,12 @@ TEST(TradeAndBuildCommands, AProposedOfferIsFrozenUntilItIsAnswered) {
     // An OK for another offer than this one is no answer to it.
     EXPECT_EQ(Send(g, 2, "TRO " + std::to_string(mark % kOfferMarkMax + 1)), Receipt::Refused);
     EXPECT_TRUE(g == proposed);
+    // A hand-made client's marks that are no marks.
+    for (const char* bad : {"TRO 0", "TRO 1000000", "TRO 0000001", "TRO x", "TRO -5", "TRO 12a",
+                            "TRO  1", "TRO 1 "}) {
+      EXPECT_EQ(Send(g, 2, bad), Receipt::BadArgument) << bad;
+      EXPECT_TRUE(g == proposed) << bad;
+    }
 
     // The proposer takes it back: it stays on the screen and may change.
     ASSERT_EQ(Send(g, 1, "TRC "), Receipt::Performed);
@@ -395,6 +401,21 @@ TEST(TradeAndBuildCommands, ThePlayersTurnWaitsWhileHisOfferDoes) {
     ASSERT_EQ(Send(frozen, 1, "TRC "), Receipt::Performed);  // taken back
     EXPECT_EQ(Send(frozen, 1, turn), Receipt::Performed) << turn;
   }
+}
+
+// A partner who leaves the game while an offer waits for him takes the trade
+// with him: the screen closes and the proposer's turn goes on.
+TEST(TradeAndBuildCommands, ThePartnerLeavingEndsThePendingOffer) {
+  Game g = NetTrade(false);
+  g.Actions[actDice] = {true, true};
+  ASSERT_EQ(Send(g, 1, "TRS 106"), Receipt::Performed);
+  ASSERT_EQ(Send(g, 1, "TRP "), Receipt::Performed);
+  ASSERT_EQ(Send(g, kHostSlot, "LFT 2"), Receipt::Performed);
+  EXPECT_EQ(g.ProposalPending, 0);
+  EXPECT_EQ(g.TurnScreen, ssBoard);
+  EXPECT_EQ(g.Square(6).Owner, 1);
+  EXPECT_EQ(g.CurrentPlayer, 1);
+  EXPECT_EQ(Send(g, 1, "DIC 35"), Receipt::Performed);
 }
 
 // At a shared table the player on turn's OK asks the partner: nothing changes
