@@ -45,14 +45,15 @@ bool Handshake(Wire& w, const std::string& password) {
   auth.Raw(keys->joinerProof);
   w.Send(FrameType::Auth, auth.bytes);
   w.sendKey = keys->joinerToHost;
-  ByteWriter join;
-  join.Str("Fuzz");
-  w.Send(FrameType::Join, join.bytes);
   const auto proof = w.Read();
   if (!proof || proof->first != FrameType::Proof) return false;
   // The host proved the keys: it must, for the right password.
   Require(ProofMatches(keys->hostProof, ByteReader(proof->second).Fixed<kMacBytes>()));
   w.readKey = keys->hostToJoiner;
+  ByteWriter join;
+  join.Str("Fuzz");
+  join.U8(0);  // no seat key
+  w.Send(FrameType::Join, join.bytes);
   const auto welcome = w.Read();
   return welcome && welcome->first == FrameType::Welcome;
 }

@@ -72,6 +72,7 @@ bool Handshake(Wire& w, const Frame& hello, bool password) {
   Require(ProofMatches(keys->joinerProof, proof));
   ByteWriter mine;
   mine.Raw(keys->hostProof);
+  mine.U64(7);  // the game's number
   w.Send(FrameType::Proof, mine.bytes);
   w.sendKey = keys->hostToJoiner;
   w.readKey = keys->joinerToHost;
@@ -125,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             r.players = {{1, names.substr(0, 20)},
                          {2, names.substr(std::min<std::size_t>(20, names.size()))}};
             WriteRoster(welcome, r);
+            welcome.Raw(SeatKey{});
+            welcome.U8(kind / 8 % 2);
             w.Send(FrameType::Welcome, welcome.bytes);
             break;
           }

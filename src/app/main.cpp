@@ -23,6 +23,7 @@
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
+#include "core/folders.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -217,6 +218,8 @@ int Run(const LaunchOptions& options, const GameFolders& folders) {
   if (options.port) ports.host = ports.search = *options.port;
   // A host asks the router to let players from outside in.
   ports.upnp = net::UpnpOptions{};
+  // A joiner keeps its seat keys in the player's data folder.
+  ports.keyFolder = UserFolder(app.view);
   NetWiring& net =
       WireNetwork(app, menus, std::make_unique<net::NetGame>(app.game, app.order, ports));
   if (net.link && wakeEvent != static_cast<Uint32>(-1)) {

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/chat.h"
+#include "app/message_line.h"
 #include "core/errors.h"
 #include "files/folders.h"
 #include "files/saved_games.h"
@@ -129,7 +130,8 @@ void NetWiring::Poll() {
   } catch (const std::exception& ex) {
     app.ShowError(ex.what());
   }
-  if (link->IsOpen()) app.view.LocalSlot = link->LocalSlot();
+  // While a lost link is tried again the seat stays this computer's.
+  if (link->IsOpen() && link->LocalSlot() != 0) app.view.LocalSlot = link->LocalSlot();
   if (!events.empty()) app.ScreenChanged();
   for (const net::NetNews& e : events) {
     try {
@@ -185,6 +187,37 @@ void NetWiring::Handle(const net::NetNews& e) {
     case Kind::PlayerGone:
       // After the start the host's "LFT " and chat line follow in the order.
       app.log.Comment("player " + std::to_string(e.slot) + " (" + e.text + ") left");
+      break;
+    case Kind::SeatLost:
+      app.log.Comment("player " + std::to_string(e.slot) + " (" + e.text + ") lost the connection");
+      TellMessage(app.ui, e.text + " lost the connection");
+      break;
+    case Kind::SeatBack:
+      app.log.Comment("player " + std::to_string(e.slot) + " (" + e.text + ") is back");
+      TellMessage(app.ui, e.text + " is back");
+      break;
+    case Kind::ComputerPlays: {
+      const std::string name =
+          e.slot >= 1 && e.slot <= 4 ? std::string(app.game.Player(e.slot).Name.text()) : e.text;
+      TellMessage(app.ui, "The computer plays for " + name + " until he is back");
+      break;
+    }
+    case Kind::SeatAsked:
+      // Nobody here can vouch for him: the seat waits for its key.
+      TellMessage(app.ui, e.text + " wants his seat back without its key");
+      break;
+    case Kind::LinkLost:
+      app.log.Comment("lost the connection to the host; trying again");
+      TellMessage(app.ui, e.text + ". Reconnecting...");
+      break;
+    case Kind::Reconnected:
+      app.log.Comment("back in the game");
+      TellMessage(app.ui, "You are back in the game");
+      break;
+    case Kind::ReconnectFailed:
+      app.ShowError(e.text);
+      break;
+    case Kind::GameOver:
       break;
     case Kind::HostGone:
       HostLeft(*this);

@@ -221,6 +221,7 @@ void Doorkeeper::OnAuth(Stranger& p, ByteReader& in) {
   }
   ByteWriter w;
   w.Raw(keys->hostProof);
+  w.U64(o_.game);
   p.conn->Send(FrameType::Proof, w.bytes);
   p.conn->SealSends(keys->hostToJoiner);
   p.conn->OpenReads(keys->joinerToHost);
@@ -229,10 +230,13 @@ void Doorkeeper::OnAuth(Stranger& p, ByteReader& in) {
 
 void Doorkeeper::OnJoin(Stranger& p, ByteReader& in) {
   std::string name = in.Str(kMaxNameLength);
-  if (!in.AtEnd()) return Drop(p);
+  const int hasKey = in.U8();
+  std::optional<SeatKey> key;
+  if (hasKey == 1) key = in.Fixed<kSeatKeyBytes>();
+  if (!in.AtEnd() || hasKey > 1) return Drop(p);
   if (const auto no = refusal_()) return Refuse(p, *no);
   // No stranger any more: the session owns it from here.
-  Newcomer n{p.conn, std::move(name), p.address};
+  Newcomer n{p.conn, std::move(name), key, p.address};
   n.conn->SetLastWord(std::nullopt);
   n.conn->Settle();
   Forget(p);

@@ -24,13 +24,18 @@ struct DoorOptions {
   std::string bindAddress;            // empty: every interface, IPv4 and IPv6
   std::string version{kNetVersion};
   ConnectionLimits limits;
+  // The game's number, told to every joiner that has agreed keys (it finds
+  // its seat key by it).
+  std::uint64_t game = 0;
 };
 
 // A joiner through the door: its connection (sealed both ways, settled), the
-// name it asked for and its address (AddressKey).
+// name it asked for, the seat key it holds for this game, if any, and its
+// address (AddressKey).
 struct Newcomer {
   std::shared_ptr<Connection> conn;
   std::string name;
+  std::optional<SeatKey> key;
   std::string address;
 };
 

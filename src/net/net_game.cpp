@@ -4,6 +4,7 @@
 #include "core/order.h"
 #include "files/saved_games.h"
 #include "net/net_play.h"
+#include "net/wire.h"
 
 namespace kelvaro::net {
 namespace {
@@ -111,6 +112,7 @@ void NetGame::Host(const HostRequest& r) {
   o.startMoney = r.startMoney;
   o.port = o_.host;
   o.commandsPerSecond = o_.commandsPerSecond;
+  o.lostWait = o_.lostWait;
   // A saved game is read first: a file that cannot be read hosts nothing.
   std::optional<Game> saved;
   if (r.savedGame) {
@@ -136,12 +138,55 @@ void NetGame::Host(const HostRequest& r) {
 void NetGame::Join(const std::string& address, std::uint16_t port, const std::string& player,
                    const std::string& password) {
   Close();
+  joinAddress_ = address;
+  joinPort_ = port ? port : o_.search;
+  joinName_ = player;
+  joinPassword_ = password;
+  keys_ = std::make_shared<SeatKeys>(o_.keyFolder);
+  Open(Session::Join(JoinOf(std::chrono::milliseconds{0}), WakeFn()));
+}
+
+JoinOptions NetGame::JoinOf(std::chrono::milliseconds delay) {
   JoinOptions o;
-  o.host = address;
-  o.port = port ? port : o_.search;
-  o.playerName = player;
-  o.password = password;
-  Open(Session::Join(std::move(o), WakeFn()));
+  o.host = joinAddress_;
+  o.port = joinPort_;
+  o.playerName = joinName_;
+  o.password = joinPassword_;
+  o.delay = delay;
+  // Asked on the session's thread: the store is shared, and only read there.
+  o.keyFor = [keys = keys_, name = joinName_](std::uint64_t game) {
+    return keys->Find(game, name);
+  };
+  return o;
+}
+
+void NetGame::TryAgain(std::chrono::milliseconds delay) {
+  if (!play_ || !session_) return;
+  reconnecting_ = true;
+  auto next = Session::Join(JoinOf(delay), WakeFn());
+  play_->Rebind(*next);
+  session_->Close();
+  session_ = std::move(next);
+}
+
+void NetGame::StopReconnecting() {
+  if (!reconnecting_) return;
+  reconnecting_ = false;
+  if (session_) session_->Close();
+}
+
+void NetGame::Reconnect() {
+  if (play_ && begun_ && !IsHost()) TryAgain(std::chrono::milliseconds{0});
+}
+
+void NetGame::RemoveSeat(int slot) {
+  if (play_) play_->RemoveSeat(slot);
+}
+void NetGame::AllowSeat(int slot, bool allow) {
+  if (play_) play_->AllowSeat(slot, allow);
+}
+bool NetGame::Lost(int slot) const {
+  return session_ && session_->Lost(slot);
 }
 
 void NetGame::Submit(const Command& c) {
@@ -173,6 +218,10 @@ void NetGame::Freeze() {
 }
 
 void NetGame::Close() {
+  reconnecting_ = false;
+  begun_ = false;
+  Wipe(std::span(reinterpret_cast<std::uint8_t*>(joinPassword_.data()), joinPassword_.size()));
+  joinPassword_.clear();
   play_.reset();
   if (mapper_ && IsHost()) mapper_->Release();
   if (session_) session_->Close();
@@ -222,10 +271,51 @@ std::vector<NetNews> NetGame::Poll() {
   for (SessionEvent& e : play_->Pump()) {
     switch (e.kind) {
       case SessionEvent::Kind::Joined:
+        if (e.seatKey && keys_) keys_->Keep(e.game, joinName_, *e.seatKey);
+        if (e.rejoined) {
+          const bool was = reconnecting_;
+          reconnecting_ = false;
+          begun_ = true;
+          if (was) {
+            out.push_back({.kind = NetNews::Kind::Reconnected});
+            break;
+          }
+        }
         out.push_back(RosterNews(NetNews::Kind::Joined, e));
+        break;
+      case SessionEvent::Kind::SeatLost: {
+        NetNews n{.kind = NetNews::Kind::SeatLost, .slot = e.slot, .text = e.text};
+        n.wait = e.wait;
+        out.push_back(std::move(n));
+        break;
+      }
+      case SessionEvent::Kind::SeatBack:
+        out.push_back({.kind = NetNews::Kind::SeatBack, .slot = e.slot, .text = e.text});
+        break;
+      case SessionEvent::Kind::LostWaitOver:
+        out.push_back({.kind = NetNews::Kind::ComputerPlays, .slot = e.slot, .text = e.text});
+        break;
+      case SessionEvent::Kind::SeatAsked:
+        out.push_back({.kind = NetNews::Kind::SeatAsked, .slot = e.slot, .text = e.text});
+        break;
+      case SessionEvent::Kind::GameOver:
+        out.push_back({.kind = NetNews::Kind::GameOver});
+        break;
+      case SessionEvent::Kind::LinkLost:
+        if (!begun_) {
+          // Before the game there is no seat to keep.
+          out.push_back({.kind = NetNews::Kind::HostGone});
+          over = true;
+        } else if (!reconnecting_) {
+          out.push_back({.kind = NetNews::Kind::LinkLost, .text = std::string(kLinkLost)});
+          TryAgain(o_.retryEvery);
+        } else {
+          TryAgain(o_.retryEvery);
+        }
         break;
       case SessionEvent::Kind::RosterChanged:
       case SessionEvent::Kind::Begun:
+        if (e.roster.begun) begun_ = true;
         out.push_back(RosterNews(NetNews::Kind::Roster, e));
         break;
       case SessionEvent::Kind::PeerLeft:
@@ -236,8 +326,17 @@ std::vector<NetNews> NetGame::Poll() {
         over = true;
         break;
       case SessionEvent::Kind::Refused:
-        out.push_back({.kind = NetNews::Kind::Refused, .text = e.text});
-        over = true;
+        if (!reconnecting_) {
+          out.push_back({.kind = NetNews::Kind::Refused, .text = e.text});
+          over = true;
+        } else if (e.refusal == Refusal::ConnectFailed || e.refusal == Refusal::TimedOut ||
+                   e.refusal == Refusal::Closed || e.refusal == Refusal::Damaged) {
+          // Not there yet: again in a moment.
+          TryAgain(o_.retryEvery);
+        } else {
+          reconnecting_ = false;
+          out.push_back({.kind = NetNews::Kind::ReconnectFailed, .text = e.text});
+        }
         break;
       case SessionEvent::Kind::State:
         out.push_back({.kind = NetNews::Kind::StateTaken, .text = e.text});

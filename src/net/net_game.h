@@ -21,6 +21,7 @@
 
 #include "core/commands.h"
 #include "net/discovery.h"
+#include "net/seat_keys.h"
 #include "net/session.h"
 #include "net/upnp.h"
 
@@ -32,6 +33,9 @@ class GameOrder;
 namespace kelvaro::net {
 
 class NetPlay;
+
+// What a joiner reads when its link to the host is lost (it tries again).
+inline constexpr std::string_view kLinkLost = "You lost the connection to the host";
 
 struct NetGameOptions {
   // Where this computer hosts (0: any free port, for tests) and the port a
@@ -47,25 +51,43 @@ struct NetGameOptions {
   // A host's bound on each joiner's frames a second (programs that play at
   // machine speed allow more).
   int commandsPerSecond = kCommandsPerSecond;
+  // How long a host's game waits for a player who lost the connection
+  // before the computer plays his seat.
+  std::chrono::milliseconds lostWait = kLostWait;
+  // The data folder a joiner keeps its seat keys in (Seats/), so that a
+  // program started again takes its seat back; empty: in memory only.
+  std::filesystem::path keyFolder;
+  // A joiner that lost the link tries again this often.
+  std::chrono::milliseconds retryEvery{2000};
 };
 
 // What happened, for the screens (or the headless peer).
 struct NetNews {
   enum class Kind {
-    SessionsFound,  // the list of games changed: sessions, and text, the search's line
-    HostNote,       // where others can join this host from outside, or why not: text
-    Joined,         // this computer is in the session: roster
-    Roster,         // the lobby changed: roster (the game's slots already follow)
-    PlayerGone,     // slot left (text: the name)
-    HostGone,       // the host left: the session is over
-    Refused,        // a join failed: text is the reason
-    StateTaken,     // the host's shared game replaced this one's: text, the line to show
+    SessionsFound,    // the list of games changed: sessions, and text, the search's line
+    HostNote,         // where others can join this host from outside, or why not: text
+    Joined,           // this computer is in the session: roster
+    Roster,           // the lobby changed: roster (the game's slots already follow)
+    PlayerGone,       // slot left (text: the name)
+    SeatLost,         // slot's player lost the connection (text: the name; wait: how long
+                      // the game waits for him)
+    SeatBack,         // he is back (slot, text)
+    ComputerPlays,    // the computer plays the lost seat slot until he is back (text)
+    SeatAsked,        // host: text asks for the lost seat slot without its key (AllowSeat)
+    LinkLost,         // this joiner lost the connection to the host: it tries again by itself
+    Reconnected,      // ... and is back in the game
+    ReconnectFailed,  // the host refused it (text): Reconnect tries again
+    GameOver,         // the host says the game is over
+    HostGone,         // the host left: the session is over
+    Refused,          // a join failed: text is the reason
+    StateTaken,       // the host's shared game replaced this one's: text, the line to show
   };
   Kind kind = Kind::Refused;
   std::vector<SessionInfo> sessions = {};
   int slot = 0;
   std::string text = {};
   Roster roster = {};
+  std::chrono::milliseconds wait{0};
 };
 
 struct HostRequest {
@@ -119,6 +141,17 @@ class NetGame {
   bool EveryoneStarted() const;
   // A joiner's commands sent and not yet back in the order.
   int Outstanding() const;
+  // The host: the seat's player is gone for good (his squares go back to
+  // the bank); a lost seat asked for without its key is given back or not.
+  void RemoveSeat(int slot);
+  void AllowSeat(int slot, bool allow);
+  // A joiner that lost the link: whether it is trying again, stop trying
+  // (Cancel), and try again (Reconnect, after a Cancel or a refusal).
+  bool Reconnecting() const { return reconnecting_; }
+  void StopReconnecting();
+  void Reconnect();
+  // Whether the seat's player lost the connection and is not back.
+  bool Lost(int slot) const;
   // No further command is applied here (a game that ended here).
   void Freeze();
 
@@ -156,6 +189,10 @@ class NetGame {
  private:
   Session::WakeFn WakeFn();
   void Open(std::unique_ptr<Session> s);
+  JoinOptions JoinOf(std::chrono::milliseconds delay);
+  // One more try to get back to the host (a session of its own, which the
+  // game's side follows).
+  void TryAgain(std::chrono::milliseconds delay);
 
   Game& g_;
   GameOrder& order_;
@@ -171,6 +208,15 @@ class NetGame {
   std::string noteFor_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<NetPlay> play_;
+  // A joiner's way back to its host: where, as whom, its password (kept
+  // while the game runs, wiped at the end) and its seat keys.
+  std::string joinAddress_;
+  std::uint16_t joinPort_ = 0;
+  std::string joinName_;
+  std::string joinPassword_;
+  std::shared_ptr<SeatKeys> keys_;
+  bool reconnecting_ = false;
+  bool begun_ = false;  // this joiner's game has begun (a lost link is then tried again)
 };
 
 }  // namespace kelvaro::net

@@ -15,7 +15,7 @@
 namespace kelvaro::net {
 
 NetPlay::NetPlay(Game& g, Session& session, GameOrder* order)
-    : g_(g), session_(session), order_(order) {
+    : g_(g), session_(&session), order_(order) {
   if (order_) {
     // What the host's order applies goes on to every joiner, in that order;
     // a command that ends a turn (or the game) with the game's hash after
@@ -24,8 +24,10 @@ NetPlay::NetPlay(Game& g, Session& session, GameOrder* order)
       if (frozen_) return;
       const bool ends = c.key == CommandKey::NXT || g_.CurrentPlayer != onTurn_ || g_.Winner != 0;
       onTurn_ = g_.CurrentPlayer;
-      session_.Order(by, EncodeCommand(c),
-                     ends ? std::optional<std::uint64_t>(StateHash(g_)) : std::nullopt);
+      session_->Order(by, EncodeCommand(c),
+                      ends ? std::optional<std::uint64_t>(StateHash(g_)) : std::nullopt);
+      // A game won takes nobody back any more.
+      if (g_.Winner != 0) session_->EndGame();
     };
   }
 }
@@ -36,18 +38,34 @@ NetPlay::~NetPlay() {
 
 std::vector<SessionEvent> NetPlay::Pump() {
   std::vector<SessionEvent> shown;
-  for (SessionEvent& e : session_.Poll()) {
+  for (SessionEvent& e : session_->Poll()) {
     switch (e.kind) {
       case SessionEvent::Kind::Request:
         OnRequest(e);
         break;
       case SessionEvent::Kind::Command:
         OnCommand(e);
+        // The host's order gave a lost seat to the computer: the screens say so.
+        if (!order_ && begun_ && !frozen_ && e.text.rfind("CMP ", 0) == 0) {
+          const Decoded d = DecodeCommand(e.text);
+          if (d.receipt == Receipt::Performed && session_->Lost(d.command.a)) {
+            shown.push_back({.kind = SessionEvent::Kind::LostWaitOver, .slot = d.command.a});
+          }
+        }
         break;
       case SessionEvent::Kind::Answered:
         OnAnswered();
         break;
       case SessionEvent::Kind::Joined:
+        if (e.rejoined) {
+          // A seat taken back: the game goes on from the host's, which comes next.
+          begun_ = started_ = true;
+          over_ = false;
+        } else {
+          OnRoster(e);
+        }
+        shown.push_back(std::move(e));
+        break;
       case SessionEvent::Kind::RosterChanged:
         OnRoster(e);
         shown.push_back(std::move(e));
@@ -74,7 +92,36 @@ std::vector<SessionEvent> NetPlay::Pump() {
         break;
       case SessionEvent::Kind::HostLeft:
       case SessionEvent::Kind::Refused:
+      case SessionEvent::Kind::LinkLost:
         over_ = true;
+        shown.push_back(std::move(e));
+        break;
+      case SessionEvent::Kind::GameOver:
+        shown.push_back(std::move(e));
+        break;
+      case SessionEvent::Kind::SeatLost:
+      case SessionEvent::Kind::SeatAsked:
+        shown.push_back(std::move(e));
+        break;
+      case SessionEvent::Kind::LostWaitOver:
+        // The wait is over: the computer plays the seat until he is back.
+        if (order_ && begun_ && !frozen_ && e.slot >= 1 && e.slot <= g_.PlayerCount &&
+            g_.Player(e.slot).Human && !g_.Player(e.slot).Bankrupt && g_.Winner == 0) {
+          order_->Give(kHostSlot, MakeCommand(CommandKey::CMP, e.slot));
+          computerPlays_.insert(e.slot);
+          order_->ComputerLooks();
+          shown.push_back(std::move(e));
+        }
+        break;
+      case SessionEvent::Kind::SeatBack:
+        // He goes on from the host's game, and plays his seat again.
+        if (order_ && !frozen_) {
+          SendState(e.slot);
+          if (computerPlays_.erase(e.slot) != 0 && g_.Winner == 0) {
+            order_->Give(kHostSlot, MakeCommand(CommandKey::HUM, e.slot));
+            order_->ComputerLooks();
+          }
+        }
         shown.push_back(std::move(e));
         break;
       case SessionEvent::Kind::StateAsked:
@@ -102,7 +149,7 @@ void NetPlay::OnRequest(const SessionEvent& e) {
     }
   }
   // Ordered or not, the joiner may ask again.
-  session_.Answered(e.slot);
+  session_->Answered(e.slot);
 }
 
 void NetPlay::OnCommand(const SessionEvent& e) {
@@ -140,7 +187,7 @@ void NetPlay::Drifted(std::uint32_t seq, std::uint64_t hostHash) {
   r.hostHash = hostHash;
   r.ownState = GameText(g_);
   drift_ = std::move(r);
-  session_.AskState();
+  session_->AskState();
 }
 
 // The host answered this seat's oldest request. Refused (nothing of this
@@ -197,7 +244,7 @@ bool NetPlay::OnState(SessionEvent& e) {
 }
 
 void NetPlay::SendState(int slot) {
-  if (order_) session_.SendState(slot, GameBytes(g_));
+  if (order_) session_->SendState(slot, GameBytes(g_));
 }
 
 std::filesystem::path WriteDesyncLog(const std::filesystem::path& logs, const Resync& r) {
@@ -291,6 +338,26 @@ void NetPlay::OnRoster(const SessionEvent& e) {
   g_.PlayerCount = static_cast<std::uint8_t>(r.playerCount);
 }
 
+void NetPlay::Rebind(Session& session) {
+  session_ = &session;
+  over_ = false;
+  sent_.clear();
+  drift_.reset();
+}
+
+void NetPlay::RemoveSeat(int slot) {
+  if (order_) session_->RemoveSeat(slot);
+}
+
+void NetPlay::AllowSeat(int slot, bool allow) {
+  if (order_) session_->AllowSeat(slot, allow);
+}
+
+void NetPlay::Freeze() {
+  frozen_ = true;
+  if (order_) session_->EndGame();
+}
+
 void NetPlay::Submit(const Command& c) {
   if (order_) {
     order_->Request(LocalSlot(), c);
@@ -299,16 +366,16 @@ void NetPlay::Submit(const Command& c) {
   const std::string text = EncodeCommand(c);
   if (LocalSlot() == 0 || text.size() > kMaxCommandText) return;
   sent_.emplace_back(text, ownOrdered_);
-  session_.Send(text);
+  session_->Send(text);
 }
 
 void NetPlay::ChangeToken(int step) {
-  if (!started_) session_.PickShip(step);
+  if (!started_) session_->PickShip(step);
 }
 
 bool NetPlay::StartAvailable() const {
   const int s = LocalSlot();
-  const Roster r = session_.roster();
+  const Roster r = session_->roster();
   if (started_ || s < 1 || s > static_cast<int>(r.players.size())) return false;
   // A saved game's seats are all there at once; nobody waits for the free ones.
   return static_cast<int>(r.players.size()) == r.playerCount &&
@@ -319,12 +386,12 @@ void NetPlay::Start() {
   if (started_) return;
   started_ = true;
   // A saved game's host keeps its game: the order says who plays which seat.
-  if (!(order_ && session_.roster().saved)) {
+  if (!(order_ && session_->roster().saved)) {
     for (TPlayer& p : g_.Players) p.Human = 1;
   }
   g_.NetworkGame = 1;
   g_.NoGameRunning = 0;
-  session_.PressStart();
+  session_->PressStart();
 }
 
 bool NetPlay::EveryoneStarted() const {

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,15 +74,24 @@ class NetPlay {
 
   // Handles every event the session queued: a joiner's requests go to the
   // host's order, the host's order's commands to the joiner's game, roster
-  // changes to the players' names and ships in the lobby. Returns the events
-  // the screens react to (all but Request and Command): Joined,
-  // RosterChanged, Begun, PeerLeft, HostLeft, Refused.
+  // changes to the players' names and ships in the lobby, a lost seat's wait
+  // running out to the computer. Returns the events the screens react to
+  // (all but Request, Command and Answered; a LostWaitOver also on a
+  // joiner, when the host's order gives a lost seat to the computer).
   std::vector<SessionEvent> Pump();
+  // A joiner goes on with another session to the same host (its seat taken
+  // back after a lost link): what waited for the old one is forgotten.
+  void Rebind(Session& session);
+  // The host: the seat's player is gone for good (Remove on his card).
+  void RemoveSeat(int slot);
+  // The host: gives a lost seat back to its player who asked without his
+  // key, or not.
+  void AllowSeat(int slot, bool allow);
 
   // A command of this computer's player, into the one order.
   void Submit(const Command& c);
   // The seat this computer plays (0 until joined).
-  int LocalSlot() const { return session_.LocalSlot(); }
+  int LocalSlot() const { return session_->LocalSlot(); }
 
   // The lobby's ship arrows (step -1 or +1): the host gives the next free one.
   void ChangeToken(int step);
@@ -121,8 +131,9 @@ class NetPlay {
   std::uint32_t Seq() const { return seq_; }
   // A joiner's commands sent and not yet back in the order.
   int Outstanding() const { return static_cast<int>(sent_.size()); }
-  // No further command is applied (a game that ended here).
-  void Freeze() { frozen_ = true; }
+  // No further command is applied (a game that ended here); a host's
+  // session hears that the game is over.
+  void Freeze();
 
  private:
   void OnRoster(const SessionEvent& e);
@@ -138,7 +149,9 @@ class NetPlay {
   void GoOn(const Roster& r);
 
   Game& g_;
-  Session& session_;
+  Session* session_;
+  // Lost seats the host's order gave to the computer until they are back.
+  std::set<int> computerPlays_;
   GameOrder* order_;
   std::function<void(int by, const Command&)> after_;
   bool frozen_ = false;

@@ -6,8 +6,9 @@ namespace kelvaro::net {
 static_assert(1 + 4 + 1 + 2 + kMaxCommandText + 8 <= kMaxFrame);
 static_assert(1 + 4 + 4 + kMaxStateBytes <= kMaxFrame);
 
-void Relay::Add(std::shared_ptr<Connection> conn, int slot) {
-  auto it = joiners_.insert(joiners_.end(), Joiner{.conn = std::move(conn), .slot = slot});
+void Relay::Add(std::shared_ptr<Connection> conn, int slot, bool awaitsState) {
+  auto it = joiners_.insert(
+      joiners_.end(), Joiner{.conn = std::move(conn), .slot = slot, .awaitsState = awaitsState});
   Joiner* j = &*it;
   j->conn->Hand([this, j](FrameType t, std::span<const std::uint8_t> b) { OnFrame(*j, t, b); },
                 [this, j](CloseReason) { Gone(*j); });
@@ -35,7 +36,21 @@ void Relay::Ordered(int slot, const std::string& text, std::optional<std::uint64
   w.U8(static_cast<std::uint8_t>(slot));
   w.Str(text);
   if (stateHash) w.U64(*stateHash);
-  ToAll(FrameType::Ordered, w.bytes);
+  for (Joiner& j : joiners_) {
+    if (!j.awaitsState) j.conn->Send(FrameType::Ordered, w.bytes);
+  }
+}
+
+void Relay::Forget(int slot, std::optional<FrameType> last) {
+  for (Joiner& j : joiners_) {
+    if (j.slot != slot) continue;
+    if (last) {
+      j.conn->SendAndClose(*last, {});
+    } else {
+      j.conn->Close();
+    }
+  }
+  joiners_.remove_if([slot](const Joiner& j) { return j.slot == slot; });
 }
 
 void Relay::State(int slot, const std::vector<std::uint8_t>& state) {
@@ -46,6 +61,7 @@ void Relay::State(int slot, const std::vector<std::uint8_t>& state) {
     if (slot != 0 && j.slot != slot) continue;
     j.conn->Send(FrameType::State, w.bytes);
     j.askedState = false;
+    j.awaitsState = false;
   }
 }
 
@@ -86,6 +102,9 @@ void Relay::OnFrame(Joiner& j, FrameType t, std::span<const std::uint8_t> b) {
       if (j.askedState) return;
       j.askedState = true;
       return calls_.askState(j.slot);
+    case FrameType::Bye:
+      if (!in.AtEnd()) return Drop(j);
+      return calls_.bye(j.slot);
     case FrameType::Ship: {
       const int up = in.U8();
       if (!in.AtEnd() || up > 1) return Drop(j);
@@ -108,8 +127,14 @@ void Relay::Gone(Joiner& j) {
   calls_.closed(slot);
 }
 
-void Relay::Close() {
-  for (Joiner& j : joiners_) j.conn->Close();
+void Relay::Close(bool bye) {
+  for (Joiner& j : joiners_) {
+    if (bye) {
+      j.conn->SendAndClose(FrameType::Bye, {});
+    } else {
+      j.conn->Close();
+    }
+  }
   joiners_.clear();
 }
 

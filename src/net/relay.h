@@ -26,14 +26,21 @@ struct RelayCalls {
   // The joiner in `slot` is gone: its connection closed, fell silent or
   // broke the protocol.
   std::function<void(int slot)> closed;
+  // The joiner in `slot` leaves on purpose.
+  std::function<void(int slot)> bye;
 };
 
 class Relay {
  public:
   explicit Relay(RelayCalls calls) : calls_(std::move(calls)) {}
 
-  // A seated joiner's connection, in `slot`.
-  void Add(std::shared_ptr<Connection> conn, int slot);
+  // A seated joiner's connection, in `slot`. One that takes its seat back
+  // after the start gets no command of the order before the shared game
+  // (State) that it goes on from.
+  void Add(std::shared_ptr<Connection> conn, int slot, bool awaitsState = false);
+  // Closes the connection in `slot` without telling anyone (its seat went to
+  // another connection, or it was removed); `last` goes out first, if given.
+  void Forget(int slot, std::optional<FrameType> last = std::nullopt);
   // Players moved (a lobby's seats closing up, a seat changed): see Seats.
   void Renumber(const std::vector<int>& renumbered);
   // Whether a joiner sits in `slot` with an open connection.
@@ -51,14 +58,15 @@ class Relay {
   // A frame to every joiner but the one in `except` (0: none).
   void ToAll(FrameType t, const std::vector<std::uint8_t>& payload, int except = 0);
   void To(int slot, FrameType t, const std::vector<std::uint8_t>& payload);
-  // Closes every connection without telling anyone.
-  void Close();
+  // Says goodbye to every joiner (unless not `bye`) and closes.
+  void Close(bool bye = true);
 
  private:
   struct Joiner {
     std::shared_ptr<Connection> conn;
     int slot = 0;
-    bool askedState = false;  // its ask for the shared game is not yet answered
+    bool askedState = false;   // its ask for the shared game is not yet answered
+    bool awaitsState = false;  // back after the start: the shared game comes first
   };
   void OnFrame(Joiner& j, FrameType t, std::span<const std::uint8_t> b);
   void Drop(Joiner& j);

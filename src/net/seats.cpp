@@ -19,6 +19,13 @@ std::string Lower(std::string_view t) {
   return out;
 }
 
+// In constant time: a guess learns nothing from how long the answer takes.
+bool KeysMatch(const SeatKey& a, const SeatKey& b) {
+  std::uint8_t d = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) d |= static_cast<std::uint8_t>(a[i] ^ b[i]);
+  return d == 0;
+}
+
 }  // namespace
 
 Seats::Seats(std::string sessionName, std::string hostName, int playerCount,
@@ -127,6 +134,7 @@ std::optional<std::vector<int>> Seats::NextSeat(int slot, int step) {
   if (to == slot || !FreeSeat(At(to))) return std::nullopt;
   At(to).player = std::move(At(slot).player);
   At(slot).player.clear();
+  std::swap(keys_[static_cast<std::size_t>(to - 1)], keys_[static_cast<std::size_t>(slot - 1)]);
   std::vector<int> renumbered = Unchanged();
   renumbered[static_cast<std::size_t>(slot - 1)] = to;
   renumbered[static_cast<std::size_t>(to - 1)] = 0;
@@ -140,6 +148,7 @@ std::optional<std::vector<int>> Seats::LeaveLobby(int slot) {
     // A saved game's seat is free again; the others keep theirs.
     At(slot).player.clear();
     At(slot).started = false;
+    keys_[static_cast<std::size_t>(slot - 1)].reset();
     renumbered[static_cast<std::size_t>(slot - 1)] = 0;
     return renumbered;
   }
@@ -150,6 +159,10 @@ std::optional<std::vector<int>> Seats::LeaveLobby(int slot) {
     renumbered[i] = old < slot ? old : (old == slot ? 0 : old - 1);
   }
   roster_.players.erase(roster_.players.begin() + (slot - 1));
+  for (std::size_t i = static_cast<std::size_t>(slot - 1); i + 1 < keys_.size(); ++i) {
+    keys_[i] = keys_[i + 1];
+  }
+  keys_.back().reset();
   for (std::size_t i = 0; i < roster_.players.size(); ++i) {
     roster_.players[i].slot = static_cast<int>(i) + 1;
   }
@@ -194,6 +207,61 @@ std::string Seats::UniqueName(std::string_view wanted) const {
     std::string other = Cut(wanted, kPlayerNameMax - tail.size()) + tail;
     if (!taken(other)) return other;
   }
+}
+
+void Seats::SetKey(int slot, const SeatKey& key) {
+  if (Valid(slot)) keys_[static_cast<std::size_t>(slot - 1)] = key;
+}
+
+void Seats::Lose(int slot) {
+  if (Valid(slot) && slot != 1 && PresenceOf(slot) == Presence::Here) {
+    presence_[static_cast<std::size_t>(slot - 1)] = Presence::Lost;
+  }
+}
+
+void Seats::Return(int slot) {
+  if (Valid(slot) && PresenceOf(slot) != Presence::Gone) {
+    presence_[static_cast<std::size_t>(slot - 1)] = Presence::Here;
+  }
+}
+
+void Seats::GiveUp(int slot) {
+  if (Valid(slot) && slot != 1) presence_[static_cast<std::size_t>(slot - 1)] = Presence::Gone;
+}
+
+Presence Seats::PresenceOf(int slot) const {
+  return Valid(slot) ? presence_[static_cast<std::size_t>(slot - 1)] : Presence::Gone;
+}
+
+std::vector<std::string> Seats::LostNames() const {
+  std::vector<std::string> out;
+  if (ended_) return out;
+  for (const RosterEntry& e : roster_.players) {
+    if (PresenceOf(e.slot) == Presence::Lost) out.push_back(e.name);
+  }
+  return out;
+}
+
+SeatAnswer Seats::Rejoin(std::string_view name, const std::optional<SeatKey>& key) const {
+  using K = SeatAnswer::Kind;
+  if (ended_) return {K::Over};
+  if (key) {
+    for (const RosterEntry& e : roster_.players) {
+      const auto& mine = keys_[static_cast<std::size_t>(e.slot - 1)];
+      if (e.slot == 1 || !mine || !KeysMatch(*mine, *key)) continue;
+      if (PresenceOf(e.slot) == Presence::Gone) return {K::Over};
+      return {K::Back, e.slot};
+    }
+    return {K::WrongKey};
+  }
+  const std::string wanted = Lower(Cut(name, kPlayerNameMax));
+  for (const RosterEntry& e : roster_.players) {
+    if (PresenceOf(e.slot) != Presence::Lost) continue;
+    if (Lower(e.name) == wanted || (!e.player.empty() && Lower(e.player) == wanted)) {
+      return {K::Ask, e.slot};
+    }
+  }
+  return {K::Started};
 }
 
 }  // namespace kelvaro::net

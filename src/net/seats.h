@@ -8,6 +8,8 @@
 // frame carries it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,26 @@
 #include "net/session.h"
 
 namespace kelvaro::net {
+
+// Where a seat's player is, once the game has begun.
+enum class Presence {
+  Here,  // his connection is open (the host's is always)
+  Lost,  // his connection was lost: the seat waits for him, then the computer plays it
+  Gone,  // he left on purpose, or the host removed him: nobody takes the seat again
+};
+
+// What becomes of a joiner that comes after the start.
+struct SeatAnswer {
+  enum class Kind {
+    Back,      // his key opens the seat `slot`
+    Ask,       // he names the lost seat `slot` but has no key: the host's player decides
+    WrongKey,  // a key that opens no seat
+    Over,      // the game is over
+    Started,   // no lost seat of his name: the game has begun without him
+  };
+  Kind kind = Kind::Started;
+  int slot = 0;
+};
 
 class Seats {
  public:
@@ -54,6 +76,29 @@ class Seats {
   // Every player keeps his slot.
   std::vector<int> Unchanged() const;
 
+  // A seat's key, handed to its joiner at the welcome: whoever holds it
+  // takes the seat back after a lost connection.
+  void SetKey(int slot, const SeatKey& key);
+  const std::optional<SeatKey>& KeyOf(int slot) const {
+    return keys_[static_cast<std::size_t>(std::clamp(slot, 1, 4) - 1)];
+  }
+  // After the start: the seat's player lost the connection, came back, or
+  // is gone for good.
+  void Lose(int slot);
+  void Return(int slot);
+  void GiveUp(int slot);
+  Presence PresenceOf(int slot) const;
+  // The names of the seats waiting for their player (the list shows the
+  // game as joinable by them).
+  std::vector<std::string> LostNames() const;
+  // The game is over: nobody takes a seat any more.
+  void End() { ended_ = true; }
+  bool Ended() const { return ended_; }
+  // A joiner after the start: a key takes its own seat back (lost, or still
+  // held by a connection the host has not yet seen fail); the name of a lost
+  // seat without a key is asked about.
+  SeatAnswer Rejoin(std::string_view name, const std::optional<SeatKey>& key) const;
+
  private:
   bool FreeSeat(const RosterEntry& e) const;
   bool ShipTaken(int ship, int exceptSlot) const;
@@ -66,6 +111,9 @@ class Seats {
   }
 
   Roster roster_;
+  std::array<Presence, 4> presence_{};
+  std::array<std::optional<SeatKey>, 4> keys_{};
+  bool ended_ = false;
 };
 
 }  // namespace kelvaro::net

@@ -22,6 +22,12 @@ std::string RefusalText(Refusal r) {
       return "The host closed the connection.";
     case Refusal::Damaged:
       return "The connection failed: a message did not arrive intact.";
+    case Refusal::SeatKey:
+      return "That seat belongs to another player.";
+    case Refusal::Over:
+      return "That game is over.";
+    case Refusal::NotAllowed:
+      return "The host did not give you the seat back.";
   }
   return "The connection failed.";
 }
@@ -88,10 +94,12 @@ SessionBase::~SessionBase() {
 }
 
 void SessionBase::RunThread() {
+  ranOut_ = ranOutPromise_.get_future();
   thread_ = std::thread([this] {
     for (;;) {
       try {
         io_.run();
+        ranOutPromise_.set_value();
         return;
       } catch (const std::exception&) {
         // A handler's fault must not end the session's thread silently;
@@ -111,9 +119,16 @@ void SessionBase::Close() {
     done.set_value();
   });
   finished.wait_for(std::chrono::seconds(5));
+  // A goodbye still being written gets a moment to go out.
   work_.reset();
+  ranOut_.wait_for(std::chrono::milliseconds(500));
   io_.stop();
   thread_.join();
+}
+
+void SessionBase::Drop() {
+  quiet_ = true;
+  Close();
 }
 
 void SessionBase::Push(SessionEvent e) {
@@ -149,6 +164,13 @@ std::vector<SessionEvent> SessionBase::Poll() {
         break;
       case SessionEvent::Kind::PeerLeft:
         if (started_) gone_.insert(e.slot);
+        lost_.erase(e.slot);
+        break;
+      case SessionEvent::Kind::SeatLost:
+        lost_.insert(e.slot);
+        break;
+      case SessionEvent::Kind::SeatBack:
+        lost_.erase(e.slot);
         break;
       default:
         break;

@@ -13,6 +13,7 @@
 // back. A program without a window can block in WaitForEvent() instead.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ namespace kelvaro::net {
 inline constexpr std::uint16_t kDefaultPort = 47123;
 
 // Two instances play together only when these are equal.
-inline constexpr std::string_view kNetVersion = "kelvaro-net-4";
+inline constexpr std::string_view kNetVersion = "kelvaro-net-5";
 
 // A frame longer than this (type and payload) drops the peer that sent it.
 inline constexpr std::size_t kMaxFrame = 64 * 1024;
@@ -57,6 +58,17 @@ inline constexpr int kCommandsPerSecond = 50;
 // (core/state_hash.h's GameBytes), far below a frame.
 inline constexpr std::size_t kMaxStateBytes = 16 * 1024;
 
+// How long the game waits for a player who lost the connection before the
+// computer plays his seat (the host chooses), and how long a joiner without
+// his seat's key waits for the host's player to give it back.
+inline constexpr std::chrono::milliseconds kLostWait{120000};
+inline constexpr std::chrono::milliseconds kAllowWait{60000};
+
+// A seat's key: the host hands it to the seat's joiner over the sealed
+// channel; whoever holds it takes the seat back after a lost connection.
+inline constexpr std::size_t kSeatKeyBytes = 32;
+using SeatKey = std::array<std::uint8_t, kSeatKeyBytes>;
+
 // The longest player and session names a session carries.
 inline constexpr std::size_t kMaxNameLength = 20;
 
@@ -77,7 +89,11 @@ enum class Refusal {
   TimedOut,       // no answer within kConnectTimeout
   Closed,         // the host closed the connection before the join finished
   Damaged,        // a message was changed on the way, or the host does not know the password
+  SeatKey,        // a seat key that opens no seat of that game
+  Over,           // the game is over
+  NotAllowed,     // the host's player did not give the seat back
 };
+inline constexpr int kLastRefusal = static_cast<int>(Refusal::NotAllowed);
 std::string RefusalText(Refusal r);
 
 // The ships a player can fly, 1..kShips; no two players of a session fly the
@@ -146,11 +162,27 @@ struct SessionEvent {
     // Joiner: the host answered this joiner's oldest request: ordered (its
     // command came before this) or refused.
     Answered,
-    // A player left (connection closed or silent): `slot`, `text` = the name.
-    // After the start the host's game orders what follows ("LFT ").
+    // A player left (before the start: his connection closed; after it: he
+    // said so, or the host removed him): `slot`, `text` = the name. After the
+    // start the host's game orders what follows ("LFT ").
     PeerLeft,
-    // The host is gone: the session is over.
+    // After the start: the player in `slot` (`text`, his name) lost the
+    // connection; he keeps his seat, and the game waits `wait` for him.
+    SeatLost,
+    // He is back (`slot`, `text`).
+    SeatBack,
+    // Host: the wait for the lost player in `slot` is over: the computer
+    // plays his seat until he is back.
+    LostWaitOver,
+    // Host: somebody with the password and the name of the lost seat `slot`
+    // (`text`) but without its key asks for it: AllowSeat answers.
+    SeatAsked,
+    // The host said it leaves: the session is over.
     HostLeft,
+    // Joiner: the connection to the host was lost without its saying so.
+    LinkLost,
+    // Joiner: the host says the game is over (after its last command).
+    GameOver,
     // The join failed: `refusal`, and `text` = RefusalText(refusal).
     Refused,
     // Host: the joiner in `slot` asks for the shared game (SendState).
@@ -169,6 +201,12 @@ struct SessionEvent {
   Roster roster;  // Joined, RosterChanged: the new roster (`slot` = the local slot)
   std::optional<std::uint64_t> stateHash;  // Command
   std::vector<std::uint8_t> state;         // State: at most kMaxStateBytes
+  // Joined: this seat's key, the host's game number, and whether it is a
+  // seat taken back after the start (the host's game follows as a State).
+  std::optional<SeatKey> seatKey;
+  std::uint64_t game = 0;
+  bool rejoined = false;
+  std::chrono::milliseconds wait{0};  // SeatLost
 };
 
 struct HostOptions {
@@ -187,6 +225,8 @@ struct HostOptions {
   std::chrono::milliseconds handshakeLimit = kHandshakeLimit;
   // Programs that play at machine speed (kelvaro-sim) allow more.
   int commandsPerSecond = kCommandsPerSecond;
+  std::chrono::milliseconds lostWait = kLostWait;
+  std::chrono::milliseconds allowWait = kAllowWait;
   // A saved game going on: its seats, in order (then playerCount is their
   // number). The host sits in the first; a joiner gets the free seat of his
   // name, or the first free one, and may move to another free one.
@@ -201,6 +241,11 @@ struct JoinOptions {
   std::string version{kNetVersion};
   std::chrono::milliseconds silenceLimit = kSilenceLimit;
   std::chrono::milliseconds connectTimeout = kConnectTimeout;
+  // The key this computer holds for its seat in the game of that number, if
+  // any (asked on the session's thread, once the host proved itself).
+  std::function<std::optional<SeatKey>(std::uint64_t game)> keyFor;
+  // Waits this long before connecting (a try again after a lost link).
+  std::chrono::milliseconds delay{0};
 };
 
 class Session {
@@ -239,6 +284,15 @@ class Session {
   // player moves to the next free seat instead).
   virtual void PressStart() = 0;
   virtual void PickShip(int step) = 0;
+  // The host: gives the lost seat `slot` to the joiner that asked for it
+  // without its key (SeatAsked), or refuses him.
+  virtual void AllowSeat(int slot, bool allow) = 0;
+  // The host: the seat's player is gone for good (his squares go back to
+  // the bank: a PeerLeft follows).
+  virtual void RemoveSeat(int slot) = 0;
+  // The host: the game is over; every joiner hears so and nobody takes a
+  // seat any more.
+  virtual void EndGame() = 0;
 
   // Every event queued since the last call, in order. Main thread.
   virtual std::vector<SessionEvent> Poll() = 0;
@@ -246,8 +300,12 @@ class Session {
   // Blocks until an event is queued or `timeout` passes; true if one is.
   virtual bool WaitForEvent(std::chrono::milliseconds timeout) = 0;
 
-  // Leaves the session (a host ends it for everybody). Also done on destruction.
+  // Leaves the session on purpose: the other side hears so (a host ends it
+  // for everybody). Also done on destruction.
   virtual void Close() = 0;
+  // Ends the session without a word to the other side, as a lost link or a
+  // crash does.
+  virtual void Drop() = 0;
 
   virtual bool IsHost() const = 0;
   // This instance's slot, 0 until Joined. As of the last Poll().
@@ -261,6 +319,9 @@ class Session {
   virtual bool Started() const = 0;
   // Slots that left after the start, as of the last Poll().
   virtual bool Gone(int slot) const = 0;
+  // Slots whose player lost the connection and is not back, as of the last
+  // Poll().
+  virtual bool Lost(int slot) const = 0;
 };
 
 }  // namespace kelvaro::net

@@ -5,6 +5,7 @@
 // and turns what happens into the events its game polls.
 #include <algorithm>
 #include <list>
+#include <map>
 #include <random>
 
 #include "net/discovery.h"
@@ -26,7 +27,11 @@ struct Answerer {
   udp::endpoint from;
 };
 
-DoorOptions DoorOf(const HostOptions& o) {
+std::vector<std::uint8_t> RefusalPayload(Refusal r) {
+  return {static_cast<std::uint8_t>(r)};
+}
+
+DoorOptions DoorOf(const HostOptions& o, std::uint64_t game) {
   DoorOptions d;
   d.port = o.port;
   d.bindAddress = o.bindAddress;
@@ -34,6 +39,7 @@ DoorOptions DoorOf(const HostOptions& o) {
   d.limits.silence = o.silenceLimit;
   d.limits.handshake = o.handshakeLimit;
   d.limits.framesPerSecond = o.commandsPerSecond;
+  d.game = game;
   return d;
 }
 
@@ -50,16 +56,19 @@ class HostSession final : public SessionBase {
             .askState =
                 [this](int slot) { Push({.kind = SessionEvent::Kind::StateAsked, .slot = slot}); },
             .closed = [this](int slot) { OnClosed(slot); },
+            .bye = [this](int slot) { GiveUp(slot); },
         }) {
     const int count = seats_.roster().playerCount;
     if (count < 2 || count > 4) throw NetError("a game has 2 to 4 players");
     o_.sessionName = seats_.roster().sessionName;
     o_.playerName = seats_.NameOf(1);
     door_.emplace(
-        io_, DoorOf(o_), std::exchange(o_.password, {}),
+        io_, DoorOf(o_, gameId_), std::exchange(o_.password, {}),
         [this]() -> std::optional<Refusal> {
-          if (started_) return Refusal::Started;
-          if (seats_.Full()) return Refusal::Full;
+          // After the start a joiner may still take a seat back: the seats
+          // decide once he has proved the password and said who he is.
+          if (seats_.Ended()) return Refusal::Over;
+          if (!started_ && seats_.Full()) return Refusal::Full;
           return std::nullopt;
         },
         [this](Newcomer n) { Seat(std::move(n)); });
@@ -98,6 +107,24 @@ class HostSession final : public SessionBase {
   void PickShip(int step) override {
     asio::post(io_, [this, step] { Step(1, step); });
   }
+  void AllowSeat(int slot, bool allow) override {
+    asio::post(io_, [this, slot, allow] { Allowed(slot, allow); });
+  }
+  void RemoveSeat(int slot) override {
+    asio::post(io_, [this, slot] {
+      if (started_ && seats_.PresenceOf(slot) != Presence::Gone) GiveUp(slot);
+    });
+  }
+  void EndGame() override {
+    asio::post(io_, [this] {
+      if (closing_ || seats_.Ended()) return;
+      seats_.End();
+      relay_.ToAll(FrameType::Over, {});
+      for (auto& [slot, asking] : asking_)
+        asking.conn->SendAndClose(FrameType::Refuse, RefusalPayload(Refusal::Over));
+      asking_.clear();
+    });
+  }
   bool IsHost() const override { return true; }
   std::uint16_t Port() const override { return door_->Port(); }
 
@@ -128,7 +155,8 @@ class HostSession final : public SessionBase {
             info.started = started_;
             info.version = o_.version;
             info.gameId = gameId_;
-            // No free seats to offer: a seat left after the start is given up.
+            // After the start, the seats waiting for their player.
+            info.freeSeats = seats_.LostNames();
             auto answer = std::make_shared<std::vector<std::uint8_t>>(EncodeAnswer(info));
             u.async_send_to(asio::buffer(*answer), a.from,
                             [answer](const asio::error_code&, std::size_t) {});
@@ -137,23 +165,125 @@ class HostSession final : public SessionBase {
         });
   }
 
-  // A joiner came through the door: he sits down, is welcomed with the
-  // roster, and the others hear of him.
+  // A joiner came through the door. Before the start he sits down, is
+  // welcomed with the roster and his seat's key, and the others hear of him.
+  // After it, only a seat's own player takes it back: with its key, or by
+  // its name when the host's player allows.
   void Seat(Newcomer n) {
+    if (started_) return Rejoin(std::move(n));
     const int slot = seats_.Sit(n.name);
     if (slot == 0) {
-      n.conn->SendAndClose(FrameType::Refuse,
-                           std::vector<std::uint8_t>{static_cast<std::uint8_t>(
-                               seats_.Begun() ? Refusal::Started : Refusal::Full)});
+      n.conn->SendAndClose(FrameType::Refuse, RefusalPayload(Refusal::Full));
       return;
     }
+    seats_.SetKey(slot, NewKey());
     relay_.Add(n.conn, slot);
+    Welcome(slot, false);
+    SendRoster(seats_.Unchanged(), slot);
+  }
+
+  static SeatKey NewKey() {
+    SeatKey key{};
+    RandomBytes(key);
+    return key;
+  }
+
+  void Welcome(int slot, bool rejoined) {
     ByteWriter w;
     w.U8(static_cast<std::uint8_t>(slot));
     w.U32(relay_.Seq());
     WriteRoster(w, seats_.roster());
+    w.Raw(*seats_.KeyOf(slot));
+    w.U8(rejoined ? 1 : 0);
     relay_.To(slot, FrameType::Welcome, w.bytes);
-    SendRoster(seats_.Unchanged(), slot);
+  }
+
+  void Rejoin(Newcomer n) {
+    using K = SeatAnswer::Kind;
+    const SeatAnswer a = seats_.Rejoin(n.name, n.key);
+    switch (a.kind) {
+      case K::Back:
+        return TakeBack(std::move(n.conn), a.slot);
+      case K::Ask:
+        return Ask(std::move(n), a.slot);
+      case K::WrongKey:
+        return n.conn->SendAndClose(FrameType::Refuse, RefusalPayload(Refusal::SeatKey));
+      case K::Over:
+        return n.conn->SendAndClose(FrameType::Refuse, RefusalPayload(Refusal::Over));
+      case K::Started:
+        return n.conn->SendAndClose(FrameType::Refuse, RefusalPayload(Refusal::Started));
+    }
+  }
+
+  // The seat's own player is back: a connection the host still holds for it
+  // (one that failed unnoticed) gives way; he goes on from the host's game.
+  void TakeBack(std::shared_ptr<Connection> conn, int slot) {
+    const bool wasLost = seats_.PresenceOf(slot) == Presence::Lost;
+    relay_.Forget(slot);
+    seats_.Return(slot);
+    lostTimers_.erase(slot);
+    relay_.Add(std::move(conn), slot, true);
+    Welcome(slot, true);
+    const std::string name = seats_.NameOf(slot);
+    if (wasLost) {
+      ByteWriter w;
+      w.U8(static_cast<std::uint8_t>(slot));
+      w.Str(name);
+      relay_.ToAll(FrameType::Back, w.bytes, slot);
+    }
+    // The host's game sends him its state (and, when the computer played his
+    // seat, gives it back to him).
+    Push({.kind = SessionEvent::Kind::SeatBack, .slot = slot, .text = name});
+  }
+
+  // Somebody with the password and a lost seat's name but not its key: the
+  // host's player decides, within a bound; one asking at a time per seat.
+  struct Asking {
+    std::shared_ptr<Connection> conn;
+    std::unique_ptr<asio::steady_timer> timer;
+  };
+  void Ask(Newcomer n, int slot) {
+    if (auto old = asking_.find(slot); old != asking_.end()) {
+      old->second.conn->SendAndClose(FrameType::Refuse, RefusalPayload(Refusal::NotAllowed));
+      asking_.erase(old);
+    }
+    Asking& a = asking_[slot];
+    a.conn = std::move(n.conn);
+    Connection* c = a.conn.get();
+    auto forget = [this, slot, c] {
+      auto it = asking_.find(slot);
+      if (it != asking_.end() && it->second.conn.get() == c) asking_.erase(it);
+    };
+    // While it waits it has nothing to say.
+    a.conn->Hand(
+        [this, slot, c, forget](FrameType, std::span<const std::uint8_t>) {
+          c->Close();
+          forget();
+        },
+        [forget](CloseReason) { forget(); });
+    a.timer = std::make_unique<asio::steady_timer>(io_, o_.allowWait);
+    a.timer->async_wait([this, slot, c](const asio::error_code& ec) {
+      if (!ec) Answer(slot, c, false);
+    });
+    Push({.kind = SessionEvent::Kind::SeatAsked, .slot = slot, .text = n.name});
+  }
+
+  void Allowed(int slot, bool allow) {
+    auto it = asking_.find(slot);
+    if (it != asking_.end()) Answer(slot, it->second.conn.get(), allow);
+  }
+
+  void Answer(int slot, Connection* c, bool allow) {
+    auto it = asking_.find(slot);
+    if (it == asking_.end() || it->second.conn.get() != c || closing_) return;
+    std::shared_ptr<Connection> conn = std::move(it->second.conn);
+    asking_.erase(it);
+    if (!allow || seats_.PresenceOf(slot) != Presence::Lost || seats_.Ended()) {
+      return conn->SendAndClose(FrameType::Refuse, RefusalPayload(Refusal::NotAllowed));
+    }
+    // The old key may be in other hands: the seat gets a new one.
+    seats_.SetKey(slot, NewKey());
+    TakeBack(std::move(conn), slot);
   }
 
   void OnRequest(int slot, std::string text) {
@@ -196,8 +326,45 @@ class HostSession final : public SessionBase {
     Push(std::move(e));
   }
 
+  // After the start a lost connection keeps its seat: the others hear of it,
+  // and the game waits for him (then the computer plays his seat). Before
+  // it, or once the game is over, he has left.
   void OnClosed(int slot) {
     if (slot == 0 || closing_) return;
+    if (started_ && !seats_.Ended() && seats_.PresenceOf(slot) == Presence::Here) {
+      return Lose(slot);
+    }
+    Left(slot);
+  }
+
+  void Lose(int slot) {
+    seats_.Lose(slot);
+    const std::string name = seats_.NameOf(slot);
+    ByteWriter w;
+    w.U8(static_cast<std::uint8_t>(slot));
+    w.Str(name);
+    w.U32(static_cast<std::uint32_t>(o_.lostWait.count()));
+    relay_.ToAll(FrameType::Lost, w.bytes);
+    SessionEvent e{.kind = SessionEvent::Kind::SeatLost, .slot = slot, .text = name};
+    e.wait = o_.lostWait;
+    Push(std::move(e));
+    auto& timer = lostTimers_[slot];
+    timer = std::make_unique<asio::steady_timer>(io_, o_.lostWait);
+    timer->async_wait([this, slot](const asio::error_code& ec) {
+      if (ec || closing_ || seats_.PresenceOf(slot) != Presence::Lost) return;
+      Push({.kind = SessionEvent::Kind::LostWaitOver, .slot = slot, .text = seats_.NameOf(slot)});
+    });
+  }
+
+  // He leaves on purpose, or the host removes him: the seat is nobody's.
+  void GiveUp(int slot) {
+    relay_.Forget(slot);
+    lostTimers_.erase(slot);
+    if (started_) seats_.GiveUp(slot);
+    Left(slot);
+  }
+
+  void Left(int slot) {
     const std::string name = seats_.NameOf(slot);
     Push({.kind = SessionEvent::Kind::PeerLeft, .slot = slot, .text = name});
     if (!started_) {
@@ -210,6 +377,7 @@ class HostSession final : public SessionBase {
     // After the start the slot stays taken; the others hear of it, and the
     // host's game orders what follows.
     ioGone_.insert(slot);
+    seats_.GiveUp(slot);
     ByteWriter w;
     w.U8(static_cast<std::uint8_t>(slot));
     w.Str(name);
@@ -221,21 +389,28 @@ class HostSession final : public SessionBase {
     asio::error_code ec;
     door_->Close();
     for (auto& u : udp_) u.socket.close(ec);
-    relay_.Close();
+    lostTimers_.clear();
+    for (auto& [slot, a] : asking_) a.conn->Close();
+    asking_.clear();
+    // The host leaves on purpose: every joiner hears so.
+    relay_.Close(!quiet_);
   }
 
   HostOptions o_;
+  // Tells this game's answers apart from another's at the same address, and
+  // a joiner finds its seat key by it.
+  const std::uint64_t gameId_ = [] {
+    std::random_device r;
+    return (static_cast<std::uint64_t>(r()) << 32) | r();
+  }();
   Seats seats_;
   Relay relay_;
   std::optional<Doorkeeper> door_;
   std::list<Answerer> udp_;
   bool started_ = false;
   bool closing_ = false;
-  // Tells this game's answers apart from another's at the same address.
-  const std::uint64_t gameId_ = [] {
-    std::random_device r;
-    return (static_cast<std::uint64_t>(r()) << 32) | r();
-  }();
+  std::map<int, std::unique_ptr<asio::steady_timer>> lostTimers_;
+  std::map<int, Asking> asking_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -25,10 +26,12 @@ class SessionBase : public Session {
   std::vector<SessionEvent> Poll() override;
   bool WaitForEvent(std::chrono::milliseconds timeout) override;
   void Close() override;
+  void Drop() override;
   int LocalSlot() const override { return localSlot_; }
   Roster roster() const override { return roster_; }
   bool Started() const override { return started_; }
   bool Gone(int slot) const override { return gone_.count(slot) != 0; }
+  bool Lost(int slot) const override { return lost_.count(slot) != 0; }
 
  protected:
   // I/O thread: queue an event for the main thread and wake it.
@@ -41,11 +44,15 @@ class SessionBase : public Session {
 
   asio::io_context io_;
   std::set<int> ioGone_;  // I/O thread's view
+  // Drop(): the session ends without a goodbye.
+  std::atomic<bool> quiet_{false};
 
  private:
   WakeFn wake_;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
   std::thread thread_;
+  std::promise<void> ranOutPromise_;
+  std::future<void> ranOut_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<SessionEvent> queue_;
@@ -55,6 +62,7 @@ class SessionBase : public Session {
   Roster roster_;
   bool started_ = false;
   std::set<int> gone_;
+  std::set<int> lost_;
 };
 
 }  // namespace kelvaro::net

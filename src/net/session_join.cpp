@@ -46,6 +46,9 @@ class JoinSession final : public SessionBase {
     });
   }
   void Answered(int) override {}
+  void AllowSeat(int, bool) override {}
+  void RemoveSeat(int) override {}
+  void EndGame() override {}
   void PressStart() override { SendLobby(FrameType::Start, {}); }
   void PickShip(int step) override {
     SendLobby(FrameType::Ship, {static_cast<std::uint8_t>(step > 0 ? 1 : 0)});
@@ -61,6 +64,14 @@ class JoinSession final : public SessionBase {
   }
 
   void Connect() {
+    if (o_.delay.count() > 0) {
+      // A try again after a lost link waits first.
+      timer_.expires_after(std::exchange(o_.delay, std::chrono::milliseconds{0}));
+      timer_.async_wait([this](const asio::error_code& ec) {
+        if (!ec && !over_) Connect();
+      });
+      return;
+    }
     timer_.expires_after(o_.connectTimeout);
     // The whole join, connection and hello to welcome, has this long.
     timer_.async_wait([this](const asio::error_code& ec) {
@@ -123,7 +134,9 @@ class JoinSession final : public SessionBase {
                                                                                : Refusal::Closed);
     }
     over_ = true;
-    Push({.kind = SessionEvent::Kind::HostLeft});
+    // Only a host that said so has left; otherwise the link was lost, and
+    // the seat waits for this player at the host.
+    Push({.kind = hostSaidBye_ ? SessionEvent::Kind::HostLeft : SessionEvent::Kind::LinkLost});
   }
 
   // The host broke the protocol: treat it as gone.
@@ -136,7 +149,7 @@ class JoinSession final : public SessionBase {
     ByteReader in(b);
     if (t == FrameType::Refuse && slot_ == 0) {
       const int r = in.U8();
-      if (!in.AtEnd() || r > static_cast<int>(Refusal::Damaged)) return Refused(Refusal::Closed);
+      if (!in.AtEnd() || r > kLastRefusal) return Refused(Refusal::Closed);
       return Refused(static_cast<Refusal>(r));
     }
     if (slot_ == 0) {
@@ -147,13 +160,21 @@ class JoinSession final : public SessionBase {
       const int slot = in.U8();
       seq_ = in.U32();
       auto roster = ReadRoster(in);
-      if (!roster || !in.AtEnd() || slot < 2 || slot > static_cast<int>(roster->players.size())) {
+      const SeatKey key = in.Fixed<kSeatKeyBytes>();
+      const int rejoined = in.U8();
+      if (!roster || !in.AtEnd() || slot < 2 || slot > static_cast<int>(roster->players.size()) ||
+          rejoined > 1 || (rejoined == 1 && !roster->begun)) {
         return Broken();
       }
       slot_ = slot;
+      begun_ = roster->begun;
+      awaitsState_ = rejoined == 1;
       conn_->Settle();
       SessionEvent e{.kind = SessionEvent::Kind::Joined, .slot = slot_};
       e.roster = *roster;
+      e.seatKey = key;
+      e.game = game_;
+      e.rejoined = rejoined == 1;
       return Push(std::move(e));
     }
     // A host that sends far more than this instance applies would have it
@@ -189,8 +210,11 @@ class JoinSession final : public SessionBase {
         std::string text = in.Str(kMaxCommandText);
         std::optional<std::uint64_t> hash;
         if (!in.AtEnd()) hash = in.U64();
-        // The order has no gaps: anything else is not the host's.
-        if (!in.AtEnd() || seq != seq_ + 1 || sender < 1 || sender > 4) return Broken();
+        // The order has no gaps: anything else is not the host's. A seat
+        // taken back gets the shared game before any command.
+        if (!in.AtEnd() || seq != seq_ + 1 || sender < 1 || sender > 4 || awaitsState_) {
+          return Broken();
+        }
         seq_ = seq;
         SessionEvent e{.kind = SessionEvent::Kind::Command,
                        .slot = sender,
@@ -202,8 +226,11 @@ class JoinSession final : public SessionBase {
       case FrameType::State: {
         const std::uint32_t seq = in.U32();
         std::vector<std::uint8_t> state = in.Bytes(kMaxStateBytes);
-        // The state follows the commands ordered before it, all of them.
-        if (!in.AtEnd() || seq != seq_) return Broken();
+        // The state follows the commands ordered before it, all of them (a
+        // seat taken back: those ordered since its welcome too).
+        if (!in.AtEnd() || (awaitsState_ ? seq < seq_ : seq != seq_)) return Broken();
+        seq_ = seq;
+        awaitsState_ = false;
         askedState_ = false;
         SessionEvent e{.kind = SessionEvent::Kind::State, .seq = seq};
         e.state = std::move(state);
@@ -219,6 +246,31 @@ class JoinSession final : public SessionBase {
         ioGone_.insert(slot);
         return Push({.kind = SessionEvent::Kind::PeerLeft, .slot = slot, .text = std::move(name)});
       }
+      case FrameType::Lost: {
+        const int slot = in.U8();
+        std::string name = in.Str(kMaxNameLength);
+        const std::uint32_t wait = in.U32();
+        // The wait is the host's to choose, within what a player would.
+        if (!in.AtEnd() || slot < 2 || slot > 4 || !begun_ || wait > 3600000) return Broken();
+        SessionEvent e{.kind = SessionEvent::Kind::SeatLost, .slot = slot, .text = std::move(name)};
+        e.wait = std::chrono::milliseconds(wait);
+        return Push(std::move(e));
+      }
+      case FrameType::Back: {
+        const int slot = in.U8();
+        std::string name = in.Str(kMaxNameLength);
+        if (!in.AtEnd() || slot < 2 || slot > 4 || !begun_) return Broken();
+        return Push({.kind = SessionEvent::Kind::SeatBack, .slot = slot, .text = std::move(name)});
+      }
+      case FrameType::Over:
+        if (!in.AtEnd()) return Broken();
+        return Push({.kind = SessionEvent::Kind::GameOver});
+      case FrameType::Bye:
+        // The host ends the session on purpose.
+        if (!in.AtEnd()) return Broken();
+        hostSaidBye_ = true;
+        conn_->Close();
+        return OnClosed(CloseReason::Closed);
       default:
         return Broken();
     }
@@ -253,20 +305,27 @@ class JoinSession final : public SessionBase {
     conn_->SealSends(keys->joinerToHost);
     hostProof_ = keys->hostProof;
     hostKey_ = keys->hostToJoiner;
-    ByteWriter name;
-    name.Str(o_.playerName);
-    conn_->Send(FrameType::Join, name.bytes);
     stage_ = Stage::Proof;
   }
 
   // The host proves it holds the same keys (and so knows the password);
   // everything from it is sealed from now on.
+  // Then this player's name, and the seat key it holds for the host's game
+  // (only a host that proved itself hears of it).
   void CheckProof(ByteReader& in) {
     const Mac proof = in.Fixed<kMacBytes>();
+    game_ = in.U64();
     if (!in.AtEnd() || !ProofMatches(hostProof_, proof)) return Broken();
     conn_->OpenReads(hostKey_);
     Wipe(hostKey_);
     stage_ = Stage::Welcome;
+    std::optional<SeatKey> key;
+    if (o_.keyFor) key = o_.keyFor(game_);
+    ByteWriter name;
+    name.Str(o_.playerName);
+    name.U8(key ? 1 : 0);
+    if (key) name.Raw(*key);
+    conn_->Send(FrameType::Join, name.bytes);
   }
 
   void Shutdown() override {
@@ -275,7 +334,12 @@ class JoinSession final : public SessionBase {
     timer_.cancel();
     resolver_.cancel();
     socket_.close(ec);
-    if (conn_) conn_->Close();
+    // A seated player says goodbye: he leaves on purpose.
+    if (conn_ && slot_ != 0 && !quiet_) {
+      conn_->SendAndClose(FrameType::Bye, {});
+    } else if (conn_) {
+      conn_->Close();
+    }
   }
 
   JoinOptions o_;
@@ -294,6 +358,9 @@ class JoinSession final : public SessionBase {
   std::uint32_t seq_ = 0;
   bool begun_ = false;
   bool askedState_ = false;
+  bool awaitsState_ = false;
+  bool hostSaidBye_ = false;
+  std::uint64_t game_ = 0;
 };
 
 }  // namespace

@@ -24,22 +24,26 @@ enum class FrameType : std::uint8_t {
   Hello = 1,      // joiner, clear: version, its nonce (handshake.h)
   KeyShare = 2,   // host, clear: key mode, its nonce, [salt,] its share
   Auth = 3,       // joiner, clear: its share, its proof
-  Welcome = 4,    // host: the joiner's slot and the roster
+  Welcome = 4,    // host: the joiner's slot, the order's number, the roster, its seat key
   Refuse = 5,     // host: the reason (a Refusal); clear before the keys
   Roster = 6,     // host: the roster and how slots were renumbered
   Command = 7,    // joiner: a command text for the order
   Ordered = 8,    // host: sequence number, sender slot, command text
   Left = 9,       // host: a player left after the start (slot, name)
   Ping = 10,      // either side: still here
-  Proof = 11,     // host, clear: its proof; every frame after it is sealed
-  Join = 12,      // joiner, the first sealed: its player name
+  Proof = 11,     // host, clear: its proof and its game's number; every frame after it is sealed
+  Join = 12,      // joiner, the first sealed: its player name and its seat key, if any
   Start = 13,     // joiner: its player pressed Start in the lobby
   Ship = 14,      // joiner: the next free ship up (1) or down (0)
   Done = 15,      // host: the joiner's oldest request is answered (ordered or not)
   StateAsk = 16,  // joiner: its game differs from the host's; it asks for the host's
   State = 17,     // host: the order's sequence number and its shared game's bytes
+  Lost = 18,      // host: a player lost the connection (slot, name, the wait in ms)
+  Back = 19,      // host: he is back (slot, name)
+  Over = 20,      // host: the game is over
+  Bye = 21,       // either side: leaving on purpose
 };
-inline constexpr std::uint8_t kLastFrameType = 17;
+inline constexpr std::uint8_t kLastFrameType = 21;
 
 // Until a connection's handshake is over its frames are at most this long:
 // the handshake's own frames are small, and a stranger's may not make us

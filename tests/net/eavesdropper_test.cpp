@@ -154,7 +154,8 @@ TEST(Eavesdropper, AChangedByteIsAClearErrorNeverADifferentGame) {
     Tap tap(host.s->Port(), c.change);
     Peer bo = JoinAt(tap.Port(), "Bo", password);
     const SessionEvent* first = bo.Await([](const SessionEvent& e) {
-      return e.kind == Kind::Joined || e.kind == Kind::Refused || e.kind == Kind::HostLeft;
+      return e.kind == Kind::Joined || e.kind == Kind::Refused || e.kind == Kind::HostLeft ||
+             e.kind == Kind::LinkLost;
     });
     ASSERT_NE(first, nullptr) << c.what;
     bool error = first->kind != Kind::Joined;
@@ -168,7 +169,8 @@ TEST(Eavesdropper, AChangedByteIsAClearErrorNeverADifferentGame) {
       host.Say("CHT from the host");
       bo.Say("CHT from bo");
       const auto ended = [](const SessionEvent& e) {
-        return e.kind == Kind::HostLeft || e.kind == Kind::PeerLeft;
+        return e.kind == Kind::HostLeft || e.kind == Kind::LinkLost || e.kind == Kind::PeerLeft ||
+               e.kind == Kind::SeatLost;
       };
       const auto settled = [&](Peer& p) {
         return p.Await([&](const SessionEvent& e) {
@@ -232,6 +234,7 @@ TEST(Eavesdropper, PosingAsTheHostTestsOneGuessAndIsRefused) {
     // A host that does not know the password cannot prove it.
     ByteWriter p;
     p.Raw(keys->hostProof);
+    p.U64(7);  // the game's number
     host.Frame(FrameType::Proof, p.bytes);
     host.sendKey = keys->hostToJoiner;
     host.readKey = keys->joinerToHost;
@@ -243,6 +246,8 @@ TEST(Eavesdropper, PosingAsTheHostTestsOneGuessAndIsRefused) {
       welcome.U8(2);
       welcome.U32(0);
       WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+      welcome.Raw(SeatKey{});
+      welcome.U8(0);
       host.Frame(FrameType::Welcome, welcome.bytes);
       ASSERT_NE(bo.Await(Kind::Joined), nullptr);
     } else {

@@ -40,7 +40,10 @@ void ExpectPlaysOn(Peer& host, Peer& bo, const std::string& line) {
   bo.Say(line);
   ASSERT_NE(host.AwaitCommand(line), nullptr) << line;
   ASSERT_NE(bo.AwaitCommand(line), nullptr) << line;
-  for (const auto& e : bo.seen) EXPECT_NE(e.kind, Kind::HostLeft) << line;
+  for (const auto& e : bo.seen) {
+    EXPECT_NE(e.kind, Kind::HostLeft) << line;
+    EXPECT_NE(e.kind, Kind::LinkLost) << line;
+  }
 }
 
 TEST(HostilePeer, ACommandLongerThanAnyIsRefusedAndNeverPassedOn) {
@@ -254,6 +257,8 @@ TEST(HostilePeer, AHostThatSendsWithoutEndIsGone) {
   welcome.U8(2);
   welcome.U32(0);
   WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+  welcome.Raw(SeatKey{});
+  welcome.U8(0);
   host.Frame(FrameType::Welcome, welcome.bytes);
   // Bo's main thread takes nothing meanwhile.
   const std::uint32_t sent = 300000;
@@ -267,7 +272,8 @@ TEST(HostilePeer, AHostThatSendsWithoutEndIsGone) {
     bytes.insert(bytes.end(), f.begin(), f.end());
   }
   host.Write(bytes);
-  ASSERT_NE(bo.Await(Kind::HostLeft), nullptr);
+  // Broken off as a lost link (the joiner would try again).
+  ASSERT_NE(bo.Await(Kind::LinkLost), nullptr);
   EXPECT_LT(bo.Commands().size(), sent);
 }
 

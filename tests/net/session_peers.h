@@ -207,14 +207,17 @@ struct RawPeer {
     w.Raw(keys->joinerProof);
     Frame(FrameType::Auth, w.bytes);
     sendKey = keys->joinerToHost;
-    ByteWriter n;
-    n.Str(name);
-    Frame(FrameType::Join, n.bytes);
     auto f = Read();
     if (f && f->first == FrameType::Proof) {
-      if (f->second != std::vector<std::uint8_t>(keys->hostProof.begin(), keys->hostProof.end()))
+      // The host's proof, then its game's number.
+      if (f->second.size() != kMacBytes + 8 ||
+          !std::equal(keys->hostProof.begin(), keys->hostProof.end(), f->second.begin()))
         return std::nullopt;
       readKey = keys->hostToJoiner;
+      ByteWriter n;
+      n.Str(name);
+      n.U8(0);  // no seat key
+      Frame(FrameType::Join, n.bytes);
     }
     return f;
   }
@@ -296,6 +299,7 @@ inline bool HostHandshake(RawPeer& raw, const std::string& password) {
   if (!raw.keys || !ProofMatches(raw.keys->joinerProof, proof)) return false;
   ByteWriter mine;
   mine.Raw(raw.keys->hostProof);
+  mine.U64(7);  // the game's number
   raw.Frame(FrameType::Proof, mine.bytes);
   raw.sendKey = raw.keys->hostToJoiner;
   raw.readKey = raw.keys->joinerToHost;

@@ -45,6 +45,8 @@ struct FakeHost {
     welcome.U8(2);
     welcome.U32(0);
     WriteRoster(welcome, Roster{"Fake", 2, 1500, {{1, "Host", 1}, {2, "Bo", 2}}});
+    welcome.Raw(SeatKey{});
+    welcome.U8(0);
     raw.Frame(FrameType::Welcome, welcome.bytes);
     ByteWriter ordered;
     ordered.U32(1);
@@ -119,9 +121,10 @@ TEST(StateFrame, AJoinerTakesOnlyAStateThatFollowsItsOrderWithinBounds) {
     ByteWriter w;
     c.write(w);
     host.raw.Frame(FrameType::State, w.bytes);
-    const auto e = host.Await({Kind::State, Kind::HostLeft});
+    // A bad one breaks the link off (the joiner would try again).
+    const auto e = host.Await({Kind::State, Kind::LinkLost});
     ASSERT_TRUE(e) << c.what;
-    EXPECT_EQ(e->kind, c.taken ? Kind::State : Kind::HostLeft) << c.what;
+    EXPECT_EQ(e->kind, c.taken ? Kind::State : Kind::LinkLost) << c.what;
     if (c.taken) {
       EXPECT_EQ(e->seq, 1u);
       EXPECT_EQ(e->state, game);

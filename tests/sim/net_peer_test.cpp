@@ -1,6 +1,7 @@
 // Whole network games of `kelvaro-sim net` peers in separate processes over
-// loopback: a host and joiners reach byte-identical saved games, and a killed
-// joiner leaves the others playing.
+// loopback: a host and joiners reach byte-identical saved games; a joiner
+// that leaves gives his squares back, one that loses the link (stopped,
+// killed) keeps his seat and comes back to it.
 #include "sim/net_peer.h"
 
 #include <fcntl.h>
@@ -147,7 +148,7 @@ TEST_F(NetGameTest, ThreeProcessesPlayAWholeGameToTheSameState) {
   EXPECT_GT(owned, 0);  // the game was played, not just opened
 }
 
-TEST_F(NetGameTest, AKilledJoinersSquaresGoBackAndTheOthersGoOn) {
+TEST_F(NetGameTest, AJoinerWhoLeavesGivesHisSquaresBackAndTheOthersGoOn) {
   auto host = Host(3, {"--seed", "21", "--max-turns", "2000"});
   const std::string port = host->AwaitLine("port ");
   ASSERT_FALSE(port.empty()) << host->Errors();
@@ -155,7 +156,7 @@ TEST_F(NetGameTest, AKilledJoinersSquaresGoBackAndTheOthersGoOn) {
   auto cy = Join(port, "Cy", {"--seed", "23"});
   const std::string slot = cy->AwaitLine("playing as ");
   ASSERT_FALSE(slot.empty()) << cy->Errors();
-  kill(cy->pid, SIGKILL);
+  kill(cy->pid, SIGTERM);  // he leaves on purpose
   cy->Wait();
   EXPECT_EQ(bo->Wait(), 0) << bo->Errors();
   EXPECT_EQ(host->Wait(), 0) << host->Errors();
@@ -176,7 +177,7 @@ TEST_F(NetGameTest, TheLastPlayerLeftWins) {
   ASSERT_FALSE(port.empty()) << host->Errors();
   auto bo = Join(port, "Bo", {"--password", "comet"});
   ASSERT_FALSE(bo->AwaitLine("playing as ").empty()) << bo->Errors();
-  kill(bo->pid, SIGKILL);
+  kill(bo->pid, SIGTERM);
   bo->Wait();
   EXPECT_EQ(host->Wait(), 0) << host->Errors();
   Game g;
@@ -225,6 +226,67 @@ TEST_F(NetGameTest, ASavedGameGoesOnWithTheComputerInTheSeatNobodyTook) {
   ReadSaveFile(after, dir / "host.sav");
   EXPECT_EQ(after.Player(boSeat).Human, 0);
   EXPECT_EQ(after.Player(cySeat).Human, 1);
+}
+
+// A joiner whose program is silent for a while (a paused laptop) keeps his
+// seat: the game waits for him, and when he resumes he is back in it.
+TEST_F(NetGameTest, AStoppedJoinerKeepsHisSeatAndEveryoneEndsAlike) {
+  auto host = Host(3, {"--seed", "21", "--max-turns", "300", "--pace", "20"});
+  const std::string port = host->AwaitLine("port ");
+  ASSERT_FALSE(port.empty()) << host->Errors();
+  auto bo = Join(port, "Bo", {"--pace", "20"});
+  auto cy = Join(port, "Cy", {"--pace", "20"});
+  ASSERT_FALSE(cy->AwaitLine("playing as ").empty()) << cy->Errors();
+  std::this_thread::sleep_for(2s);  // mid-game
+  kill(cy->pid, SIGSTOP);
+  std::this_thread::sleep_for(30s);
+  kill(cy->pid, SIGCONT);
+  EXPECT_EQ(cy->Wait(), 0) << cy->Errors();
+  EXPECT_EQ(bo->Wait(), 0) << bo->Errors();
+  EXPECT_EQ(host->Wait(), 0) << host->Errors();
+  EXPECT_NE(host->Errors().find("Cy lost the connection"), std::string::npos) << host->Errors();
+  EXPECT_NE(cy->Errors().find("back in the game"), std::string::npos) << cy->Errors();
+  const std::string saved = Bytes(dir / "host.sav");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_TRUE(Bytes(dir / "Bo.sav") == saved);
+  EXPECT_TRUE(Bytes(dir / "Cy.sav") == saved);
+  Game g;
+  ReadSaveFile(g, dir / "host.sav");
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(g.Player(s).Human, 1) << s;
+}
+
+// A joiner killed and started again with the same name in the same folder
+// takes his seat back with the key he kept; while he was away the computer
+// played it, and stops when he is back.
+TEST_F(NetGameTest, AKilledJoinerStartedAgainTakesHisSeatBack) {
+  auto host = Host(3, {"--seed", "21", "--max-turns", "300", "--pace", "20", "--lost-wait", "1"});
+  const std::string port = host->AwaitLine("port ");
+  ASSERT_FALSE(port.empty()) << host->Errors();
+  auto bo = Join(port, "Bo", {"--pace", "20"});
+  auto cy = Join(port, "Cy", {"--pace", "20"});
+  ASSERT_FALSE(cy->AwaitLine("playing as ").empty()) << cy->Errors();
+  std::this_thread::sleep_for(2s);
+  kill(cy->pid, SIGKILL);
+  cy->Wait();
+  // The wait runs out: the computer plays Cy's seat.
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (host->Errors().find("the computer plays for Cy") == std::string::npos &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(host->Errors().find("the computer plays for Cy"), std::string::npos) << host->Errors();
+  auto again = Join(port, "Cy", {"--pace", "20"});
+  EXPECT_EQ(again->Wait(), 0) << again->Errors();
+  EXPECT_EQ(bo->Wait(), 0) << bo->Errors();
+  EXPECT_EQ(host->Wait(), 0) << host->Errors();
+  EXPECT_NE(host->Errors().find("Cy is back"), std::string::npos) << host->Errors();
+  const std::string saved = Bytes(dir / "host.sav");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_TRUE(Bytes(dir / "Bo.sav") == saved);
+  EXPECT_TRUE(Bytes(dir / "Cy.sav") == saved);
+  Game g;
+  ReadSaveFile(g, dir / "host.sav");
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(g.Player(s).Human, 1) << s;
 }
 
 TEST_F(NetGameTest, RefusalsAndBadArguments) {

@@ -1,6 +1,7 @@
 #include "sim/net_peer.h"
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <ostream>
 #include <thread>
@@ -31,6 +32,7 @@ constexpr auto kStallLimit = 60s;
 constexpr auto kGoodbyeLimit = 10s;
 constexpr std::string_view kTurnLimit = "turn limit ";
 constexpr int kHeadlessCommandsPerSecond = 20000;
+volatile std::sig_atomic_t gTerminated = 0;
 
 std::uint64_t WholeNumber(const std::string& option, const std::string& v, std::uint64_t lo,
                           std::uint64_t hi) {
@@ -113,6 +115,8 @@ NetPeerOptions ParseNetPeerArgs(const std::vector<std::string>& args,
       o.load = value();
     } else if (o.host && a == "--players") {
       o.players = static_cast<int>(WholeNumber(a, value(), 2, 4));
+    } else if (o.host && a == "--lost-wait") {
+      o.lostWait = std::chrono::seconds(WholeNumber(a, value(), 1, 3600));
     } else if (o.host && a == "--max-turns") {
       o.maxTurns = static_cast<int>(WholeNumber(a, value(), 1, 1000000));
     } else if (!o.host && a == "--address") {
@@ -178,6 +182,25 @@ bool EnoughSeated(const net::Roster& r, int wanted) {
   return seated >= std::min(wanted, open);
 }
 
+// What a headless peer says about a seat's connection.
+std::string NewsLine(const net::NetNews& e) {
+  using K = net::NetNews::Kind;
+  switch (e.kind) {
+    case K::LinkLost:
+      return e.text + "; trying again";
+    case K::Reconnected:
+      return "back in the game";
+    case K::SeatLost:
+      return e.text + " lost the connection";
+    case K::SeatBack:
+      return e.text + " is back";
+    case K::ComputerPlays:
+      return "the computer plays for " + e.text + " until he is back";
+    default:
+      return e.text;
+  }
+}
+
 int Run(const NetPeerOptions& o, std::ostream& err) {
   Game g = NewNetGame(o);
   // The host keeps the game's order; joiners apply what it passes on.
@@ -190,6 +213,10 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
   // Headless peers play at machine speed: many more commands a second than
   // players click, still far below a flood.
   options.commandsPerSecond = kHeadlessCommandsPerSecond;
+  options.lostWait = o.lostWait;
+  // A joiner keeps its seat keys in the folder it runs in: started again,
+  // it takes its seat back.
+  options.keyFolder = o.save ? o.save->parent_path() : o.appFolder;
   net::NetGame net(g, order, options);
   if (o.host) {
     try {
@@ -242,9 +269,16 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
     net.applied = after;
   }
 
+  // SIGTERM: this player leaves on purpose (the others hear so).
+  std::signal(SIGTERM, [](int) { gTerminated = 1; });
   auto lastEvent = std::chrono::steady_clock::now();
   bool acted = false;  // the host's own commands bring no event: it goes on at once
   while (!over) {
+    if (gTerminated) {
+      net.Close();
+      WriteResult(g, o);
+      return kExitFailed;
+    }
     if (net.WaitForEvent(acted ? 0ms : 100ms)) {
       lastEvent = std::chrono::steady_clock::now();
     }
@@ -256,6 +290,23 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
       }
       if (e.kind == K::StateTaken && !e.text.empty()) {
         err << "kelvaro-sim net: " << e.text << "\n";
+      }
+      if (e.kind == K::LinkLost || e.kind == K::Reconnected || e.kind == K::SeatLost ||
+          e.kind == K::SeatBack || e.kind == K::ComputerPlays) {
+        err << "kelvaro-sim net: " << NewsLine(e) << "\n";
+      }
+      // A headless host gives a lost seat back to whoever has its name and
+      // the password.
+      if (e.kind == K::SeatAsked) net.AllowSeat(e.slot, true);
+      if (e.kind == K::ReconnectFailed) {
+        err << "kelvaro-sim net: " << e.text << "\n";
+        WriteResult(g, o);
+        return kExitFailed;
+      }
+      // The host's game is over: whatever this one counted, it ends here.
+      if (e.kind == K::GameOver && !o.host) {
+        over = true;
+        net.Freeze();
       }
       if (e.kind == K::HostGone) {
         err << "kelvaro-sim net: The host has left the game.\n";
@@ -305,7 +356,7 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
       int present = 0;
       const net::Roster r = net.roster();
       for (const auto& p : r.players)
-        present += !net.Gone(p.slot) && p.slot != 1 && net::Seated(r, p);
+        present += !net.Gone(p.slot) && !net.Lost(p.slot) && p.slot != 1 && net::Seated(r, p);
       if (present == 0) break;
       net.WaitForEvent(100ms);
       net.Poll();
@@ -325,7 +376,8 @@ int NetPeerMain(const std::vector<std::string>& args, const std::filesystem::pat
   } catch (const InputError& e) {
     err << "kelvaro-sim net: " << e.what() << "\n"
         << "usage: kelvaro-sim net host --port PORT --players N [--password P] [--seed S]"
-           " [--max-turns T] [--pace MS] [--save OUT.sav] [--json OUT.json]\n"
+           " [--max-turns T] [--pace MS] [--lost-wait SECONDS] [--save OUT.sav]"
+           " [--json OUT.json]\n"
            "       kelvaro-sim net host --port PORT --load GAME.sav [--players N] ...\n"
            "       kelvaro-sim net join --address HOST:PORT --name NAME [--password P]"
            " [--seed S] [--pace MS] [--save OUT.sav] [--json OUT.json]\n";

@@ -32,6 +32,9 @@ struct NetPeerOptions {
   // Waits this long before each command of its own (a game that lasts long
   // enough for a test to cut a link in it).
   std::chrono::milliseconds pace{0};
+  // host: how long the game waits for a player who lost the connection
+  // before the computer plays his seat.
+  std::chrono::milliseconds lostWait{120000};
   std::optional<std::filesystem::path> save;
   std::optional<std::filesystem::path> json;
   std::filesystem::path appFolder;
