@@ -56,7 +56,7 @@ struct NetGameOptions {
   std::chrono::milliseconds lostWait = kLostWait;
   // The data folder a joiner keeps its seat keys in (Seats/), so that a
   // program started again takes its seat back; empty: in memory only.
-  std::filesystem::path keyFolder;
+  std::filesystem::path keyFolder{};
   // A joiner that lost the link tries again this often.
   std::chrono::milliseconds retryEvery{2000};
 };
