@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/board_file.h"
 #include "core/commands.h"
 #include "core/errors.h"
 #include "core/game.h"
 #include "core/property.h"
-#include "core/saved_games.h"
 #include "core/state_hash.h"
+#include "files/board_file.h"
+#include "files/saved_games.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // `kelvaro-sim play --players 4 --max-turns 500` plays them.
 #include <benchmark/benchmark.h>
 
-#include "core/board_file.h"
+#include "files/board_file.h"
 #include "sim/play.h"
 
 namespace {

@@ -13,11 +13,12 @@
 #include "core/cards.h"
 #include "core/checks.h"
 #include "core/errors.h"
-#include "core/folders.h"
-#include "core/paths.h"
-#include "core/saved_games.h"
-#include "core/settings.h"
 #include "core/trade.h"
+#include "files/board_file.h"
+#include "files/folders.h"
+#include "files/paths.h"
+#include "files/saved_games.h"
+#include "files/settings.h"
 #include "platform/draw.h"
 #include "platform/png_file.h"
 
@@ -84,7 +85,7 @@ const char* StateName(std::uint8_t state) {
 }  // namespace
 
 App::App(AppHost& host, std::filesystem::path appFolder, std::uint64_t seed)
-    : order(game, view.Timers, seed), host_(host), seed_(seed) {
+    : order(game, pacing_, seed), host_(host), seed_(seed) {
   view.AppFolder = appFolder.string();
   game.shell = this;
   order.applied = [this](int by, const Command& c) { Applied(by, c); };
@@ -96,7 +97,7 @@ App::~App() {
   game.shell = &NullShell();
 }
 
-void App::RegisterScreen(TScreenState state, ScreenRoutines routines) {
+void App::RegisterScreen(std::uint8_t state, ScreenRoutines routines) {
   screens_[state] = std::move(routines);
 }
 

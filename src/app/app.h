@@ -21,6 +21,7 @@
 #include "app/keys.h"
 #include "app/launch_options.h"
 #include "app/message_line.h"
+#include "clock/timer_pacing.h"
 #include "core/commands.h"
 #include "core/game.h"
 #include "core/order.h"
@@ -99,9 +100,15 @@ class App : public Shell {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // The game, and this computer's view of it (core/view.h).
+  // The game, and this computer's view of it (ui/view.h).
   Game game;
   View view;
+
+ private:
+  // The computer players' pauses run on the view's timers.
+  TimerPacing pacing_{view.Timers};
+
+ public:
   // The order of a local game's commands (core/order.h): checked, drawn,
   // applied, and the computer players' own.
   GameOrder order;
@@ -145,7 +152,7 @@ class App : public Shell {
     if (pollNetwork) pollNetwork();
   }
 
-  void RegisterScreen(TScreenState state, ScreenRoutines routines);
+  void RegisterScreen(std::uint8_t state, ScreenRoutines routines);
   void SetTimerHandler(TimerId id, std::function<void(App&)> handler);
 
   // Start-up in its fixed order. A failing step shows its error, skips the

@@ -6,9 +6,9 @@
 #include "app/app.h"
 #include "core/clicks.h"
 #include "core/computer.h"
-#include "core/folders.h"
 #include "core/property.h"
-#include "core/settings.h"
+#include "files/folders.h"
+#include "files/settings.h"
 #include "ui/board_screen.h"
 #include "ui/build_screen.h"
 #include "ui/top_lines.h"
@@ -219,7 +219,7 @@ void WireBoard(App& app) {
   // The computer players' pauses: their moves wait while a walk shows.
   for (TimerId id : {TimerComputer, BuildTimer, MortgageTimer, ProposeTimer}) {
     app.SetTimerHandler(id, [id](App& a) {
-      if (!Walking(a.view)) a.order.ComputerTimer(id);
+      if (!Walking(a.view)) a.order.PauseOver(*PauseOf(id));
     });
   }
   // The glide timer (1 ms) runs only while an offered picture is on its way.

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/utf8.h"
 #include "ui/top_lines.h"
+#include "ui/view.h"
 
 namespace kelvaro {
 

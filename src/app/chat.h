@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/view.h"
+#include "ui/view.h"
 
 namespace kelvaro {
 

@@ -5,7 +5,7 @@
 
 #include "core/commands.h"
 #include "core/errors.h"
-#include "core/folders.h"
+#include "files/folders.h"
 
 namespace kelvaro {
 

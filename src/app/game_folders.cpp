@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/view.h"
+#include "ui/view.h"
 
 namespace kelvaro {
 namespace {
@@ -101,7 +101,7 @@ bool FolderWritable(const fs::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0;
 }
 
-void ApplyGameFolders(View& v, const GameFolders& folders) {
+void ApplyGameFolders(Folders& v, const GameFolders& folders) {
   v.AppFolder = folders.data.string();
   v.HomeConfigFolder = folders.portable ? std::string() : folders.config.string();
   v.HomeDataFolder = folders.portable ? std::string() : folders.userData.string();

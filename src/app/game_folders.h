@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "core/folders.h"
+#include "files/folders.h"
 
 namespace kelvaro {
 
-struct View;
+struct Folders;
 
 struct GameFolders {
   std::filesystem::path data;
@@ -40,6 +40,6 @@ HomeEnvironment ReadHomeEnvironment();
 bool FolderWritable(const std::filesystem::path& folder);
 
 // Points the game at its folders.
-void ApplyGameFolders(View& v, const GameFolders& folders);
+void ApplyGameFolders(Folders& v, const GameFolders& folders);
 
 }  // namespace kelvaro

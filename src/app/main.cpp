@@ -23,7 +23,7 @@
 #include "app/skin_wiring.h"
 #include "app/splash_picture.h"
 #include "core/errors.h"
-#include "core/folders.h"
+#include "files/folders.h"
 #include "platform/text.h"
 #include "platform/window.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "files/board_file.h"
 #include "ui/menu_set.h"
 #include "ui/skin_loader.h"
 
@@ -74,7 +75,7 @@ MenuSet& WireMenus(App& app) {
       a.StillFrameDrawn(state);
     };
     r.Click = [set, state](App&, int x, int y) { ClickMenuState(*set, state, x, y); };
-    app.RegisterScreen(static_cast<TScreenState>(state), std::move(r));
+    app.RegisterScreen(state, std::move(r));
   }
   app.SetTimerHandler(TimerChangeSkin, [set](App&) { TimerChangeSkinTimer(set->options); });
   return *set;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "ui/view.h"
 
 namespace kelvaro {
 

@@ -8,8 +8,8 @@
 #include "app/chat.h"
 #include "app/message_line.h"
 #include "core/errors.h"
-#include "core/folders.h"
-#include "core/saved_games.h"
+#include "files/folders.h"
+#include "files/saved_games.h"
 #include "ui/menu_set.h"
 
 namespace kelvaro {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "core/paths.h"
+#include "files/paths.h"
 #include "platform/bitmap.h"
 #include "platform/draw.h"
 #include "platform/image_list.h"

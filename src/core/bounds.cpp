@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/board_file.h"
 #include "core/game.h"
 #include "core/property.h"
 #include "core/trade.h"

@@ -61,8 +61,8 @@ bool CanBuyLand(const Game& g) {
   if (TurnBusy(g)) return false;
   const TPlayer& p = g.Current();
   const TLand& land = g.Square(p.Position);
-  // The buy offer follows the money on every board frame, so it is worked out
-  // afresh here: an instance that drew no frame since the last command agrees.
+  // The buy offer follows the money: worked out afresh, as SettleTurn does
+  // after every command.
   return GroupOf(p.Position) != 0 && land.IsSpecial == 0 && land.Sold == 0 && land.Owner == 0 &&
          p.Money >= land.Price;
 }
@@ -70,7 +70,7 @@ bool CanBuyLand(const Game& g) {
 bool CanPayRelease(const Game& g) {
   if (TurnBusy(g)) return false;
   const TPlayer& p = g.Current();
-  // The board frame's own rule for showing the pay picture.
+  // The same rule SettleTurn uses for showing the pay picture.
   return !g.Actions[actNext].Visible && p.InHospital == 1 && p.Money >= kReleaseFee;
 }
 
@@ -88,7 +88,7 @@ bool CanUseReleaseCard(const Game& g) {
 }
 
 bool CanEndTurn(const Game& g) {
-  // Enabled follows the money on every board frame: worked out afresh.
+  // Enabled follows the money: worked out afresh.
   return !TurnBusy(g) && Solvent(g) && g.Actions[actNext].Visible;
 }
 
@@ -98,8 +98,8 @@ bool CanConfirmCard(const Game& g) {
 
 bool CanFinishTurn(const Game& g) {
   if (!TurnValid(g) || g.TokenMoving != 0 || g.Winner != 0 || OfferFrozen(g)) return false;
-  // A human's flag follows IsBankrupt on every board frame; a computer sets
-  // its own when it gives up.
+  // A human's flag follows IsBankrupt (SettleTurn after every command); a
+  // computer sets its own when it gives up.
   return g.Current().Human != 0 ? IsBankrupt(g) : g.Current().Bankrupt != 0;
 }
 

@@ -201,55 +201,55 @@ bool HasRedeemable(const Game& g) {
   return false;
 }
 
-void ComputerPlayer::Act(TimerSet& timers, int code) {
+void ComputerPlayer::Act(Pacing& pace, int code) {
   plan_.Action = code;
-  timers.Start(TimerComputer);
+  pace.Start(Pause::Move);
 }
 
-void ComputerPlayer::Forget(TimerSet& timers) {
+void ComputerPlayer::Forget(Pacing& pace) {
   plan_ = ComputerPlan{};
-  for (TimerId t : {TimerComputer, BuildTimer, MortgageTimer, ProposeTimer}) timers.Stop(t);
+  for (Pause p : kPauses) pace.Stop(p);
 }
 
-std::optional<ComputerMove> ComputerPlayer::Next(const Game& g, TimerSet& timers,
+std::optional<ComputerMove> ComputerPlayer::Next(const Game& g, Pacing& pace,
                                                  const Command* applied) {
   if (g.CurrentPlayer != plan_.TurnSeen) {
     // The turn passed: nothing planned for the last player goes on, and a
     // computer that comes to its turn in hospital decides at once how to
     // get out (the last that applies wins: its card before paying, paying
     // before waiting).
-    Forget(timers);
+    Forget(pace);
     plan_.TurnSeen = g.CurrentPlayer;
     if (ComputerOnTurn(g) && g.Winner == 0 && g.Current().InHospital == 1) {
       if (Offered(g, actWait)) plan_.Action = caWait;
       if (Offered(g, actPay)) plan_.Action = caPay;
       if (Offered(g, actUseCard)) plan_.Action = caUseCard;
-      timers.Start(TimerComputer);
+      pace.Start(Pause::Move);
     }
   }
   if (g.TurnScreen == ssTrade) {
     if (applied && applied->key == CommandKey::TRO && g.PartnerIsComputer != 0) {
       // A player's offer to a computer: it answers after a pause.
       plan_.Answering = g.PartnerSide.Player;
-      timers.Start(ProposeTimer);
+      pace.Start(Pause::Propose);
     }
-    if (ComputerOnTurn(g)) return Offer(g, timers);
+    if (ComputerOnTurn(g)) return Offer(g, pace);
     return std::nullopt;
   }
   if (g.TurnScreen != ssBoard) return std::nullopt;
   // Back on the board: what waited for another screen is over.
   plan_.OfferSteps = 0;
   plan_.OfferDone = 0;
-  if (plan_.Action == caNone) timers.Stop(TimerComputer);
-  if (plan_.BuildTarget == -1) timers.Stop(BuildTimer);
-  timers.Stop(MortgageTimer);
-  timers.Stop(ProposeTimer);
-  return Step(g, timers);
+  if (plan_.Action == caNone) pace.Stop(Pause::Move);
+  if (plan_.BuildTarget == -1) pace.Stop(Pause::Build);
+  pace.Stop(Pause::Mortgage);
+  pace.Stop(Pause::Propose);
+  return Step(g, pace);
 }
 
 // The computer's own trade with the bank, just opened: its offer a step at a
 // time, then the pause before it is settled.
-std::optional<ComputerMove> ComputerPlayer::Offer(const Game& g, TimerSet& timers) {
+std::optional<ComputerMove> ComputerPlayer::Offer(const Game& g, Pacing& pace) {
   if (plan_.OfferSteps == 0) {
     PlanOffer(g, plan_);
   }
@@ -259,15 +259,15 @@ std::optional<ComputerMove> ComputerPlayer::Offer(const Game& g, TimerSet& timer
     const int land = plan_.OfferLands[static_cast<std::size_t>(step - 1)];
     return ComputerMove{g.CurrentPlayer, MakeCommand(CommandKey::TRS, g.CurrentPlayer, land)};
   }
-  if (plan_.OfferDone == plan_.OfferSteps && !timers.Enabled(MortgageTimer)) {
+  if (plan_.OfferDone == plan_.OfferSteps && !pace.Running(Pause::Mortgage)) {
     plan_.OfferDone = plan_.OfferSteps + 1;  // made: only the settling is left
-    timers.Start(MortgageTimer);
+    pace.Start(Pause::Mortgage);
   }
   return std::nullopt;
 }
 
-std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers) {
-  if (timers.Enabled(TimerComputer) || !ComputerOnTurn(g) || g.Winner != 0 || g.TokenMoving != 0) {
+std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, Pacing& pace) {
+  if (pace.Running(Pause::Move) || !ComputerOnTurn(g) || g.Winner != 0 || g.TokenMoving != 0) {
     return std::nullopt;
   }
   const int money = g.Current().Money;
@@ -275,7 +275,7 @@ std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers
   if (money < 0) {
     if (HasMortgageable(g)) {
       plan_.Mortgaging = 1;
-      Act(timers, caTrade);
+      Act(pace, caTrade);
       return std::nullopt;
     }
     for (int s : kOwnableSquares) {
@@ -283,28 +283,28 @@ std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers
         const int group = GroupOf(s);
         if (group < 1 || group > kStreetGroups) return std::nullopt;
         PlanSale(g, plan_, group);
-        timers.Start(BuildTimer);
+        pace.Start(Pause::Build);
         return Move(g, CommandKey::CBH, GroupSquares(group).front());
       }
     }
-    Act(timers, caFinish);
+    Act(pace, caFinish);
     return Move(g, CommandKey::CBK);
   }
 
   // Later choices overwrite earlier ones while the first waits: a card shown
   // always wins.
-  auto isBusy = [&] { return timers.Enabled(TimerComputer); };
+  auto isBusy = [&] { return pace.Running(Pause::Move); };
   // The offer follows the money on any square the board file leaves unsold;
   // the computer buys only a square that can be owned.
   const int square = g.Current().Position;
   const bool ownable = GroupOf(square) != 0 && g.Square(square).IsSpecial == 0;
-  if (Offered(g, actBuyLand) && ownable && !isBusy()) Act(timers, caBuy);
-  if (g.NewsDeck.Current > 0 || (g.AlienDeck.Current > 0 && !isBusy())) Act(timers, caCardOK);
-  if (Offered(g, actDice) && !isBusy()) Act(timers, caRoll);
+  if (Offered(g, actBuyLand) && ownable && !isBusy()) Act(pace, caBuy);
+  if (g.NewsDeck.Current > 0 || (g.AlienDeck.Current > 0 && !isBusy())) Act(pace, caCardOK);
+  if (Offered(g, actDice) && !isBusy()) Act(pace, caRoll);
   if (Offered(g, actNext) && !isBusy()) {
     if (HasRedeemable(g)) {
       plan_.Mortgaging = 0;
-      Act(timers, caTrade);
+      Act(pace, caTrade);
       return std::nullopt;
     }
     bool build = false;
@@ -316,22 +316,22 @@ std::optional<ComputerMove> ComputerPlayer::Step(const Game& g, TimerSet& timers
       }
     }
     if (build) {
-      timers.Start(BuildTimer);
+      pace.Start(Pause::Build);
       return Move(g, CommandKey::CBH, first);
     }
-    Act(timers, caNext);
+    Act(pace, caNext);
   }
   return std::nullopt;
 }
 
-std::optional<ComputerMove> ComputerPlayer::Fired(const Game& g, TimerSet& timers, TimerId id) {
-  switch (id) {
-    case TimerComputer: {
+std::optional<ComputerMove> ComputerPlayer::Fired(const Game& g, Pacing& pace, Pause pause) {
+  switch (pause) {
+    case Pause::Move: {
       // Cleared before it is performed: ending the turn may hand it to a
       // computer in hospital, whose decision is the next pending action.
       const int action = plan_.Action;
       plan_.Action = caNone;
-      timers.Stop(TimerComputer);
+      pace.Stop(Pause::Move);
       switch (action) {
         case caRoll:
           return Move(g, CommandKey::DIC);
@@ -355,28 +355,28 @@ std::optional<ComputerMove> ComputerPlayer::Fired(const Game& g, TimerSet& timer
           return std::nullopt;
       }
     }
-    case BuildTimer: {
+    case Pause::Build: {
       const auto squares = GroupSquares(plan_.BuildGroup);
       const auto it = std::find(squares.begin(), squares.end(), g.SelectedSquare);
       if (plan_.BuildGroup < 1 || plan_.BuildGroup > kStreetGroups || it == squares.end() ||
           plan_.BuildTarget < 0 || plan_.BuildTarget > kMaxHouses) {
         // Nothing sensible to build on: end the run rather than touch a square.
         plan_.BuildTarget = -1;
-        timers.Stop(BuildTimer);
+        pace.Stop(Pause::Build);
         return Move(g, CommandKey::BLC);
       }
       const int houses = plan_.BuildTarget;
       if (it + 1 == squares.end()) {
         plan_.BuildTarget = -1;
-        timers.Stop(BuildTimer);
+        pace.Stop(Pause::Build);
       }
       return Move(g, CommandKey::CBL, houses);
     }
-    case MortgageTimer:
-      timers.Stop(MortgageTimer);
+    case Pause::Mortgage:
+      pace.Stop(Pause::Mortgage);
       return Move(g, CommandKey::TRO);
-    case ProposeTimer:
-      timers.Stop(ProposeTimer);
+    case Pause::Propose:
+      pace.Stop(Pause::Propose);
       return ComputerMove{plan_.Answering, MakeCommand(CommandKey::CPA)};
     default:
       return std::nullopt;

@@ -1,6 +1,6 @@
 // The computer player. It plays the seats the computer holds by giving
-// commands like any player: one decision at a time, each after a pause on one
-// of its timers so that the people at the table can follow. It runs where the
+// commands like any player: one decision at a time, each after one of its
+// pauses (core/pacing.h) so that the people at the table can follow. It runs where the
 // game's order is kept (core/order.h: a local game's own order, a network
 // game's host); every other computer only applies the commands it gave.
 #pragma once
@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/commands.h"
-#include "core/timers.h"
+#include "core/pacing.h"
 
 namespace kelvaro {
 
@@ -17,7 +17,7 @@ struct Game;
 
 inline constexpr int kComputerReserve = 200;  // money the computer keeps in hand
 
-// What TimerComputer performs when it fires.
+// What the computer does when its Move pause is over.
 enum ComputerActionCode : int {
   caNone = 0,
   caRoll = 1,
@@ -53,7 +53,7 @@ bool HasRedeemable(const Game& g);
 // What the computer has in mind; its own, kept beside the game where it
 // decides, never part of the game every computer shares.
 struct ComputerPlan {
-  int Action = caNone;  // what TimerComputer performs
+  int Action = caNone;  // what it does when its Move pause is over
   int BuildTarget = -1;
   int BuildGroup = 0;
   std::uint8_t Mortgaging = 0;  // its trade with the bank mortgages (1) or pays off (0)
@@ -79,21 +79,20 @@ class ComputerPlayer {
  public:
   // What the computer does now, after `applied` was applied to the game
   // (nullptr: it only looks, e.g. at the start of a game): a command to
-  // apply at once, or nothing while it waits for a timer or has no turn.
+  // apply at once, or nothing while it waits for a pause or has no turn.
   // The order applies the move and asks again.
-  std::optional<ComputerMove> Next(const Game& g, TimerSet& timers, const Command* applied);
-  // One of the computer's timers fired (TimerComputer, BuildTimer,
-  // MortgageTimer, ProposeTimer): the command it stands for, if any.
-  std::optional<ComputerMove> Fired(const Game& g, TimerSet& timers, TimerId id);
+  std::optional<ComputerMove> Next(const Game& g, Pacing& pace, const Command* applied);
+  // One of the computer's pauses is over: the command it waited for, if any.
+  std::optional<ComputerMove> Fired(const Game& g, Pacing& pace, Pause pause);
   // A game starts or is loaded: nothing planned goes on.
-  void Forget(TimerSet& timers);
+  void Forget(Pacing& pace);
 
   const ComputerPlan& plan() const { return plan_; }
 
  private:
-  std::optional<ComputerMove> Step(const Game& g, TimerSet& timers);
-  std::optional<ComputerMove> Offer(const Game& g, TimerSet& timers);
-  void Act(TimerSet& timers, int code);
+  std::optional<ComputerMove> Step(const Game& g, Pacing& pace);
+  std::optional<ComputerMove> Offer(const Game& g, Pacing& pace);
+  void Act(Pacing& pace, int code);
 
   ComputerPlan plan_;
 };

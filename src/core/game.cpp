@@ -1,8 +1,5 @@
 #include "core/game.h"
 
-#include "core/board_file.h"
-#include "core/view.h"
-
 namespace kelvaro {
 namespace {
 
@@ -37,11 +34,6 @@ TGameActions::TGameActions() {
 
 Game::Game() = default;
 
-void NewGameSetup(Game& g, const View& view) {
-  SetUpNewPlayers(g, view.StartMoney);
-  LoadBoardFile(g, view);
-}
-
 void SetUpNewPlayers(Game& g, std::int32_t startMoney) {
   g.StartMoney = startMoney;
   g.CurrentPlayer = 0;
@@ -60,10 +52,6 @@ void SetUpNewPlayers(Game& g, std::int32_t startMoney) {
     pl.HospitalTurns = 0;
     pl.Human = p == 1 ? 1 : 0;
   }
-}
-
-void LoadBoardFile(Game& g, const View& view) {
-  g.Squares = ReadBoardFile(BoardFilePath(view));
 }
 
 }  // namespace kelvaro

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "core/records.h"
-#include "core/screen_state.h"
 #include "core/shell.h"
-#include "core/view.h"
+#include "core/turn_screen.h"
 
 namespace kelvaro {
 
@@ -51,6 +50,8 @@ struct TTradeSide {
 };
 
 inline constexpr int kStartBonus = 300;
+// The start money unless kelvaro.ini says otherwise.
+inline constexpr std::int32_t kDefaultStartMoney = 1500;
 // CardDue: the deck a landing asked for a card from in a network game.
 inline constexpr std::uint8_t kCardDueNews = 1;
 inline constexpr std::uint8_t kCardDueAlien = 2;
@@ -121,15 +122,8 @@ struct Game {
   const TLand& Square(int s) const { return Squares[static_cast<std::size_t>(s)]; }
 };
 
-// Players, counters and the board file for a new game (start-up, once the
-// settings are read): the view's start money and skin.
-void NewGameSetup(Game& g, const View& view);
-// The players and counters of NewGameSetup, without the board file, each
-// player with `startMoney`.
+// The players and counters of a new game, each player with `startMoney` (the
+// board comes from the skin's board file: files/board_file.h's NewGameSetup).
 void SetUpNewPlayers(Game& g, std::int32_t startMoney = kDefaultStartMoney);
-
-// Fills the squares from the view's skin's board file, or the space skin's
-// when the skin has none. Throws GameError when the file is missing or short.
-void LoadBoardFile(Game& g, const View& view);
 
 }  // namespace kelvaro

@@ -14,8 +14,8 @@ constexpr int kMaxFollowUps = 64;
 
 }  // namespace
 
-GameOrder::GameOrder(Game& g, TimerSet& timers, std::uint64_t seed)
-    : g_(g), timers_(timers), random_(seed) {}
+GameOrder::GameOrder(Game& g, Pacing& pace, std::uint64_t seed)
+    : g_(g), pace_(pace), random_(seed) {}
 
 Receipt GameOrder::Request(int by, Command c) {
   if (!PlayerMayAsk(DefOf(c.key))) return Receipt::NotAllowed;
@@ -61,7 +61,7 @@ void GameOrder::FollowUp(const Command* last) {
       looked = &previous;
       continue;
     }
-    const auto move = computer_.Next(g_, timers_, looked);
+    const auto move = computer_.Next(g_, pace_, looked);
     if (!move || Apply(move->by, move->command) != Receipt::Performed) break;
     previous = move->command;
     looked = &previous;
@@ -69,8 +69,8 @@ void GameOrder::FollowUp(const Command* last) {
   --depth_;
 }
 
-void GameOrder::ComputerTimer(TimerId id) {
-  if (const auto move = computer_.Fired(g_, timers_, id)) {
+void GameOrder::PauseOver(Pause pause) {
+  if (const auto move = computer_.Fired(g_, pace_, pause)) {
     if (Apply(move->by, move->command) == Receipt::Performed) return;
   }
   // Nothing was applied: the computer looks again all the same.
@@ -84,7 +84,7 @@ void GameOrder::ComputerLooks() {
 }
 
 void GameOrder::Forget() {
-  computer_.Forget(timers_);
+  computer_.Forget(pace_);
 }
 
 }  // namespace kelvaro

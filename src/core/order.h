@@ -20,8 +20,8 @@
 
 #include "core/commands.h"
 #include "core/computer.h"
+#include "core/pacing.h"
 #include "core/random.h"
-#include "core/timers.h"
 
 namespace kelvaro {
 
@@ -29,9 +29,9 @@ struct Game;
 
 class GameOrder {
  public:
-  // `timers` paces the computer players (its TimerComputer, BuildTimer,
-  // MortgageTimer and ProposeTimer); `seed` starts the dice and the cards.
-  GameOrder(Game& g, TimerSet& timers, std::uint64_t seed);
+  // `pace` runs the computer players' pauses (core/pacing.h); `seed` starts
+  // the dice and the cards.
+  GameOrder(Game& g, Pacing& pace, std::uint64_t seed);
 
   // A player's command. Only commands a player may ask for are taken; a dice
   // roll is drawn here (a roll that already carries its dice keeps them: a
@@ -40,8 +40,8 @@ class GameOrder {
   // A command the order gives itself: the game's setting up, a leaver, a
   // seat's new player. Applied with the same check as any other.
   Receipt Give(int by, const Command& c);
-  // One of the computer's timers fired: its command is applied.
-  void ComputerTimer(TimerId id);
+  // One of the computer's pauses is over: its command is applied.
+  void PauseOver(Pause pause);
   // The computer looks at the game as it is now (a game started or loaded).
   void ComputerLooks();
   // A new or loaded game: the computer's plans are forgotten.
@@ -64,7 +64,7 @@ class GameOrder {
   void FollowUp(const Command* last);
 
   Game& g_;
-  TimerSet& timers_;
+  Pacing& pace_;
   Rng random_;
   ComputerPlayer computer_;
   int depth_ = 0;

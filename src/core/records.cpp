@@ -1,5 +1,7 @@
 #include "core/records.h"
 
+#include <algorithm>
+
 #include "core/bytes.h"
 
 namespace kelvaro {
@@ -103,6 +105,12 @@ TCardDeck ReadDeck(std::span<const std::uint8_t, kDeckSize> in) {
   for (std::size_t i = 0; i < 10; ++i) d.Used[i] = in[4 + i];
   d.Pad14 = {in[14], in[15]};
   return d;
+}
+
+bool LandAmountsInRange(const TLand& land) {
+  auto ok = [](std::int32_t v) { return v >= 0 && v <= kMaxLandAmount; };
+  return ok(land.Price) && ok(land.HouseCost) &&
+         std::all_of(land.Rent.begin(), land.Rent.end(), ok);
 }
 
 }  // namespace kelvaro

@@ -108,6 +108,12 @@ inline bool operator==(const std::array<TPlayer, 4>& a, const std::array<TPlayer
   return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
+// Prices, rents and house costs stay far enough from the int32 limit that a
+// rent times the dice, added to any sum a game can hold, cannot overflow.
+inline constexpr std::int32_t kMaxLandAmount = 1'000'000;
+// Price, every rent and the house cost lie in 0..kMaxLandAmount.
+bool LandAmountsInRange(const TLand& land);
+
 void WriteLand(const TLand& land, std::span<std::uint8_t, kLandSize> out);
 TLand ReadLand(std::span<const std::uint8_t, kLandSize> in);
 void WritePlayer(const TPlayer& player, std::span<std::uint8_t, kPlayerSize> out);

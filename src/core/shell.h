@@ -7,8 +7,6 @@
 
 namespace kelvaro {
 
-enum class CursorKind { Arrow, Hand, Hidden, Hourglass };
-
 class Shell {
  public:
   virtual ~Shell() = default;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/board_file.h"
 #include "core/bounds.h"
 
 namespace kelvaro {

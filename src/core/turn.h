@@ -1,5 +1,5 @@
-// The turn: the dice, the walk of the token, the per-frame work of the board
-// screen, passing the turn and the hospital stay.
+// The turn: the dice, the walk of the token, what the turn keeps up to date
+// after every command, passing the turn and the hospital stay.
 #pragma once
 
 namespace kelvaro {
@@ -11,7 +11,7 @@ inline constexpr int kHospitalStay = 3;
 
 // The roll with the dice d1 and d2 (the order drew them): the walk, the
 // launch pad's pay on the way and the landing all happen now. The token's
-// walk on screen is only its picture (Shell::TokenStepped tells each square).
+// walk on screen is only its picture (Shell::TokenWalked tells where it went).
 void RollDice(Game& g, int d1, int d2);
 
 // Walks the token of the player on turn to TargetSquare now, square by

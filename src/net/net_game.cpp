@@ -2,7 +2,7 @@
 
 #include "core/game.h"
 #include "core/order.h"
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 #include "net/net_play.h"
 #include "net/wire.h"
 

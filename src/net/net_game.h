@@ -47,7 +47,7 @@ struct NetGameOptions {
   bool broadcast = true;
   // When set, a host asks the router to forward its port (tests leave it
   // off, or ask a fake router in a network of their own).
-  std::optional<UpnpOptions> upnp;
+  std::optional<UpnpOptions> upnp{};
   // A host's bound on each joiner's frames a second (programs that play at
   // machine speed allow more).
   int commandsPerSecond = kCommandsPerSecond;
@@ -56,7 +56,7 @@ struct NetGameOptions {
   std::chrono::milliseconds lostWait = kLostWait;
   // The data folder a joiner keeps its seat keys in (Seats/), so that a
   // program started again takes its seat back; empty: in memory only.
-  std::filesystem::path keyFolder;
+  std::filesystem::path keyFolder{};
   // A joiner that lost the link tries again this often.
   std::chrono::milliseconds retryEvery{2000};
 };

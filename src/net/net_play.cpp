@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "core/errors.h"
-#include "core/folders.h"
 #include "core/game.h"
 #include "core/order.h"
 #include "core/state_hash.h"
 #include "core/utf8.h"
+#include "files/folders.h"
 #include "net/names.h"
 
 namespace kelvaro::net {

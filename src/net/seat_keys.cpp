@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/file_io.h"
+#include "files/file_io.h"
 
 namespace kelvaro::net {
 namespace {

@@ -1,6 +1,6 @@
 #include <future>
 
-#include "core/settings.h"
+#include "files/settings.h"
 #include "net/session_impl.h"
 
 namespace kelvaro::net {

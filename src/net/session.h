@@ -117,7 +117,7 @@ struct RosterEntry {
   bool started = false;  // pressed Start in the lobby
   // A saved game's seat: who sits there (empty: nobody, the computer will
   // play it), and whether it was already out of the game (bankrupt).
-  std::string player;
+  std::string player{};
   bool out = false;
   bool operator==(const RosterEntry&) const = default;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/file_io.h"
+#include "files/file_io.h"
 
 namespace kelvaro {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/errors.h"
-#include "core/paths.h"
+#include "files/paths.h"
 #include "platform/system_fonts.h"
 
 namespace kelvaro {

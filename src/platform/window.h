@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/shell.h"
+#include "platform/cursor.h"
 #include "platform/scaled_picture.h"
 #include "platform/surface.h"
 

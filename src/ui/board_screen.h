@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/commands.h"
-#include "core/shell.h"
+#include "platform/cursor.h"
 
 namespace kelvaro {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/saved_games.h"
-#include "core/settings.h"
+#include "files/saved_games.h"
+#include "files/settings.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "ui/tint.h"
@@ -268,6 +268,8 @@ void ClickMainMenu(MenuScreens& m, int x, int y) {
   if (Hit(m.BContinue, x, y)) {
     // As the options screen's Load does with the same file.
     LoadGame(m.ui.game, v, kAutoSaveName);
+    v.ScreenState = ssBoard;
+    v.Timers.Start(FrameTimer);
     ShowMainMenu(m, false);
     ShowPlanets(m.ui, true);
     if (m.GameBegun) m.GameBegun(GameBegins::Kept, kAutoSaveName);

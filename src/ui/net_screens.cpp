@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/errors.h"
-#include "core/saved_games.h"
 #include "core/utf8.h"
+#include "files/saved_games.h"
 #include "platform/draw.h"
 #include "platform/login_name.h"
 #include "platform/text.h"

@@ -85,8 +85,8 @@ struct LobbyRoster {
   // A saved game going on: the names are its seats', `players` who took
   // each (empty: nobody, the computer plays it), `out` the seats already out.
   bool saved = false;
-  std::vector<std::string> players;
-  std::vector<bool> out;
+  std::vector<std::string> players{};
+  std::vector<bool> out{};
 };
 
 // The lobby's line over its panel: the game's name and the seats taken

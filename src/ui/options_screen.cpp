@@ -5,11 +5,11 @@
 #include <ctime>
 #include <filesystem>
 
-#include "core/folders.h"
-#include "core/paths.h"
-#include "core/saved_games.h"
-#include "core/settings.h"
 #include "core/utf8.h"
+#include "files/folders.h"
+#include "files/paths.h"
+#include "files/saved_games.h"
+#include "files/settings.h"
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "ui/tint.h"
@@ -88,6 +88,8 @@ void LoadNow(OptionsScreen& o, const std::string& file) {
   Ui& ui = o.ui;
   if (ui.view.ScreenState != ssOptions) return;  // the question's answer came late
   LoadGame(ui.game, ui.view, file);
+  ui.view.ScreenState = ssBoard;
+  ui.view.Timers.Start(FrameTimer);
   o.ChosenFile.clear();
   ClosePanels(o);
   RereadFiles(o, "");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/cursor.h"
 #include "ui/menus.h"
 
 namespace kelvaro {

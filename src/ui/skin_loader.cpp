@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/paths.h"
+#include "files/paths.h"
 
 namespace kelvaro {
 namespace {

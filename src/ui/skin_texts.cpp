@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/file_io.h"
-#include "core/folders.h"
-#include "core/paths.h"
+#include "files/file_io.h"
+#include "files/folders.h"
+#include "files/paths.h"
 #include "platform/controls.h"
 #include "ui/skin_loader.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/game.h"
-#include "core/view.h"
 #include "platform/image_list.h"
 #include "platform/sprites.h"
 #include "platform/surface.h"
+#include "ui/view.h"
 
 namespace kelvaro {
 

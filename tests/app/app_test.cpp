@@ -49,7 +49,7 @@ class AppTest : public ::testing::Test {
     app_->WindowOpened();
     return *app_;
   }
-  void Logging(TScreenState state, std::string name) {
+  void Logging(std::uint8_t state, std::string name) {
     app_->RegisterScreen(state, {[this, name](App&) { log_.push_back(name); },
                                  [this, name](App&, int x, int y) {
                                    log_.push_back("click " + name + " " + std::to_string(x) + "," +
@@ -284,7 +284,7 @@ TEST(ErrorBoxText, BytesThatAreNoTextShowAsQuestionMarks) {
       {"Zo\xC3\xAB", "Zo\xC3\xAB."},      // whole UTF-8 stays
       {"cut \xC3", "cut ?"},              // a sequence cut short
       {"\xFF\xFE\xC0\x80 x", "???? x."},  // bytes and an overlong form
-      {"\xED\xA0\x80!", "???!"},          // a surrogate
+      {"\xED\xA0\x80!", "??\?!"},         // a surrogate
       {"tab\there", "tab?here."},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorBox::Displayed(c.in), c.shown) << c.in;

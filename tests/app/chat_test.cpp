@@ -5,8 +5,8 @@
 #include "core/commands.h"
 #include "core/game.h"
 #include "core/utf8.h"
-#include "core/view.h"
 #include "ui/top_lines.h"
+#include "ui/view.h"
 
 namespace kelvaro {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_state.h"
+#include "ui/screen_state.h"
 
 namespace kelvaro {
 namespace {

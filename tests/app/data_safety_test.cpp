@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 #include "game_folder_fixture.h"
 #include "platform/bitmap.h"
 

@@ -62,7 +62,9 @@ class GameFolderTest : public ::testing::Test {
     WireSkin(*app_);
     menus_ = &WireMenus(*app_);
     app_->WindowOpened();
-    if (quiet) EXPECT_FALSE(app_->ErrorShown());
+    if (quiet) {
+      EXPECT_FALSE(app_->ErrorShown());
+    }
     return *app_;
   }
 

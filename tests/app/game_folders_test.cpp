@@ -55,7 +55,7 @@ TEST(GameFolders, ProgramFolderWithDataIsPortableWhenWritable) {
   EXPECT_TRUE(f.portable);
   EXPECT_TRUE(fs::equivalent(f.data, game));
 
-  View g;
+  Folders g;
   ApplyGameFolders(g, f);
   EXPECT_EQ(g.HomeConfigFolder, "");
   EXPECT_EQ(g.HomeDataFolder, "");
@@ -79,7 +79,7 @@ TEST(GameFolders, InstalledDataIsFoundBesideBinAndNeverWritten) {
   EXPECT_TRUE(fs::equivalent(f.data, share));
   EXPECT_EQ(f.data, fs::weakly_canonical(share));
 
-  View g;
+  Folders g;
   ApplyGameFolders(g, f);
   EXPECT_EQ(g.AppFolder, f.data.string());
   EXPECT_EQ(g.HomeConfigFolder, "/home/player/.config/kelvaro");

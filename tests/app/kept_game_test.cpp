@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 #include "game_folder_fixture.h"
 
 namespace kelvaro::testing {

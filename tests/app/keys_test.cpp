@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/saved_games.h"
 #include "core/turn.h"
+#include "files/saved_games.h"
 #include "game_folder_fixture.h"
 
 namespace kelvaro::testing {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/folders.h"
+#include "files/folders.h"
 #include "net_game_fixture.h"
 #include "sim/replay.h"
 #include "ui/trade_screen.h"

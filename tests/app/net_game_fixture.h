@@ -20,7 +20,7 @@
 #include "app/menu_wiring.h"
 #include "app/net_wiring.h"
 #include "app/skin_wiring.h"
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 #include "platform/text.h"
 #include "ui/menu_set.h"
 

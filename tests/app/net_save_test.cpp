@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/board_file.h"
-#include "core/folders.h"
+#include "files/board_file.h"
+#include "files/folders.h"
 #include "net_game_fixture.h"
 
 namespace kelvaro {

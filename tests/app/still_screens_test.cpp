@@ -42,7 +42,7 @@ TEST_F(StillScreensTest, AStillScreenIsDrawnOnceAndThenNeitherDrawnNorShownAgain
   struct StillCase {
     const char* name;
     std::function<void(App&)> reach;
-    TScreenState state;
+    std::uint8_t state;
   };
   const std::vector<StillCase> cases = {
       {"logo", [](App&) {}, ssLogo},

@@ -1,4 +1,4 @@
-#include "core/board_file.h"
+#include "files/board_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "core/game.h"
-#include "core/settings.h"
+#include "files/settings.h"
 #include "temp_folder.h"
 
 namespace kelvaro {
@@ -63,7 +63,7 @@ TEST(BoardFile, SkinWithoutPricesPlaysWithTheSpaceSkins) {
   dir.Write("skins/SPACE/data/Prices.DAT", prices);
   std::filesystem::create_directories(dir.path() / "Skins" / "ice" / "Data");
   Game g;
-  View v;
+  Settings v;
   v.AppFolder = dir.str();
   v.SkinName = "ice";
   LoadBoardFile(g, v);
@@ -81,7 +81,7 @@ TEST(BoardFile, SkinWithoutPricesPlaysWithTheSpaceSkins) {
 TEST(BoardFile, MissingOrShortFileFails) {
   TempFolder dir;
   Game g;
-  View v;
+  Settings v;
   v.AppFolder = dir.str();
   EXPECT_THROW(LoadBoardFile(g, v), GameError);
   dir.Write("Skins/space/Data/prices.dat", std::string(2879, '\0'));
@@ -94,7 +94,7 @@ TEST(BoardFile, MissingOrShortFileFails) {
 TEST(BoardFile, AmountsOutOfRangeAreRefused) {
   TempFolder dir;
   Game g;
-  View v;
+  Settings v;
   v.AppFolder = dir.str();
   const std::string good = FileText(DefaultPricesFile());
   // Owner, houses, then price, the top rent and the house cost of square 3:
@@ -114,7 +114,7 @@ TEST(BoardFile, NewGameSetupPreparesFourPlayers) {
   dir.Write("Skins/space/Data/prices.dat", FileText(DefaultPricesFile()));
   dir.Write("kelvaro.ini", "space\r\nsound\r\nno planet names\r\nfade players\r\n2000\r\n");
   Game g;
-  View v;
+  Settings v;
   v.AppFolder = dir.str();
   ReadSettings(v);
   NewGameSetup(g, v);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "clock/timer_pacing.h"
 #include "core/landing.h"
 #include "core/order.h"
 #include "rules_fixture.h"
@@ -54,7 +55,8 @@ TEST(Deck, LandingOnACardSquareAsksForACardAndHoldsTheTurn) {
 TEST(Deck, TheOrderDealsTheCardTheLandingAskedFor) {
   Game g = BoardGame();
   TimerSet timers;
-  GameOrder order(g, timers, 11);
+  TimerPacing pace(timers);
+  GameOrder order(g, pace, 11);
   std::vector<std::string> applied;
   order.applied = [&](int by, const Command& c) {
     applied.push_back(std::to_string(by) + " " + EncodeCommand(c));

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "clock/timer_pacing.h"
 #include "core/clicks.h"
 #include "core/order.h"
 #include "core/state_hash.h"
@@ -518,7 +519,8 @@ TEST(Order, ComputersApplyingTheSameCommandsStayInStep) {
   using K = CommandKey;
   std::vector<Game> games(3, NetGame(3));
   TimerSet timers;
-  GameOrder host(games[0], timers, 977);
+  TimerPacing pace(timers);
+  GameOrder host(games[0], pace, 977);
   host.applied = [&](int by, const Command& c) {
     for (std::size_t i = 1; i < games.size(); ++i) {
       ASSERT_EQ(PerformText(games[i], by, EncodeCommand(c)), Receipt::Performed);
@@ -558,7 +560,8 @@ TEST(Order, ComputersApplyingTheSameCommandsStayInStep) {
 TEST(Order, PlayersAskOnlyForWhatTheyMayGive) {
   Game g = NetGame();
   TimerSet timers;
-  GameOrder order(g, timers, 1);
+  TimerPacing pace(timers);
+  GameOrder order(g, pace, 1);
   for (const char* text : {"CHS 3", "CBK ", "LFT 2", "CMP 2", "CPA "}) {
     EXPECT_EQ(order.Request(1, DecodeCommand(text).command), Receipt::NotAllowed) << text;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/timer_pacing.h"
 #include "core/computer_rating.h"
 #include "core/game.h"
 #include "core/order.h"
@@ -24,7 +25,8 @@ using test::Own;
 struct Table {
   Game g = MakeGame();
   TimerSet timers;
-  GameOrder order{g, timers, 7};
+  TimerPacing pace{timers};
+  GameOrder order{g, pace, 7};
   std::vector<std::string> applied;  // "SLOT TEXT", in order
 
   Table() {
@@ -41,7 +43,9 @@ struct Table {
     for (int i = 0; i < limit && more(); ++i) {
       const auto due = timers.NextDue();
       if (!due) return;
-      timers.AdvanceTo(*due, [&](TimerId id) { order.ComputerTimer(id); });
+      timers.AdvanceTo(*due, [&](TimerId id) {
+        if (const auto pause = PauseOf(id)) order.PauseOver(*pause);
+      });
     }
   }
   // Until the command with `key` was applied.
@@ -258,8 +262,9 @@ TEST(Computer, StepChoosesTheActionInOrder) {
     Table t;
     Game& g = t.g;
     g.Current().Position = 8;  // a planet for sale
-    // A look without a move: the flags stay as set here.
-    const auto look = [&] { t.order.ComputerTimer(LogoTimer); };
+    // A look without a move (no partner waits for an answer): the flags stay
+    // as set here.
+    const auto look = [&] { t.order.PauseOver(Pause::Propose); };
     if (c.busy) {
       // A roll already waits for its timer.
       g.Actions[actBuyLand] = {false, false};

@@ -1,13 +1,13 @@
-#include "core/folders.h"
+#include "files/folders.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/board_file.h"
 #include "core/errors.h"
 #include "core/game.h"
-#include "core/saved_games.h"
-#include "core/settings.h"
+#include "files/board_file.h"
+#include "files/saved_games.h"
+#include "files/settings.h"
 #include "temp_folder.h"
 
 namespace kelvaro {
@@ -26,7 +26,7 @@ unsigned Mode(const fs::path& p) {
 // others that do not exist yet.
 struct Installed {
   TempFolder data, home;
-  View g;
+  Settings g;
   Installed() {
     g.AppFolder = data.str();
     g.HomeConfigFolder = (home.path() / "config" / "kelvaro").string();
@@ -45,7 +45,7 @@ TEST(Folders, InstalledGameWritesSettingsAndSavesInTheHomeFoldersOnly) {
   EXPECT_EQ(Mode(ini.parent_path()), 0700u);
   EXPECT_EQ(Mode(ini.parent_path().parent_path()), 0700u);
 
-  View back;
+  Settings back;
   back.AppFolder = in.g.AppFolder;
   back.HomeConfigFolder = in.g.HomeConfigFolder;
   EXPECT_TRUE(ReadSettings(back).fileFound);
@@ -80,7 +80,7 @@ TEST(Folders, HomeFoldersAreLookedUpWithoutRegardToCase) {
 
 TEST(Folders, PortableGameKeepsEverythingInItsFolder) {
   TempFolder dir;
-  View g;
+  Settings g;
   g.AppFolder = dir.str();
   EXPECT_EQ(UserFolder(g), dir.path());
   EXPECT_EQ(SettingsFile(g), dir.path() / "kelvaro.ini");
@@ -120,7 +120,7 @@ TEST(Folders, AFolderThatCannotBeMadeIsAClearError) {
   TempFolder dir;
   dir.Write("file", "x");
   EXPECT_THROW(EnsureFolder(dir.path() / "file" / "kelvaro", "kelvaro"), GameError);
-  View g;
+  Settings g;
   g.AppFolder = dir.str();
   g.HomeConfigFolder = (dir.path() / "file" / "kelvaro").string();
   EXPECT_THROW(WriteSettings(g), GameError);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game.h"
+#include "core/random.h"
 
 namespace kelvaro {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/game.h"
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 
 namespace kelvaro {
 namespace {

@@ -10,12 +10,14 @@
 #include "core/commands.h"
 #include "core/game.h"
 #include "core/turn.h"
+#include "files/board_file.h"
+#include "files/settings.h"
 
 namespace kelvaro::testing {
 
 inline Game BoardGame(int players = 4) {
   Game g;
-  View v;
+  Settings v;
   v.AppFolder = KELVARO_GAME_DIR;
   NewGameSetup(g, v);
   g.PlayerCount = static_cast<std::uint8_t>(players);

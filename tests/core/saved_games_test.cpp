@@ -1,12 +1,13 @@
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "core/board_file.h"
 #include "core/errors.h"
 #include "core/game.h"
+#include "files/board_file.h"
+#include "files/settings.h"
 #include "temp_folder.h"
 
 namespace kelvaro {
@@ -16,8 +17,8 @@ using testing::DefaultPricesFile;
 using testing::TempFolder;
 
 // The view of a game whose folder is `dir`.
-View In(const TempFolder& dir) {
-  View v;
+Settings In(const TempFolder& dir) {
+  Settings v;
   v.AppFolder = dir.str();
   return v;
 }
@@ -70,7 +71,7 @@ Game MidGame() {
 
 TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
   TempFolder dir;
-  View view = In(dir);
+  Settings view = In(dir);
   const Game saved = MidGame();
   EXPECT_EQ(SaveGame(saved, view, "evening"), "evening.sav");
 
@@ -99,13 +100,11 @@ TEST(SavedGames, SaveThenLoadRestoresEveryStoredField) {
   // The file is the record, byte for byte.
   EXPECT_EQ(MakeSaveRecord(g), MakeSaveRecord(saved));
 
-  // The load button: the game resumes on the board; nothing of the game left
-  // behind carries over.
+  // The load button: the game resumes on the board (the options screen shows
+  // it); nothing of the game left behind carries over.
   LoadGame(g, view, "evening.sav");
   EXPECT_EQ(g.TurnScreen, ssBoard);
   EXPECT_EQ(g.NoGameRunning, 0);
-  EXPECT_EQ(view.ScreenState, ssBoard);
-  EXPECT_TRUE(view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(g.Winner, 0);
   EXPECT_EQ(g.CardDue, 0);
   // The walk under way when it was saved ended (backwards from 15 round to
@@ -125,7 +124,7 @@ TEST(SavedGames, ExtensionIsAppendedUnlessTheNameEndsExactlyInSav) {
 
 TEST(SavedGames, NamesThatLeaveTheSaveFolderAreRefused) {
   TempFolder dir;
-  View view = In(dir);
+  Settings view = In(dir);
   const Game g = MidGame();
   for (const char* name : {"../escape", "a/b", "a\\b", "..", "", ".sav"}) {
     EXPECT_THROW(SaveGame(g, view, name), GameError) << name;
@@ -145,7 +144,7 @@ struct Damage {
 
 TEST(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
   TempFolder dir;
-  View view = In(dir);
+  Settings view = In(dir);
   SaveGame(MidGame(), view, "good");
   std::ifstream in(dir.path() / "Save" / "good.sav", std::ios::binary);
   const std::string good(std::istreambuf_iterator<char>(in), {});
@@ -192,11 +191,9 @@ TEST(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
     dir.Write("Save/bad.sav", bad);
     Game g = MidGame();
     g.Pot = 1;
-    view.ScreenState = ssOptions;
     const SaveRecord before = MakeSaveRecord(g);
     EXPECT_THROW(LoadGame(g, view, "bad.sav"), GameError) << c.what;
     EXPECT_EQ(MakeSaveRecord(g), before) << c.what;
-    EXPECT_EQ(view.ScreenState, ssOptions) << c.what;
   }
   for (std::size_t size : {0u, 100u, 3103u}) {
     dir.Write("Save/short.sav", good.substr(0, size));
@@ -211,7 +208,7 @@ TEST(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
 
 TEST(SavedGames, ListIsSortedAndDeleteRemoves) {
   TempFolder dir;
-  View view = In(dir);
+  Settings view = In(dir);
   Game g = MidGame();
   EXPECT_TRUE(ListSavedGames(view).empty());  // no Save folder yet
   for (const char* n : {"beta", "Alpha", "gamma.sav"}) SaveGame(g, view, n);
@@ -231,7 +228,7 @@ TEST(SavedGames, ListIsSortedAndDeleteRemoves) {
 
 TEST(SavedGames, FinishedGameKeepsItsWinnerAfterLoading) {
   TempFolder dir;
-  View view = In(dir);
+  Settings view = In(dir);
   Game g = MidGame();
   g.PlayerCount = 2;
   g.CurrentPlayer = 2;

@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "files/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -94,7 +94,7 @@ TEST(Settings, ReadsTheFiveLinesByExactComparisonAndNamesEveryOddLine) {
        {5}},
   };
   for (const auto& c : cases) {
-    View g;
+    Settings g;
     const auto result = ParseSettings(g, c.text);
     SCOPED_TRACE(c.text);
     EXPECT_EQ(g.SkinName, c.skin);
@@ -112,7 +112,7 @@ TEST(Settings, ReadsTheFiveLinesByExactComparisonAndNamesEveryOddLine) {
 }
 
 TEST(Settings, ANoticeQuotesTheLineAndSaysWhatIsUsed) {
-  View g;
+  Settings g;
   const auto result =
       ParseSettings(g, "space\r\nSound\r\nplanet names\r\nfade players\r\n12abc\r\n");
   ASSERT_EQ(result.notices.size(), 2u);
@@ -131,7 +131,7 @@ TEST(Settings, ANoticeQuotesTheLineAndSaysWhatIsUsed) {
 
 TEST(Settings, MissingFileKeepsTheStartValues) {
   TempFolder dir;
-  View g;
+  Settings g;
   g.AppFolder = dir.str();
   EXPECT_FALSE(ReadSettings(g).fileFound);
   EXPECT_EQ(g.SkinName, "space");
@@ -143,7 +143,7 @@ TEST(Settings, MissingFileKeepsTheStartValues) {
 
 TEST(Settings, WriteThenReadKeepsEveryValue) {
   TempFolder dir;
-  View g;
+  Settings g;
   g.AppFolder = dir.str();
   g.SkinName = "nebula";
   g.SoundOn = 0;
@@ -153,7 +153,7 @@ TEST(Settings, WriteThenReadKeepsEveryValue) {
   WriteSettings(g);
   EXPECT_EQ(dir.Read("kelvaro.ini"),
             "nebula\r\nno sound\r\nplanet names\r\nno fade players\r\n2500\r\n");
-  View back;
+  Settings back;
   back.AppFolder = dir.str();
   EXPECT_TRUE(ReadSettings(back).fileFound);
   EXPECT_EQ(FormatSettings(back), FormatSettings(g));
@@ -164,7 +164,7 @@ TEST(Settings, WriteThenReadKeepsEveryValue) {
 TEST(Settings, FailedWriteReportsAnErrorAndKeepsTheOldFile) {
   if (::geteuid() == 0) {
     // Root writes through permissions; a missing folder fails for everyone.
-    View g;
+    Settings g;
     g.AppFolder = "/nonexistent-kelvaro-folder/sub";
     EXPECT_THROW(WriteSettings(g), GameError);
     return;
@@ -172,7 +172,7 @@ TEST(Settings, FailedWriteReportsAnErrorAndKeepsTheOldFile) {
   TempFolder dir;
   dir.Write("kelvaro.ini", "space\r\nsound\r\nplanet names\r\nfade players\r\n1500\r\n");
   ::chmod(dir.path().c_str(), 0500);
-  View g;
+  Settings g;
   g.AppFolder = dir.str();
   g.SkinName = "other";
   EXPECT_THROW(WriteSettings(g), GameError);

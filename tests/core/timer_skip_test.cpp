@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "clock/timers.h"
 #include "core/game.h"
-#include "core/timers.h"
 
 namespace kelvaro {
 namespace {

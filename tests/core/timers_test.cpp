@@ -1,4 +1,4 @@
-#include "core/timers.h"
+#include "clock/timers.h"
 
 #include <gtest/gtest.h>
 

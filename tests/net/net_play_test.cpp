@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/board_file.h"
+#include "clock/timer_pacing.h"
 #include "core/game.h"
 #include "core/order.h"
-#include "core/timers.h"
+#include "files/board_file.h"
 #include "net/session_peers.h"
 
 namespace kelvaro::net {
@@ -19,8 +19,9 @@ using namespace test;
 struct HostGame {
   Game g;
   TimerSet timers;
+  TimerPacing pace{timers};
   std::unique_ptr<Session> session;
-  GameOrder order{g, timers, 7};
+  GameOrder order{g, pace, 7};
   NetPlay play;
   explicit HostGame(HostOptions o = Hosting(2))
       : session(Session::Host(std::move(o))), play(g, *session, &order) {

@@ -4,9 +4,9 @@
 // host's game one at a time.
 #include <gtest/gtest.h>
 
-#include "core/board_file.h"
 #include "core/game.h"
 #include "core/state_hash.h"
+#include "files/board_file.h"
 #include "net/net_play.h"
 #include "net/session_impl.h"
 #include "net/session_peers.h"

@@ -267,7 +267,7 @@ TEST(DrawPattern, KeyedPatternsCopyTheirOwnDrawnPixelsWhereverClipped) {
     const ImageList list = KeyedStrip(transparent);
     const ImageItem& item = list[0];
     for (int pattern = 0; pattern < 4; ++pattern) {
-      for (const auto [x, y] : {std::pair{2, 2}, {-1, 1}, {-2, -2}, {6, 2}, {4, 6}, {7, 7}}) {
+      for (const auto& [x, y] : {std::pair{2, 2}, {-1, 1}, {-2, -2}, {6, 2}, {4, 6}, {7, 7}}) {
         Surface s = Numbered(8, 8), expected = Numbered(8, 8);
         DrawPattern(s, item, pattern, x, y);
         const Rect src = item.PatternRect(pattern);
@@ -293,7 +293,7 @@ TEST(BlendImage, AtItsOwnSizeAsTheScaledWayGivesIt) {
   for (const bool transparent : {true, false}) {
     const ImageList list = KeyedStrip(transparent);
     for (const int alpha : {1, 100, 128, 254}) {
-      for (const auto [x, y] : {std::pair{1, 1}, {-2, 0}, {0, -1}, {6, 6}}) {
+      for (const auto& [x, y] : {std::pair{1, 1}, {-2, 0}, {0, -1}, {6, 6}}) {
         Surface own(8, 8), twice(16, 16);
         own.Fill(kBack);
         twice.Fill(kBack);

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/board_file.h"
 #include "core/errors.h"
 #include "core/property.h"
-#include "core/saved_games.h"
+#include "files/board_file.h"
+#include "files/saved_games.h"
 #include "sim/play.h"
 #include "sim/replay.h"
 

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 #include "sim/replay.h"
 
 extern char** environ;

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/board_file.h"
+#include "files/board_file.h"
 #include "sim/play.h"
 #include "sim/replay.h"
 

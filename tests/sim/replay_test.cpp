@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 
 namespace kelvaro::sim {
 namespace {

@@ -12,9 +12,9 @@
 #include <functional>
 #include <sstream>
 
-#include "core/board_file.h"
 #include "core/order.h"
 #include "core/state_hash.h"
+#include "files/board_file.h"
 #include "net/net_play.h"
 #include "net/session.h"
 #include "sim/headless_clock.h"
@@ -38,6 +38,7 @@ Game NewGame() {
 struct Side {
   Game g = NewGame();
   TimerSet timers = HeadlessTimers();
+  TimerPacing pace{timers};
   std::unique_ptr<net::Session> s;
   std::unique_ptr<GameOrder> order;
   std::unique_ptr<net::NetPlay> play;
@@ -45,7 +46,7 @@ struct Side {
 
   void Open(std::unique_ptr<net::Session> session) {
     s = std::move(session);
-    if (s->IsHost()) order = std::make_unique<GameOrder>(g, timers, 5);
+    if (s->IsHost()) order = std::make_unique<GameOrder>(g, pace, 5);
     play = std::make_unique<net::NetPlay>(g, *s, order.get());
   }
   // Takes what came and plays this seat's next step, as kelvaro-sim does.

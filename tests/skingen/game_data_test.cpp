@@ -11,7 +11,7 @@
 #include <set>
 
 #include "check.h"
-#include "core/file_io.h"
+#include "files/file_io.h"
 #include "platform/image_list_file.h"
 
 namespace kelvaro {

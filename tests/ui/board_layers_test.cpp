@@ -12,6 +12,7 @@
 #include "core/game.h"
 #include "core/property.h"
 #include "core/trade.h"
+#include "files/board_file.h"
 #include "platform/bitmap.h"
 #include "platform/draw.h"
 #include "platform/text.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/settings.h"
+#include "files/settings.h"
 #include "menu_fixture.h"
 #include "screen_fixture.h"
 

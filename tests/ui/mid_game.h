@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/property.h"
 #include "core/trade.h"
+#include "files/board_file.h"
 #include "ui/board_screen.h"
 #include "ui/skin_loader.h"
 #include "ui/trade_screen.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 #include "menu_fixture.h"
 
 namespace kelvaro::testing {
@@ -130,7 +130,6 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   EXPECT_TRUE(ui.PlanetSprites[0]->Visible);
 
   // A later run: the main menu's options load the game straight to the board.
-  Game saved = game;
   game.Player(1).Money = 1;
   game.Pot = 0;
   game.NoGameRunning = 1;
@@ -141,6 +140,7 @@ TEST_F(OptionsTest, SaveUnderATypedNameThenLoadItBackFromTheMainMenusOptions) {
   EXPECT_EQ(options().EFileName->Text(), "my game");
   Click(kLoadX + 5, kFileY + 5);
   EXPECT_EQ(view.ScreenState, ssBoard);
+  EXPECT_TRUE(view.Timers.Enabled(FrameTimer));
   EXPECT_EQ(game.NoGameRunning, 0);
   EXPECT_EQ(game.Player(1).Money, 1234);
   EXPECT_EQ(game.Pot, 250);

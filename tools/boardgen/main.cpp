@@ -3,8 +3,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/board_file.h"
 #include "core/errors.h"
+#include "files/board_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -3,8 +3,8 @@
 // players' pauses, so time jumps from one of them to the next.
 #pragma once
 
+#include "clock/timer_pacing.h"
 #include "core/order.h"
-#include "core/timers.h"
 
 namespace kelvaro::sim {
 

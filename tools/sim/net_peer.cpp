@@ -6,14 +6,14 @@
 #include <ostream>
 #include <thread>
 
-#include "core/board_file.h"
 #include "core/clicks.h"
 #include "core/errors.h"
-#include "core/file_io.h"
 #include "core/order.h"
 #include "core/property.h"
-#include "core/saved_games.h"
 #include "core/trade.h"
+#include "files/board_file.h"
+#include "files/file_io.h"
+#include "files/saved_games.h"
 #include "net/discovery.h"
 #include "net/net_game.h"
 #include "net/session.h"
@@ -205,7 +205,8 @@ int Run(const NetPeerOptions& o, std::ostream& err) {
   Game g = NewNetGame(o);
   // The host keeps the game's order; joiners apply what it passes on.
   TimerSet timers = HeadlessTimers();
-  GameOrder order(g, timers, o.seed);
+  TimerPacing pacing(timers);
+  GameOrder order(g, pacing, o.seed);
   net::NetGameOptions options;
   options.host = o.port;
   options.broadcast = false;

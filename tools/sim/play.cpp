@@ -12,12 +12,12 @@
 #include <sstream>
 #include <thread>
 
-#include "core/board_file.h"
 #include "core/errors.h"
-#include "core/file_io.h"
 #include "core/game.h"
 #include "core/order.h"
 #include "core/state_hash.h"
+#include "files/board_file.h"
+#include "files/file_io.h"
 #include "sim/headless_clock.h"
 #include "sim/json_writer.h"
 #include "sim/replay.h"
@@ -73,7 +73,8 @@ GameResult PlayOneGame(const Board& board, int players, std::uint64_t seed, int 
   g.NetworkGame = 0;
   for (TPlayer& p : g.Players) p.Human = 0;
   TimerSet timers = HeadlessTimers();
-  GameOrder order(g, timers, seed);
+  TimerPacing pace(timers);
+  GameOrder order(g, pace, seed);
   order.ComputerLooks();
 
   GameResult r;

@@ -5,13 +5,13 @@
 #include <ostream>
 #include <sstream>
 
-#include "core/board_file.h"
 #include "core/checks.h"
 #include "core/commands.h"
 #include "core/errors.h"
-#include "core/file_io.h"
-#include "core/saved_games.h"
 #include "core/turn.h"
+#include "files/board_file.h"
+#include "files/file_io.h"
+#include "files/saved_games.h"
 #include "sim/game_json.h"
 #include "sim/headless_clock.h"
 
@@ -131,7 +131,7 @@ ReplayOptions ParseReplayArgs(const std::vector<std::string>& args,
 }
 
 ReplayGame::ReplayGame(const ReplayOptions& o)
-    : timers(HeadlessTimers()), order(game, timers, o.seed.value_or(1)), hotseat(o.hotseat) {
+    : timers(HeadlessTimers()), order(game, pace, o.seed.value_or(1)), hotseat(o.hotseat) {
   Game& g = game;
   const bool network = !o.hotseat && o.head.network.value_or(true);
   try {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clock/timer_pacing.h"
 #include "core/game.h"
 #include "core/order.h"
 
@@ -74,6 +75,7 @@ struct ReplayGame {
   ReplayGame(const ReplayGame&) = delete;
   Game game;
   TimerSet timers;
+  TimerPacing pace{timers};
   GameOrder order;  // --hotseat: the dice, the cards and the computer
   bool hotseat = false;
 };

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/errors.h"
-#include "core/file_io.h"
-#include "core/paths.h"
+#include "files/file_io.h"
+#include "files/paths.h"
 #include "platform/bitmap.h"
 #include "platform/video_file.h"
 

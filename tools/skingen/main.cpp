@@ -10,7 +10,7 @@
 
 #include "card_texts.h"
 #include "check.h"
-#include "core/board_file.h"
+#include "files/board_file.h"
 #include "icons.h"
 #include "output.h"
 

@@ -6,7 +6,7 @@
 
 #include "canvas.h"
 #include "core/errors.h"
-#include "core/file_io.h"
+#include "files/file_io.h"
 
 namespace kelvaro::skingen {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/board_file.h"
+#include "files/board_file.h"
 #include "platform/bitmap.h"
 #include "platform/image_list_file.h"
 #include "theme.h"

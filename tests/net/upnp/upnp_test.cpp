@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "clock/timer_pacing.h"
 #include "core/game.h"
 #include "core/order.h"
 #include "net/net_game.h"
@@ -190,7 +191,7 @@ TEST_F(Upnp, TheRouterForwardsBothPortsAndForgetsThemAtTheEnd) {
     EXPECT_EQ(f.externalAddress, "203.0.113.7");
     const auto added = router.Requests("AddPortMapping");
     ASSERT_EQ(added.size(), 2u) << router.Log();
-    for (const std::string& protocol : {"TCP", "UDP"}) {
+    for (const std::string protocol : {"TCP", "UDP"}) {
       const std::string want = "\"NewExternalPort\": \"47123\", \"NewProtocol\": \"" + protocol +
                                "\", \"NewInternalPort\": \"47123\", \"NewInternalClient\": \"" +
                                kOwnAddress + "\"";
@@ -246,7 +247,8 @@ TEST_F(Upnp, AHostShowsWhereOthersJoinAndTheForwardingEndsWithTheGame) {
   ASSERT_TRUE(router.Ready());
   Game game;
   TimerSet timers;
-  GameOrder order(game, timers, 1);
+  TimerPacing pace(timers);
+  GameOrder order(game, pace, 1);
   net::NetGameOptions ports;
   ports.host = 0;
   ports.broadcast = false;

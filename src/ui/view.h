@@ -1,8 +1,8 @@
 // This computer's own side of a game: the screen it shows, the dice blink,
-// the settings kept in kelvaro.ini and the folders its files live in. Two
-// computers playing one network game share the game (core/game.h) and each
-// has its own view. The rules never read a view, so nothing here can make
-// their games differ.
+// the walk picture, the window's timers, the settings kept in kelvaro.ini and
+// the folders its files live in. Two computers playing one network game
+// share the game (core/game.h) and each has its own view. The rules never read a view, so nothing
+// here can make their games differ.
 #pragma once
 
 #include <array>
@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "clock/timers.h"
 #include "core/computer.h"
 #include "core/random.h"
-#include "core/screen_state.h"
-#include "core/timers.h"
+#include "files/settings.h"
+#include "ui/screen_state.h"
 
 namespace kelvaro {
-
-// The start money unless kelvaro.ini says otherwise.
-inline constexpr std::int32_t kDefaultStartMoney = 1500;
 
 // One line of the chat: a player's, whose name is drawn from the seat the
 // host's order says sent it (never from the text), or the game's own notice
@@ -34,7 +32,8 @@ struct ChatLine {
   bool operator==(const ChatLine&) const = default;
 };
 
-struct View {
+// The settings and folders (files/settings.h) are this computer's too.
+struct View : Settings {
   // The screen this computer shows. On the game's screens it follows the
   // game's TurnScreen (see FollowTurnScreen); the options and the menus are
   // this computer's alone.
@@ -75,21 +74,6 @@ struct View {
   // What the view chooses by chance (the menus' background picture); the
   // game's dice and cards are the order's.
   Rng Random;
-
-  // The game folder, and an installed game's own folders in the player's
-  // home (core/folders.h); the home folders are empty in a portable game,
-  // whose files all stay in AppFolder.
-  std::string AppFolder = ".";
-  std::string HomeConfigFolder;
-  std::string HomeDataFolder;
-
-  // The settings kept in kelvaro.ini (core/settings.h).
-  std::string SkinName = "space";
-  std::uint8_t SoundOn = 1;
-  std::uint8_t ShowPlanetNames = 0;
-  std::uint8_t FadePlayers = 1;
-  // The money each player starts a new game with.
-  std::int32_t StartMoney = kDefaultStartMoney;
 
   bool operator==(const View&) const = default;
 };

@@ -1,4 +1,4 @@
-#include "core/folders.h"
+#include "files/folders.h"
 
 #include <sys/stat.h>
 
@@ -7,8 +7,7 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "core/paths.h"
-#include "core/view.h"
+#include "files/paths.h"
 
 namespace kelvaro {
 namespace {
@@ -47,15 +46,15 @@ std::optional<fs::path> XdgHome(const std::string& variable, const std::string& 
 
 }  // namespace
 
-fs::path UserFolder(const View& v) {
+fs::path UserFolder(const Folders& v) {
   return fs::path(v.HomeDataFolder.empty() ? v.AppFolder : v.HomeDataFolder);
 }
 
-fs::path SettingsFile(const View& v) {
+fs::path SettingsFile(const Folders& v) {
   return ResolveIn(v.HomeConfigFolder.empty() ? v.AppFolder : v.HomeConfigFolder, "kelvaro.ini");
 }
 
-fs::path SkinFolder(const View& v, std::string_view name) {
+fs::path SkinFolder(const Folders& v, std::string_view name) {
   if (!PlainFolderName(name)) return {};
   const std::string gamePath = "Skins\\" + std::string(name);
   if (!v.HomeDataFolder.empty()) {
@@ -65,13 +64,13 @@ fs::path SkinFolder(const View& v, std::string_view name) {
   return ResolveIn(v.AppFolder, gamePath);
 }
 
-fs::path SkinPath(const View& v, std::string_view name, std::string_view skinPath) {
+fs::path SkinPath(const Folders& v, std::string_view name, std::string_view skinPath) {
   const fs::path folder = SkinFolder(v, name);
   if (folder.empty()) return {};
   return ResolvePath(folder, skinPath);
 }
 
-std::vector<std::string> ListSkinNames(const View& v) {
+std::vector<std::string> ListSkinNames(const Folders& v) {
   std::vector<std::string> names;
   if (!v.HomeDataFolder.empty()) names = SubFolders(ResolveIn(v.HomeDataFolder, "Skins"));
   std::vector<std::string> seen;

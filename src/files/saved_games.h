@@ -11,7 +11,7 @@
 namespace kelvaro {
 
 struct Game;
-struct View;
+struct Folders;
 
 inline constexpr std::size_t kSaveRecordSize = 3104;
 // The file a local game is kept in when the program is left, and at the start
@@ -36,18 +36,18 @@ void WriteSaveFile(const Game& g, const std::filesystem::path& path);
 // Reads and applies a saved game file (no screen change).
 void ReadSaveFile(Game& g, const std::filesystem::path& path);
 
-std::filesystem::path SaveFolder(const View& v);
+std::filesystem::path SaveFolder(const Folders& v);
 
 // The save button: `boxName` gets ".sav" as needed; returns the file name used.
-std::string SaveGame(const Game& g, const View& v, std::string_view boxName);
-// The load button: the game resumes on the board, and the view shows it.
-void LoadGame(Game& g, View& v, std::string_view boxName);
+std::string SaveGame(const Game& g, const Folders& v, std::string_view boxName);
+// The load button: the game resumes on the board (the caller shows it).
+void LoadGame(Game& g, const Folders& f, std::string_view boxName);
 // Loads a saved game file given by its path as the load button does, for the
 // game alone. A walk under way when it was saved ends at once.
 void LoadGameFile(Game& g, const std::filesystem::path& path);
 // The delete button.
-void DeleteGame(const View& v, std::string_view boxName);
+void DeleteGame(const Folders& v, std::string_view boxName);
 // The saved games of the Save folder, sorted by name.
-std::vector<std::string> ListSavedGames(const View& v);
+std::vector<std::string> ListSavedGames(const Folders& v);
 
 }  // namespace kelvaro

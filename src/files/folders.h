@@ -2,7 +2,7 @@
 // (`AppFolder`), as the assembled build/game/ has it. Installed: the game
 // folder is read-only data (share/kelvaro), settings live in
 // $XDG_CONFIG_HOME/kelvaro and saved games and the player's own skins in
-// $XDG_DATA_HOME/kelvaro. View::HomeConfigFolder and View::HomeDataFolder are
+// $XDG_DATA_HOME/kelvaro. Folders::HomeConfigFolder and HomeDataFolder are
 // empty in a portable game.
 #pragma once
 
@@ -14,21 +14,29 @@
 
 namespace kelvaro {
 
-struct View;
+// Where this computer keeps the game's files: the game folder, and an
+// installed game's own folders in the player's home (empty in a portable
+// game, whose files all stay in AppFolder).
+struct Folders {
+  std::string AppFolder = ".";
+  std::string HomeConfigFolder;
+  std::string HomeDataFolder;
+  bool operator==(const Folders&) const = default;
+};
 
 // The folder the game writes its own files into (saved games, logs).
-std::filesystem::path UserFolder(const View& v);
+std::filesystem::path UserFolder(const Folders& v);
 // kelvaro.ini, looked up without regard to case like every game path.
-std::filesystem::path SettingsFile(const View& v);
+std::filesystem::path SettingsFile(const Folders& v);
 
 // The folder of skin `name`: the player's own (HomeDataFolder\Skins) first,
 // so it hides an installed skin of the same name, then the game folder's.
 // Empty for a name that is no plain folder name.
-std::filesystem::path SkinFolder(const View& v, std::string_view name);
+std::filesystem::path SkinFolder(const Folders& v, std::string_view name);
 // A file of skin `name` (`skinPath` in the game's own style, "Data\prices.dat").
-std::filesystem::path SkinPath(const View& v, std::string_view name, std::string_view skinPath);
+std::filesystem::path SkinPath(const Folders& v, std::string_view name, std::string_view skinPath);
 // Every skin once, in name order: the player's own and the installed ones.
-std::vector<std::string> ListSkinNames(const View& v);
+std::vector<std::string> ListSkinNames(const Folders& v);
 
 // Creates `folder` and any missing parents, each new one readable by its
 // owner alone (0700, as the XDG folders are). Throws GameError naming

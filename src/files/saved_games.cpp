@@ -1,18 +1,17 @@
-#include "core/saved_games.h"
+#include "files/saved_games.h"
 
 #include <algorithm>
 
-#include "core/board_file.h"
 #include "core/bounds.h"
 #include "core/bytes.h"
 #include "core/errors.h"
-#include "core/file_io.h"
-#include "core/folders.h"
 #include "core/game.h"
-#include "core/paths.h"
 #include "core/property.h"
 #include "core/turn.h"
-#include "core/view.h"
+#include "files/board_file.h"
+#include "files/file_io.h"
+#include "files/folders.h"
+#include "files/paths.h"
 
 namespace kelvaro {
 namespace {
@@ -160,11 +159,11 @@ void ReadSaveFile(Game& g, const std::filesystem::path& path) {
   ApplySaveRecord(g, r);
 }
 
-std::filesystem::path SaveFolder(const View& v) {
+std::filesystem::path SaveFolder(const Folders& v) {
   return ResolvePath(UserFolder(v), "Save");
 }
 
-std::string SaveGame(const Game& g, const View& v, std::string_view boxName) {
+std::string SaveGame(const Game& g, const Folders& v, std::string_view boxName) {
   const std::string name = SaveFileName(boxName);
   CheckSaveName(name);
   const auto folder = SaveFolder(v);
@@ -173,11 +172,9 @@ std::string SaveGame(const Game& g, const View& v, std::string_view boxName) {
   return name;
 }
 
-void LoadGame(Game& g, View& v, std::string_view boxName) {
+void LoadGame(Game& g, const Folders& f, std::string_view boxName) {
   CheckSaveName(boxName);
-  LoadGameFile(g, SaveFolder(v) / std::string(boxName));
-  v.ScreenState = ssBoard;
-  v.Timers.Start(FrameTimer);
+  LoadGameFile(g, SaveFolder(f) / std::string(boxName));
 }
 
 void LoadGameFile(Game& g, const std::filesystem::path& path) {
@@ -190,7 +187,7 @@ void LoadGameFile(Game& g, const std::filesystem::path& path) {
   SettleTurn(g);
 }
 
-void DeleteGame(const View& v, std::string_view boxName) {
+void DeleteGame(const Folders& v, std::string_view boxName) {
   CheckSaveName(boxName);
   std::error_code ec;
   if (!std::filesystem::remove(SaveFolder(v) / std::string(boxName), ec) || ec) {
@@ -198,7 +195,7 @@ void DeleteGame(const View& v, std::string_view boxName) {
   }
 }
 
-std::vector<std::string> ListSavedGames(const View& v) {
+std::vector<std::string> ListSavedGames(const Folders& v) {
   std::vector<std::string> names;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(SaveFolder(v), ec), last; !ec && it != last;

@@ -1,9 +1,11 @@
 // The screen states of the main window. The game's own record keeps only the
-// screen of the turn (board, trade or build); which screen a computer shows is
-// its view's.
+// screen of the turn (board, trade or build: core/turn_screen.h); which screen
+// a computer shows is its view's.
 #pragma once
 
 #include <cstdint>
+
+#include "core/turn_screen.h"
 
 namespace kelvaro {
 
@@ -12,9 +14,7 @@ enum TScreenState : std::uint8_t {
   ssLogo = 1,
   ssIntro = 2,
   ssMainMenu = 3,
-  ssBoard = 4,
-  ssTrade = 5,
-  ssBuild = 6,
+  // 4, 5 and 6: the screen of the turn, ssBoard, ssTrade and ssBuild.
   ssNewGame = 8,
   ssLocalSetup = 9,
   ssMultiplayer = 10,

@@ -1,4 +1,4 @@
-#include "core/board_file.h"
+#include "files/board_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/file_io.h"
-#include "core/folders.h"
 #include "core/game.h"
-#include "core/paths.h"
-#include "core/view.h"
+#include "files/file_io.h"
+#include "files/folders.h"
+#include "files/paths.h"
+#include "files/settings.h"
 
 namespace kelvaro {
 
@@ -24,17 +24,11 @@ std::filesystem::path BoardFilePath(const std::string& appFolder, const std::str
   return ResolveIn(appFolder, "Skins\\Space\\Data\\prices.dat");
 }
 
-std::filesystem::path BoardFilePath(const View& v) {
+std::filesystem::path BoardFilePath(const Settings& v) {
   auto own = SkinPath(v, v.SkinName, "Data\\prices.dat");
   std::error_code ec;
   if (!own.empty() && std::filesystem::is_regular_file(own, ec)) return own;
   return SkinPath(v, "Space", "Data\\prices.dat");
-}
-
-bool LandAmountsInRange(const TLand& land) {
-  auto ok = [](std::int32_t v) { return v >= 0 && v <= kMaxLandAmount; };
-  return ok(land.Price) && ok(land.HouseCost) &&
-         std::all_of(land.Rent.begin(), land.Rent.end(), ok);
 }
 
 Board ReadBoardFile(const std::filesystem::path& path) {
@@ -139,6 +133,15 @@ Board ParseBoardTable(std::string_view text) {
     if (!seen[s]) throw GameError("board table: square " + std::to_string(s) + " is missing");
   }
   return board;
+}
+
+void NewGameSetup(Game& g, const Settings& s) {
+  SetUpNewPlayers(g, s.StartMoney);
+  LoadBoardFile(g, s);
+}
+
+void LoadBoardFile(Game& g, const Settings& s) {
+  g.Squares = ReadBoardFile(BoardFilePath(s));
 }
 
 }  // namespace kelvaro

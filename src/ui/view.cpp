@@ -1,4 +1,4 @@
-#include "core/view.h"
+#include "ui/view.h"
 
 #include "core/game.h"
 

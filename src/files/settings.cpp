@@ -1,12 +1,11 @@
-#include "core/settings.h"
+#include "files/settings.h"
 
 #include <charconv>
 #include <cstdint>
 
-#include "core/file_io.h"
-#include "core/folders.h"
-#include "core/paths.h"
-#include "core/view.h"
+#include "files/file_io.h"
+#include "files/folders.h"
+#include "files/paths.h"
 
 namespace kelvaro {
 namespace {
@@ -41,7 +40,7 @@ std::string_view Trimmed(std::string_view s) {
 
 }  // namespace
 
-SettingsReadResult ParseSettings(View& v, std::string_view text) {
+SettingsReadResult ParseSettings(Settings& v, std::string_view text) {
   SettingsReadResult result;
   result.fileFound = true;
   v.SkinName = std::string(NextLine(text));
@@ -82,7 +81,7 @@ SettingsReadResult ParseSettings(View& v, std::string_view text) {
   return result;
 }
 
-std::string FormatSettings(const View& v) {
+std::string FormatSettings(const Settings& v) {
   std::string out;
   out += v.SkinName + "\r\n";
   out += v.SoundOn ? "sound\r\n" : "no sound\r\n";
@@ -92,7 +91,7 @@ std::string FormatSettings(const View& v) {
   return out;
 }
 
-SettingsReadResult ReadSettings(View& v) {
+SettingsReadResult ReadSettings(Settings& v) {
   const auto path = SettingsFile(v);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
@@ -101,7 +100,7 @@ SettingsReadResult ReadSettings(View& v) {
                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void WriteSettings(const View& v) {
+void WriteSettings(const Settings& v) {
   const std::string text = FormatSettings(v);
   const auto path = SettingsFile(v);
   // The home folder is made on first need; a game folder is never made up.

@@ -10,21 +10,15 @@
 
 namespace kelvaro {
 
-struct View;
+struct Game;
+struct Settings;
 
 using Board = std::array<TLand, kSquareCount>;
 
-// Prices, rents and house costs stay far enough from the int32 limit that a
-// rent times the dice, added to any sum a game can hold, cannot overflow.
-inline constexpr std::int32_t kMaxLandAmount = 1'000'000;
-
-// Price, every rent and the house cost lie in 0..kMaxLandAmount.
-bool LandAmountsInRange(const TLand& land);
-
 // The skin's prices.dat, or the space skin's when the skin has none.
 std::filesystem::path BoardFilePath(const std::string& appFolder, const std::string& skinName);
-// The same for the view's skin, the player's own skins included.
-std::filesystem::path BoardFilePath(const View& v);
+// The same for the settings' skin, the player's own skins included.
+std::filesystem::path BoardFilePath(const Settings& s);
 
 // Reads the first 2880 bytes; throws GameError when the file is missing or short.
 Board ReadBoardFile(const std::filesystem::path& path);
@@ -35,5 +29,13 @@ void WriteBoardFile(const std::filesystem::path& path, const Board& board);
 // where kind is one of special, planet, starport, utility. Throws GameError
 // naming the line on anything malformed.
 Board ParseBoardTable(std::string_view text);
+
+// Players, counters and the board file for a new game (start-up, once the
+// settings are read): the settings' start money and skin.
+void NewGameSetup(Game& g, const Settings& s);
+// Fills the squares from the settings' skin's board file, or the space
+// skin's when the skin has none. Throws GameError when the file is missing
+// or short.
+void LoadBoardFile(Game& g, const Settings& s);
 
 }  // namespace kelvaro

@@ -2,13 +2,27 @@
 // planet names, fade players, start money.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/game.h"
+#include "files/folders.h"
+
 namespace kelvaro {
 
-struct View;
+// The settings kept in kelvaro.ini, and the folders it is read from (the
+// same folders hold the saved games and the player's own skins).
+struct Settings : Folders {
+  std::string SkinName = "space";
+  std::uint8_t SoundOn = 1;
+  std::uint8_t ShowPlanetNames = 0;
+  std::uint8_t FadePlayers = 1;
+  // The money each player starts a new game with.
+  std::int32_t StartMoney = kDefaultStartMoney;
+  bool operator==(const Settings&) const = default;
+};
 
 // The start money a settings file may give; any other value, or none, is
 // reported and replaced by 1500.
@@ -26,14 +40,14 @@ struct SettingsReadResult {
   std::vector<std::string> notices;
 };
 
-// Parses the file's text into the view's settings.
-SettingsReadResult ParseSettings(View& v, std::string_view text);
-std::string FormatSettings(const View& v);
+// Parses the file's text into the settings.
+SettingsReadResult ParseSettings(Settings& v, std::string_view text);
+std::string FormatSettings(const Settings& v);
 
 // Reads AppFolder\kelvaro.ini if it exists; a missing file keeps the start
 // values. Throws GameError when the file exists but cannot be read.
-SettingsReadResult ReadSettings(View& v);
+SettingsReadResult ReadSettings(Settings& v);
 // Writes the file whole (temporary file, then rename). Throws GameError.
-void WriteSettings(const View& v);
+void WriteSettings(const Settings& v);
 
 }  // namespace kelvaro
