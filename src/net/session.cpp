@@ -125,9 +125,10 @@ void SessionBase::Close() {
     done.set_value();
   });
   finished.wait_for(std::chrono::seconds(5));
-  // A goodbye still being written gets a moment to go out.
+  // A goodbye still being written gets a moment to go out (the thread runs
+  // out as soon as it has; a busy machine may take a while to get to it).
   work_.reset();
-  ranOut_.wait_for(std::chrono::milliseconds(500));
+  ranOut_.wait_for(std::chrono::seconds(2));
   io_.stop();
   thread_.join();
 }

@@ -142,6 +142,8 @@ TEST_F(NetSaveTest, ANetworkSaveGoesOnAndAJoinerGetsTheSeatOfHisName) {
   ASSERT_NO_FATAL_FAILURE(HostSaved(file, {"P3"}));
   EXPECT_EQ(all[1]->app.view.LocalSlot, 3);
   ASSERT_NO_FATAL_FAILURE(Start(3));
+  // The last commands of the start may still be on their way to the joiner.
+  ASSERT_TRUE(RunUntil([&] { return Synced(); }));
   ExpectSameGame();
   for (int s = 1; s <= 3; ++s) {
     EXPECT_EQ(all[1]->app.game.Player(s).Money, before.Player(s).Money) << "seat " << s;
